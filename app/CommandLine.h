@@ -1,0 +1,20 @@
+#pragma once
+// The command line of the stuntline program.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool console = false;
+    std::string storeFile;  // empty: the user's own store
+    std::string dataDir;    // empty: the user data folder
+    std::string assetDir;   // empty: the installed assets
+    bool networkOn = true;
+
+    // Fills `error` and returns nothing when an argument is wrong.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static std::string usage();
+};

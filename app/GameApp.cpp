@@ -1,0 +1,127 @@
+#include "GameApp.h"
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "analytics/Analytics.h"
+#include "automation/Console.h"
+#include "core/DebugLog.h"
+#include "core/Engine.h"
+#include "core/Paths.h"
+#include "core/Scene.h"
+#include "core/SceneLoader.h"
+#include "core/SceneSwitcher.h"
+#include "core/Settings.h"
+#include "device/LinkOpener.h"
+#include "device/Network.h"
+#include "store/ProgressStore.h"
+#include "store/Store.h"
+
+namespace {
+
+volatile std::sig_atomic_t gInterrupted = 0;
+void onInterrupt(int) { gInterrupted = 1; }
+
+const char* levelName(sl::LogLevel level) {
+    switch (level) {
+        case sl::LogLevel::Warning: return "warning: ";
+        case sl::LogLevel::Error: return "error: ";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
+
+GameApp::~GameApp() {
+    engine_.reset();  // scene objects first: they may still use the store
+    sl::Store::use(nullptr);
+    if (logConnection_) sl::DebugLog::lines().disconnect(logConnection_);
+}
+
+std::string GameApp::findAssets() const {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> candidates;
+    if (!commandLine_.assetDir.empty()) return commandLine_.assetDir;
+    if (const char* env = std::getenv("STUNTLINE_ASSETS")) candidates.emplace_back(env);
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) candidates.push_back(exe.parent_path() / "Assets");
+    candidates.emplace_back(STUNTLINE_SOURCE_ASSETS);
+    for (auto& c : candidates)
+        if (fs::exists(c / "Scenes" / "build.json", ec)) return c.string();
+    return STUNTLINE_SOURCE_ASSETS;
+}
+
+void GameApp::openStore() {
+    sl::ProgressStore::setLogSink([](const std::string& line) { sl::DebugLog::error(line); });
+    const std::string file =
+        commandLine_.storeFile.empty() ? sl::Paths::userDataDir() + "/progress.db" : commandLine_.storeFile;
+    store_ = sl::ProgressStore::open(file);
+    sl::Store::use(store_.get());
+    if (!store_->problem().empty()) sl::DebugLog::error(store_->problem());
+}
+
+bool GameApp::setUp(std::string& error) {
+    if (!commandLine_.console)
+        logConnection_ = sl::DebugLog::lines().connect(
+            [](sl::LogLevel level, const std::string& text) { std::cerr << levelName(level) << text << "\n"; });
+    if (!commandLine_.dataDir.empty()) sl::Paths::setUserDataDir(commandLine_.dataDir);
+    const std::string assets = findAssets();
+
+    std::string settingsError;
+    if (!sl::Settings::global().load(assets + "/Settings/settings.json", settingsError))
+        sl::DebugLog::error(settingsError + "; the defaults are used");
+
+    sl::Network::setReachable(commandLine_.networkOn);
+    // Under the console nothing leaves the game on its own: links are only reported.
+    sl::LinkOpener::setLaunchEnabled(!commandLine_.console);
+    sl::Analytics::setOutputFile(sl::Paths::userDataDir() + "/analytics.jsonl");
+    openStore();
+
+    engine_ = std::make_unique<sl::Engine>(sl::Engine::Options{assets, commandLine_.headless});
+    if (!engine_->scenes().setBuildList(assets + "/Scenes", error)) return false;
+    // The first scene of the build is live at once; its scene-start steps run in the first frame.
+    const std::string boot = engine_->scenes().buildList().front();
+    auto scene = sl::SceneLoader::load(assets + "/Scenes/" + boot + ".json", boot, error);
+    if (!scene) return false;
+    engine_->activateScene(std::move(scene));
+    return true;
+}
+
+int GameApp::run() {
+    std::string error;
+    if (!setUp(error)) {
+        std::cerr << "stuntline: " << error << "\n";
+        return 1;
+    }
+    return commandLine_.console ? runConsole() : runRealTime();
+}
+
+int GameApp::runConsole() {
+    if (!commandLine_.headless)
+        sl::DebugLog::warning("the window is not available yet; the console runs headless");
+    sl::Console console(*engine_, std::cout);
+    return console.run(std::cin);
+}
+
+int GameApp::runRealTime() {
+    using Clock = std::chrono::steady_clock;
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    auto last = Clock::now();
+    while (!engine_->quitRequested() && !gInterrupted) {
+        const auto frameStart = Clock::now();
+        const double real = commandLine_.headless ? engine_->frameSeconds()
+                                                  : std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        engine_->runFrame(real);
+        if (!commandLine_.headless)
+            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(engine_->frameSeconds()));
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+// stuntline: the game. See --help.
+#include <iostream>
+
+#include "CommandLine.h"
+#include "GameApp.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto commandLine = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!commandLine) {
+        std::cerr << "stuntline: " << error << "\nTry 'stuntline --help'.\n";
+        return 2;
+    }
+    if (commandLine->help) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    if (commandLine->version) {
+        std::cout << "stuntline " STUNTLINE_VERSION "\n";
+        return 0;
+    }
+    return GameApp(*commandLine).run();
+}

@@ -1,0 +1,36 @@
+#include "AnalyticsFormat.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+
+namespace sl {
+namespace {
+
+std::string formatValue(const AnalyticsValue& value) {
+    struct Formatter {
+        std::string operator()(int v) const { return std::to_string(v); }
+        std::string operator()(double v) const {
+            char text[32];
+            const auto result = std::to_chars(text, text + sizeof text, v);
+            return std::string(text, result.ptr);
+        }
+        std::string operator()(const std::string& v) const {
+            return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
+        std::string operator()(bool v) const { return v ? "true" : "false"; }
+    };
+    return std::visit(Formatter{}, value);
+}
+
+}  // namespace
+
+std::string formatAnalyticsParams(const AnalyticsParams& params) {
+    std::string line;
+    for (const auto& [key, value] : params) {
+        if (!line.empty()) line += ' ';
+        line += key + '=' + formatValue(value);
+    }
+    return line;
+}
+
+}  // namespace sl

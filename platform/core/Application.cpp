@@ -1,0 +1,12 @@
+#include "Application.h"
+
+#include "Engine.h"
+
+namespace sl {
+
+int Application::targetFrameRate() { return Engine::get().targetFrameRate(); }
+void Application::setTargetFrameRate(int fps) { Engine::get().setTargetFrameRate(fps); }
+void Application::quit() { Engine::get().requestQuit(); }
+bool Application::isHeadless() { return Engine::get().options().headless; }
+
+}  // namespace sl

@@ -1,0 +1,109 @@
+#pragma once
+// The engine: owns the clocks, the loaded scenes, routines and delayed calls, and
+// runs the frame in a fixed order:
+//   advance time → scene-start steps → input and UI presses → physics and triggers →
+//   updates → routines and delayed calls → late updates (cameras) → render →
+//   end of frame (destructions, scene switches)
+// One engine exists per process (tests make and drop their own).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "DelayedCalls.h"
+#include "FrameClock.h"
+#include "Handle.h"
+#include "RoutineScheduler.h"
+#include "Signal.h"
+
+namespace sl {
+
+class ClassInfo;
+class Component;
+class GameObject;
+class Scene;
+class SceneSwitcher;
+
+enum class FramePhase { Input, Physics, Render, EndOfFrame, Count };
+
+class Engine {
+public:
+    struct Options {
+        std::string assetRoot;  // holds Scenes/, settings and content
+        bool headless = true;
+    };
+    explicit Engine(Options options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& get();
+    static bool exists();
+
+    const Options& options() const { return options_; }
+    FrameClock& clock() { return clock_; }
+    RoutineScheduler& routines() { return routines_; }
+    DelayedCalls& delayedCalls() { return delayedCalls_; }
+    SceneSwitcher& scenes() { return *scenes_; }
+
+    // One whole frame of the given real duration.
+    void runFrame(double realSeconds);
+    // The real duration of a frame at the target frame rate (60 while none is set).
+    double frameSeconds() const;
+
+    int targetFrameRate() const { return targetFrameRate_; }
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    void requestQuit();
+    bool quitRequested() const { return quitRequested_; }
+    Signal<>& quitRequests() { return quitRequests_; }
+
+    // Systems of other layers hook into the frame here (the argument: scaled seconds).
+    Signal<double>& phase(FramePhase p) { return phases_[size_t(p)]; }
+    // A scene became the active scene.
+    Signal<const std::string&>& sceneActivated() { return sceneActivated_; }
+
+    Scene& activeScene() { return *activeScene_; }
+    Scene& persistentScene() { return *persistent_; }
+    void destroy(GameObject& object);  // at the end of the frame
+    void makePersistent(GameObject& object);
+    // Replaces every object that is not persistent; runs the new scene's creation steps.
+    void activateScene(std::unique_ptr<Scene> scene);
+
+    // Look-ups over the live objects: the active scene in scene order, then the
+    // persistent objects.
+    GameObject* findObject(std::string_view path) const;
+    std::vector<Component*> findLive(const ClassInfo& cls) const;
+    Component* findFirstLive(const ClassInfo& cls) const;
+    std::vector<GameObject*> findLiveWithTag(std::string_view tag) const;
+    template <class T>
+    T* findFirst() const {
+        return static_cast<T*>(findFirstLive(T::staticClass()));
+    }
+
+    void queueStart(Component& component);
+
+private:
+    void runStarts();
+    void runUpdates(bool late);
+    void endOfFrame();
+    void destroyNow(GameObject& object);
+    void collectLive(std::vector<Component*>& out) const;
+
+    Options options_;
+    FrameClock clock_;
+    RoutineScheduler routines_;
+    DelayedCalls delayedCalls_;
+    std::unique_ptr<SceneSwitcher> scenes_;
+    std::unique_ptr<Scene> activeScene_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<Handle<Component>> pendingStarts_;
+    std::vector<Handle<GameObject>> pendingDestroys_;
+    std::vector<Component*> frameList_;
+    Signal<double> phases_[size_t(FramePhase::Count)];
+    Signal<const std::string&> sceneActivated_;
+    Signal<> quitRequests_;
+    int targetFrameRate_ = -1;
+    bool quitRequested_ = false;
+};
+
+}  // namespace sl

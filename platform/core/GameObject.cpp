@@ -1,0 +1,193 @@
+#include "GameObject.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "ClassInfo.h"
+#include "Component.h"
+#include "Scene.h"
+
+namespace sl {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->activeSelf_) return false;
+    return true;
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    refreshLive();
+}
+
+void GameObject::refreshLive() {
+    const bool should = scene_ && scene_->isLive() && activeSelf_ && (!parent_ || parent_->live_);
+    if (should && !live_) goLive();
+    if (!should && live_) goDead();
+}
+
+void GameObject::goLive() {
+    live_ = true;
+    // By index: an awake may add components or children, or switch this object off.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (!live_ || pendingDestroy_) return;
+        components_[i]->becomeLive();
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (!live_ || pendingDestroy_) return;
+        children_[i]->refreshLive();
+    }
+}
+
+void GameObject::goDead() {
+    live_ = false;
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->becomeDead();
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshLive();
+}
+
+void GameObject::setScene(Scene* scene) {
+    scene_ = scene;
+    for (auto& c : children_) c->setScene(scene);
+}
+
+void GameObject::markPendingDestroy() {
+    pendingDestroy_ = true;
+    for (auto& c : children_) c->markPendingDestroy();
+}
+
+GameObject* GameObject::child(size_t index) const {
+    return index < children_.size() ? children_[index].get() : nullptr;
+}
+
+GameObject* GameObject::findRelative(std::string_view path) {
+    GameObject* at = this;
+    while (at && !path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            at = at->parent_;
+            continue;
+        }
+        GameObject* next = nullptr;
+        for (auto& c : at->children_)
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        at = next;
+    }
+    return at;
+}
+
+GameObject* GameObject::root() {
+    GameObject* o = this;
+    while (o->parent_) o = o->parent_;
+    return o;
+}
+
+std::string GameObject::path() const {
+    std::string out = "/" + name_;
+    for (const GameObject* p = parent_; p; p = p->parent_) out = "/" + p->name_ + out;
+    return out;
+}
+
+GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
+    GameObject* raw = child.get();
+    raw->parent_ = this;
+    children_.push_back(std::move(child));
+    raw->setScene(scene_);
+    raw->refreshLive();
+    return raw;
+}
+
+std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
+    if (it == children_.end()) return nullptr;
+    auto out = std::move(*it);
+    children_.erase(it);
+    out->parent_ = nullptr;
+    return out;
+}
+
+Component* GameObject::addComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(component));
+    if (live_ && !pendingDestroy_) raw->becomeLive();
+    return raw;
+}
+
+Component* GameObject::getComponent(const ClassInfo& cls) const {
+    for (auto& c : components_)
+        if (&c->classInfo() == &cls) return c.get();
+    return nullptr;
+}
+
+// --- transform ---
+
+static glm::mat4 localMatrix(const Vec3& p, const Vec3& e, const Vec3& s) {
+    return glm::translate(glm::mat4(1), p) * glm::mat4_cast(quatFromEuler(e)) * glm::scale(glm::mat4(1), s);
+}
+
+bool GameObject::parentsIdentity() const {
+    for (const GameObject* p = parent_; p; p = p->parent_)
+        if (p->localEuler_ != Vec3(0) || p->localScale_ != Vec3(1)) return false;
+    return true;
+}
+
+glm::mat4 GameObject::worldMatrix() const {
+    const glm::mat4 local = localMatrix(localPosition_, localEuler_, localScale_);
+    return parent_ ? parent_->worldMatrix() * local : local;
+}
+
+Vec3 GameObject::position() const {
+    if (!parent_) return localPosition_;
+    if (parentsIdentity()) return parent_->position() + localPosition_;
+    return Vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1));
+}
+
+void GameObject::setPosition(const Vec3& world) {
+    if (!parent_)
+        localPosition_ = world;
+    else if (parentsIdentity())
+        localPosition_ = world - parent_->position();
+    else
+        localPosition_ = Vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1));
+}
+
+Quat GameObject::rotation() const {
+    const Quat local = quatFromEuler(localEuler_);
+    return parent_ ? parent_->rotation() * local : local;
+}
+
+Vec3 GameObject::eulerAngles() const {
+    if (parentsIdentity()) return localEuler_;
+    return eulerFromQuat(rotation());
+}
+
+void GameObject::setEulerAngles(const Vec3& world) {
+    if (parentsIdentity())
+        localEuler_ = world;
+    else
+        localEuler_ = eulerFromQuat(glm::inverse(parent_->rotation()) * quatFromEuler(world));
+}
+
+Vec3 GameObject::up() const { return rotation() * Vec3(0, 1, 0); }
+Vec3 GameObject::forward() const { return rotation() * Vec3(0, 0, 1); }
+
+void GameObject::rotate(const Vec3& delta) {
+    // A turn about the up axis of an upright object keeps the numbers exact.
+    if (delta.x == 0 && delta.z == 0 && localEuler_.x == 0 && localEuler_.z == 0) {
+        localEuler_.y += delta.y;
+        return;
+    }
+    localEuler_ = eulerFromQuat(quatFromEuler(localEuler_) * quatFromEuler(delta));
+}
+
+}  // namespace sl

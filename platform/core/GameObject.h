@@ -1,0 +1,116 @@
+#pragma once
+// A scene object: name, tag, own active flag, parent and ordered children, a
+// transform (local position, Euler angles in degrees, scale) and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Math.h"
+#include "Object.h"
+
+namespace sl {
+
+class ClassInfo;
+class Component;
+class Scene;
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    // It and all its parents are active.
+    bool activeInHierarchy() const;
+    void setActive(bool active);
+    // Lifecycle calls reach its components (active in a live scene, not being destroyed).
+    bool isLive() const { return live_; }
+    bool isPendingDestroy() const { return pendingDestroy_; }
+
+    GameObject* parent() const { return parent_; }
+    size_t childCount() const { return children_.size(); }
+    GameObject* child(size_t index) const;
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    // A descendant by a path of names relative to this object ("Panel/Button", "..").
+    GameObject* findRelative(std::string_view path);
+    GameObject* root();
+    // "/Root/Child/Grandchild".
+    std::string path() const;
+    Scene* scene() const { return scene_; }
+
+    GameObject* addChild(std::unique_ptr<GameObject> child);
+    std::unique_ptr<GameObject> detachChild(GameObject* child);
+
+    // Transform. World values follow the parents; setting a world value keeps the
+    // exact numbers when the parents are neither rotated nor scaled.
+    const Vec3& localPosition() const { return localPosition_; }
+    const Vec3& localEulerAngles() const { return localEuler_; }
+    const Vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void setLocalEulerAngles(const Vec3& e) { localEuler_ = e; }
+    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    Vec3 position() const;
+    void setPosition(const Vec3& world);
+    Vec3 eulerAngles() const;
+    void setEulerAngles(const Vec3& world);
+    Quat rotation() const;
+    Vec3 up() const;
+    Vec3 forward() const;
+    void rotate(const Vec3& eulerDegrees);  // about its own axes
+    // Local to world, as a matrix.
+    glm::mat4 worldMatrix() const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component* addComponent(std::unique_ptr<Component> component);
+    template <class T, class... Args>
+    T* addComponent(Args&&... args) {
+        return static_cast<T*>(addComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    template <class T>
+    T* getComponent() const {
+        for (auto& c : components_)
+            if (auto t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    Component* getComponent(const ClassInfo& cls) const;
+
+private:
+    friend class Engine;
+    friend class Scene;
+
+    void refreshLive();
+    void goLive();
+    void goDead();
+    void setScene(Scene* scene);
+    void markPendingDestroy();
+    bool parentsIdentity() const;
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool live_ = false;
+    bool pendingDestroy_ = false;
+    GameObject* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Vec3 localPosition_{0};
+    Vec3 localEuler_{0};
+    Vec3 localScale_{1};
+};
+
+}  // namespace sl

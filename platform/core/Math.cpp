@@ -1,0 +1,48 @@
+#include "Math.h"
+
+#include <cmath>
+
+namespace sl {
+
+Quat quatFromEuler(const Vec3& e) {
+    const Vec3 r = glm::radians(e);
+    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
+    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
+    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+static float wrapDegrees(float d) {
+    float w = std::fmod(d, 360.0f);
+    if (w < 0) w += 360.0f;
+    if (w >= 360.0f) w = 0;
+    return w;
+}
+
+Vec3 eulerFromQuat(const Quat& qIn) {
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
+    // m = Ry * Rx * Rz; m[col][row].
+    const float sinX = -m[2][1];
+    float x, y, z;
+    if (std::abs(sinX) < 0.99999f) {
+        x = std::asin(sinX);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {  // gimbal lock: fold the roll into the yaw
+        x = sinX > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxStep) {
+    const Vec3 d = to - from;
+    const float len = glm::length(d);
+    if (len <= maxStep || len == 0.0f) return to;
+    return from + d / len * maxStep;
+}
+
+float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+
+}  // namespace sl

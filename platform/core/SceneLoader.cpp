@@ -1,0 +1,217 @@
+#include "SceneLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ClassInfo.h"
+#include "ClassRegistry.h"
+#include "Component.h"
+#include "GameObject.h"
+#include "LoadContext.h"
+#include "Scene.h"
+#include "TypeCodec.h"
+
+namespace sl {
+
+namespace {
+
+// The first fault found, already worded for the player or the developer.
+struct SceneFault {
+    std::string text;
+};
+
+constexpr int kMaxIncludeDepth = 32;
+
+[[noreturn]] void fault(const std::string& file, const std::string& where, const std::string& message) {
+    throw SceneFault{file + ": " + (where.empty() ? "" : where + ": ") + message};
+}
+
+std::string objectWhere(const GameObject& o) { return "object " + o.path(); }
+
+void checkKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& file,
+               const std::string& where) {
+    for (auto& [key, value] : j.items()) {
+        bool ok = false;
+        for (const char* a : allowed) ok = ok || key == a;
+        if (!ok) fault(file, where, "unknown key \"" + key + "\"");
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::load(const std::string& file, const std::string& sceneName, std::string& error) {
+    auto scene = std::make_unique<Scene>(sceneName);
+    SceneLoader loader(*scene);
+    try {
+        loader.loadTop(file);
+        for (auto& f : loader.fixups_) {
+            try {
+                f.run();
+            } catch (const std::exception& e) {
+                throw SceneFault{f.where + ": " + e.what()};
+            }
+        }
+    } catch (const SceneFault& f) {
+        error = f.text;
+        return nullptr;
+    }
+    return scene;
+}
+
+nlohmann::json SceneLoader::readJson(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) fault(file, "", "cannot open the file");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        fault(file, "", std::string("not valid JSON: ") + e.what());
+    }
+}
+
+void SceneLoader::loadTop(const std::string& file) {
+    const nlohmann::json top = readJson(file);
+    if (!top.is_object()) fault(file, "", "a scene file must hold a JSON object");
+    checkKeys(top, {"name", "startOrder", "objects"}, file, "");
+    if (top.contains("name") && top["name"] != scene_.name())
+        fault(file, "", "field \"name\": the scene is called \"" + scene_.name() + "\" in the build list");
+    if (top.contains("startOrder")) {
+        const auto& order = top["startOrder"];
+        std::vector<std::string> classes;
+        if (!order.is_array()) fault(file, "", "field \"startOrder\": expected a list of class names");
+        for (auto& c : order) {
+            if (!c.is_string() || !ClassRegistry::instance().find(c.get<std::string>()))
+                fault(file, "", "field \"startOrder\": " + c.dump() + " is not a component class");
+            classes.push_back(c.get<std::string>());
+        }
+        scene_.setStartOrder(std::move(classes));
+    }
+    if (!top.contains("objects") || !top["objects"].is_array())
+        fault(file, "", "field \"objects\": expected a list of objects");
+    for (auto& o : top["objects"]) buildObject(o, file, nullptr, 0);
+}
+
+GameObject& SceneLoader::buildObject(const nlohmann::json& j, const std::string& file, GameObject* parent, int depth) {
+    const std::string parentWhere = parent ? objectWhere(*parent) : "scene root";
+    if (!j.is_object()) fault(file, parentWhere, "a child must be a JSON object, not " + jsonKind(j));
+    if (depth > kMaxIncludeDepth) fault(file, parentWhere, "objects nest too deeply (an include that includes itself?)");
+
+    const bool include = j.contains("include");
+    const nlohmann::json* body = &j;
+    std::string bodyFile = file;
+    nlohmann::json piece;
+    if (include) {
+        if (!j["include"].is_string()) fault(file, parentWhere, "field \"include\": expected a file name");
+        bodyFile = (std::filesystem::path(file).parent_path() / j["include"].get<std::string>()).lexically_normal();
+        piece = readJson(bodyFile);
+        if (!piece.is_object() || piece.contains("include"))
+            fault(bodyFile, "", "a piece must hold one object (without an include of its own at the top)");
+        body = &piece;
+    }
+
+    auto owned = std::make_unique<GameObject>("GameObject");
+    GameObject& o = parent ? *parent->addChild(std::move(owned)) : *scene_.addRoot(std::move(owned));
+    applyObjectKeys(o, *body, bodyFile, false);
+    if (include) applyObjectKeys(o, j, file, true);
+    if (body->contains("components")) addComponents(o, (*body)["components"], bodyFile);
+    if (body->contains("children")) addChildren(o, (*body)["children"], bodyFile, depth + 1);
+    if (include) {
+        if (j.contains("children")) addChildren(o, j["children"], file, depth + 1);
+        if (j.contains("fields")) {
+            const auto& byClass = j["fields"];
+            if (!byClass.is_object()) fault(file, objectWhere(o), "field \"fields\": expected {\"Class\": {...}}");
+            for (auto& [cls, fields] : byClass.items()) {
+                const ClassInfo* info = ClassRegistry::instance().find(cls);
+                Component* c = info ? o.getComponent(*info) : nullptr;
+                if (!c) fault(file, objectWhere(o), "field \"fields\": the piece has no " + cls + " to set");
+                setFields(*c, fields, file);
+            }
+        }
+    }
+    return o;
+}
+
+void SceneLoader::applyObjectKeys(GameObject& o, const nlohmann::json& j, const std::string& file, bool include) {
+    LoadContext ctx(scene_, o);
+    auto read = [&](const char* key, auto& out) {
+        if (!j.contains(key)) return false;
+        try {
+            TypeCodec<std::remove_reference_t<decltype(out)>>::read(out, j[key], ctx);
+        } catch (const FieldError& e) {
+            fault(file, objectWhere(o), std::string("field \"") + key + "\": " + e.what());
+        }
+        return true;
+    };
+    std::string text;
+    bool flag = true;
+    Vec3 v{0};
+    // The name first, so that every later error names the object.
+    if (read("name", text)) {
+        if (text.empty() || text.find('/') != std::string::npos)
+            fault(file, objectWhere(o), "field \"name\": a name must be non-empty and hold no '/'");
+        o.setName(text);
+    } else if (!include && !j.contains("include")) {
+        fault(file, objectWhere(o), "field \"name\": every object needs a name");
+    }
+    if (include)
+        checkKeys(j, {"include", "name", "tag", "active", "position", "euler", "scale", "fields", "children"}, file,
+                  objectWhere(o));
+    else
+        checkKeys(j, {"name", "tag", "active", "position", "euler", "scale", "components", "children"}, file,
+                  objectWhere(o));
+    if (read("tag", text)) o.setTag(text);
+    if (read("active", flag)) o.setActive(flag);
+    if (read("position", v)) o.setLocalPosition(v);
+    if (read("euler", v)) o.setLocalEulerAngles(v);
+    if (read("scale", v)) o.setLocalScale(v);
+}
+
+void SceneLoader::addComponents(GameObject& o, const nlohmann::json& list, const std::string& file) {
+    if (!list.is_array()) fault(file, objectWhere(o), "field \"components\": expected a list");
+    for (auto& entry : list) {
+        if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
+            fault(file, objectWhere(o), "each component needs a \"class\"");
+        checkKeys(entry, {"class", "enabled", "fields"}, file, objectWhere(o) + ", component " + entry["class"].dump());
+        const std::string cls = entry["class"].get<std::string>();
+        const ClassInfo* info = ClassRegistry::instance().find(cls);
+        if (!info) fault(file, objectWhere(o), "unknown component class \"" + cls + "\"");
+        Component* c = o.addComponent(info->create());
+        c->startRank_ = scene_.startRank(cls);
+        if (entry.contains("enabled")) {
+            if (!entry["enabled"].is_boolean())
+                fault(file, objectWhere(o) + ", component " + cls, "field \"enabled\": expected a boolean");
+            c->setEnabled(entry["enabled"].get<bool>());
+        }
+        if (entry.contains("fields")) setFields(*c, entry["fields"], file);
+    }
+}
+
+void SceneLoader::setFields(Component& c, const nlohmann::json& fields, const std::string& file) {
+    const ClassInfo& info = c.classInfo();
+    GameObject& o = *c.gameObject();
+    const std::string where = objectWhere(o) + ", component " + info.name();
+    if (!fields.is_object()) fault(file, where, "\"fields\" must be a JSON object");
+    for (auto& [name, value] : fields.items()) {
+        const FieldInfo* f = info.field(name);
+        if (!f) fault(file, where, "unknown field \"" + name + "\"");
+        if (f->kind != FieldKind::Scene) fault(file, where, "field \"" + name + "\" is not set from scene data");
+        contexts_.push_back(std::make_unique<LoadContext>(scene_, o));
+        LoadContext& ctx = *contexts_.back();
+        const std::string fieldWhere = file + ": " + where + ": field \"" + name + "\"";
+        try {
+            f->read(c, value, ctx);
+        } catch (const std::exception& e) {
+            throw SceneFault{fieldWhere + ": " + e.what()};
+        }
+        for (auto& fix : ctx.takeDeferred()) fixups_.push_back({fieldWhere, std::move(fix)});
+    }
+}
+
+void SceneLoader::addChildren(GameObject& o, const nlohmann::json& list, const std::string& file, int depth) {
+    if (!list.is_array()) fault(file, objectWhere(o), "field \"children\": expected a list");
+    for (auto& child : list) buildObject(child, file, &o, depth);
+}
+
+}  // namespace sl

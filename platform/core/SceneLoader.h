@@ -1,0 +1,57 @@
+#pragma once
+// Turns a scene file into a scene that is built but not yet live.
+//
+// A scene file:
+//   { "name": "Main", "startOrder": ["Main"], "objects": [ OBJECT, ... ] }
+// An object:
+//   { "name": "Panel", "tag": "Untagged", "active": true,
+//     "position": [x,y,z], "euler": [x,y,z], "scale": [x,y,z],
+//     "components": [ { "class": "Button", "enabled": true, "fields": { ... } } ],
+//     "children": [ OBJECT, ... ] }
+// A reusable piece is included by file, relative to the including file:
+//   { "include": "Pieces/Coin.json", "name": "Coin 4", "position": [...],
+//     "fields": { "ClassOnThePieceRoot": { "field": value } }, "children": [...] }
+// Object references are paths: "/From/The/Root", or relative to the object that
+// holds the field ("Child", "../Sibling").
+//
+// Any fault gives one error naming the file, the object path and the field, and no
+// scene at all.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "LoadContext.h"
+
+namespace sl {
+
+class Component;
+class GameObject;
+class Scene;
+
+class SceneLoader {
+public:
+    static std::unique_ptr<Scene> load(const std::string& file, const std::string& sceneName, std::string& error);
+
+private:
+    struct Fixup {
+        std::string where;
+        std::function<void()> run;
+    };
+
+    SceneLoader(Scene& scene) : scene_(scene) {}
+    void loadTop(const std::string& file);
+    GameObject& buildObject(const nlohmann::json& j, const std::string& file, GameObject* parent, int depth);
+    void applyObjectKeys(GameObject& o, const nlohmann::json& j, const std::string& file, bool include);
+    void addComponents(GameObject& o, const nlohmann::json& list, const std::string& file);
+    void setFields(Component& c, const nlohmann::json& fields, const std::string& file);
+    void addChildren(GameObject& o, const nlohmann::json& list, const std::string& file, int depth);
+    nlohmann::json readJson(const std::string& file);
+
+    Scene& scene_;
+    std::vector<Fixup> fixups_;
+    std::vector<std::unique_ptr<LoadContext>> contexts_;
+};
+
+}  // namespace sl

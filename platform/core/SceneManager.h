@@ -1,0 +1,19 @@
+#pragma once
+// The game's scene changes.
+#include <string>
+
+#include "AsyncOperation.h"
+
+namespace sl {
+
+class SceneManager {
+public:
+    // Replaces the current scene at the end of the frame.
+    static void loadScene(const std::string& name);
+    // Loads in the background; replaces the current scene once loaded and allowed
+    // (setAllowSceneActivation(false) holds it back).
+    static AsyncOperation loadSceneAsync(const std::string& name);
+    static std::string activeSceneName();
+};
+
+}  // namespace sl

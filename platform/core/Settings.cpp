@@ -1,0 +1,126 @@
+#include "Settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "DebugLog.h"
+
+namespace sl {
+namespace {
+
+template <class T>
+constexpr const char* typeName() {
+    if constexpr (std::is_same_v<T, std::string>) return "text";
+    if constexpr (std::is_same_v<T, double>) return "number";
+    return "flag";
+}
+
+const char* typeName(const std::variant<std::string, double, bool>& value) {
+    switch (value.index()) {
+        case 0: return typeName<std::string>();
+        case 1: return typeName<double>();
+        default: return typeName<bool>();
+    }
+}
+
+// nlohmann reports a byte count; people look for a line and column.
+std::string positionOf(const std::string& text, std::size_t byte) {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool readFile(const std::string& file, std::string& text, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        error = "settings file " + file + " not found";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!std::filesystem::is_regular_file(file, ec) || !in) {
+        error = "settings file " + file + " cannot be read";
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+bool Settings::load(const std::string& file, std::string& error) {
+    std::string text;
+    if (!readFile(file, text, error)) return false;
+
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        // Only the position: nlohmann's own message quotes the text it read, which
+        // may be a secret.
+        error = "settings file " + file + " is not valid JSON (" + positionOf(text, e.byte) + ")";
+        return false;
+    }
+    if (!root.is_object()) {
+        error = "settings file " + file + " must hold a JSON object of settings";
+        return false;
+    }
+
+    std::map<std::string, Value> loaded;
+    for (const auto& [key, value] : root.items()) {
+        if (value.is_string()) {
+            loaded[key] = value.get<std::string>();
+        } else if (value.is_boolean()) {
+            loaded[key] = value.get<bool>();
+        } else if (value.is_number()) {
+            loaded[key] = value.get<double>();
+        } else {
+            const char* kind = value.is_null() ? "null" : value.is_array() ? "an array" : "an object";
+            error = "settings file " + file + ": key \"" + key + "\" holds " + kind +
+                    "; a setting is a text, a number or true/false";
+            return false;
+        }
+    }
+    for (auto& [key, value] : loaded) values_[key] = std::move(value);
+    error.clear();
+    return true;
+}
+
+template <class T>
+T Settings::lookup(const std::string& key, T fallback) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return fallback;
+    if (const T* value = std::get_if<T>(&found->second)) return *value;
+    DebugLog::warning("Setting \"" + key + "\" is a " + typeName(found->second) + ", not a " + typeName<T>() +
+                      "; using the default");
+    return fallback;
+}
+
+std::string Settings::text(const std::string& key, const std::string& fallback) const { return lookup(key, fallback); }
+double Settings::number(const std::string& key, double fallback) const { return lookup(key, fallback); }
+bool Settings::flag(const std::string& key, bool fallback) const { return lookup(key, fallback); }
+
+void Settings::set(const std::string& key, const std::string& value) { values_[key] = value; }
+void Settings::set(const std::string& key, const char* value) { values_[key] = std::string(value ? value : ""); }
+void Settings::set(const std::string& key, double value) { values_[key] = value; }
+void Settings::set(const std::string& key, int value) { values_[key] = static_cast<double>(value); }
+void Settings::set(const std::string& key, bool value) { values_[key] = value; }
+
+Settings& Settings::global() {
+    static Settings settings;
+    return settings;
+}
+
+}  // namespace sl

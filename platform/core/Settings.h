@@ -1,0 +1,42 @@
+#pragma once
+// Engine settings read from a flat JSON object: {"key": "text" | number | true/false}.
+// Values may be secrets (keys, tokens), so nothing here ever writes a value to the log
+// or into an error text; messages name the file and the key only.
+#include <map>
+#include <string>
+#include <variant>
+
+namespace sl {
+
+class Settings {
+public:
+    // Reads `file` and adds its values, replacing keys already present; keys the file
+    // does not name keep their values. On any error nothing changes, `error` says what
+    // was wrong (file, parse position or key) and the result is false.
+    bool load(const std::string& file, std::string& error);
+
+    // A missing key gives the fallback quietly; a key of another type gives the
+    // fallback and a warning naming the key.
+    std::string text(const std::string& key, const std::string& fallback) const;
+    double number(const std::string& key, double fallback) const;
+    bool flag(const std::string& key, bool fallback) const;
+
+    void set(const std::string& key, const std::string& value);
+    void set(const std::string& key, const char* value);  // not the bool overload
+    void set(const std::string& key, double value);
+    void set(const std::string& key, int value);  // not ambiguous between double and bool
+    void set(const std::string& key, bool value);
+
+    // The process-wide settings the engine reads (the game loads them at start).
+    static Settings& global();
+
+private:
+    using Value = std::variant<std::string, double, bool>;
+
+    template <class T>
+    T lookup(const std::string& key, T fallback) const;
+
+    std::map<std::string, Value> values_;
+};
+
+}  // namespace sl

@@ -1,0 +1,42 @@
+#pragma once
+// Collects the debug-log lines written while it lives.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DebugLog.h"
+
+namespace sl::test {
+
+class LogCapture {
+public:
+    LogCapture() {
+        id_ = DebugLog::lines().connect([this](LogLevel level, const std::string& text) {
+            lines_.emplace_back(level, text);
+        });
+    }
+    ~LogCapture() { DebugLog::lines().disconnect(id_); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> at(LogLevel level) const {
+        std::vector<std::string> texts;
+        for (const auto& [l, text] : lines_) {
+            if (l == level) texts.push_back(text);
+        }
+        return texts;
+    }
+    // Every line, whatever its level, for checks that something never reached the log.
+    std::string all() const {
+        std::string joined;
+        for (const auto& line : lines_) joined += line.second + "\n";
+        return joined;
+    }
+    std::size_t size() const { return lines_.size(); }
+
+private:
+    int id_ = 0;
+    std::vector<std::pair<LogLevel, std::string>> lines_;
+};
+
+}  // namespace sl::test

@@ -1,0 +1,40 @@
+#pragma once
+// The real game under its automation console, in a child process: one command in,
+// its event lines and final line out.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+struct ConsoleReply {
+    std::vector<std::string> events;  // "event …" lines, in order
+    std::string final;                // "ok …" or "err …"
+};
+
+class ConsoleSession {
+public:
+    // Starts `stuntline --headless --console` with a fresh store and data folder.
+    explicit ConsoleSession(std::vector<std::string> extraArgs = {});
+    ~ConsoleSession();
+
+    ConsoleReply send(const std::string& line);
+    // The final line, failing the test on err.
+    std::string ok(const std::string& line);
+    // Every event seen so far.
+    const std::vector<std::string>& allEvents() const { return allEvents_; }
+    const std::string& dataDir() const { return dataDir_; }
+    // Closes standard input and returns the exit status.
+    int finish();
+
+private:
+    std::string readLine();
+
+    pid_t pid_ = -1;
+    int in_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+    std::string dataDir_;
+    std::vector<std::string> allEvents_;
+};
+
+// Runs the program with these arguments; returns the exit status, filling the output.
+int runProgram(const std::vector<std::string>& args, std::string& stdoutText, std::string& stderrText);

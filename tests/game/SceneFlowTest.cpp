@@ -1,0 +1,171 @@
+// Boot and scene flow, through the real scenes and the automation console.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ConsoleSession.h"
+
+namespace {
+
+// Steps one frame at a time until the scene is `name`; returns the real time then.
+double secondsUntilScene(ConsoleSession& game, const std::string& name, double limit) {
+    const double frame = 1.0 / 60;
+    for (double t = 0; t < limit; t += frame) {
+        if (game.ok("get scene") == "ok \"" + name + "\"") return t;
+        game.ok("frames 1");
+    }
+    return -1;
+}
+
+int countOf(const std::vector<std::string>& lines, const std::string& line) {
+    return int(std::count(lines.begin(), lines.end(), line));
+}
+
+TEST(BootFlow, MenuShowsAtFourSecondsWhenLoadingIsFast) {
+    ConsoleSession game;
+    EXPECT_EQ(game.ok("get scene"), "ok \"Boot\"");
+    game.ok("wait 3.99");
+    EXPECT_EQ(game.ok("get scene"), "ok \"Boot\"") << "the menu must not show before 4 seconds";
+    const ConsoleReply r = game.send("wait 0.05");
+    EXPECT_EQ(r.final, "ok");
+    EXPECT_EQ(countOf(r.events, "event scene Main"), 1);
+    EXPECT_EQ(game.ok("get scene"), "ok \"Main\"");
+}
+
+TEST(BootFlow, MenuWaitsForASlowLoad) {
+    ConsoleSession game;
+    game.ok("set load-time Main 6");
+    game.ok("wait 5.9");
+    EXPECT_EQ(game.ok("get scene"), "ok \"Boot\"");
+    game.ok("wait 0.2");
+    EXPECT_EQ(game.ok("get scene"), "ok \"Main\"");
+}
+
+TEST(BootFlow, BootSetsTimeScaleAndTouchesNoStoreKey) {
+    ConsoleSession game;
+    game.ok("set timescale 0.5");
+    game.ok("frames 1");
+    EXPECT_EQ(game.ok("get timescale"), "ok 1");
+    EXPECT_EQ(game.ok("get framerate"), "ok -1") << "the boot scene leaves the platform default";
+    game.ok("wait 3");
+    EXPECT_EQ(game.ok("get store MainSceneCarSelectionCheck"), "ok 0");
+}
+
+class MenuAndLevel : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_GE(secondsUntilScene(game, "Main", 5), 0); }
+
+    // Chooses a level on the level map and waits for the level scene.
+    double enterLevel(int level) {
+        game.ok("call /Canvas/LevelPanel/Level" + std::to_string(level) + ".press");
+        return secondsUntilScene(game, "GamePlay", 12);
+    }
+
+    ConsoleSession game;
+};
+
+TEST_F(MenuAndLevel, MenuStartWritesItsKeysAndFrameRate) {
+    EXPECT_EQ(game.ok("get framerate"), "ok 30");
+    EXPECT_EQ(game.ok("get store MainSceneCarSelectionCheck"), "ok 1");
+    for (const char* key : {"Player0", "Player7", "Player8", "Player9"})
+        EXPECT_EQ(game.ok(std::string("get store ") + key), "ok 1") << key;
+    EXPECT_EQ(game.ok("get store Player"), "ok 0");
+    EXPECT_EQ(game.ok("get Main.totalLevels"), "ok 4");
+    EXPECT_EQ(game.ok("get Controls.isFX"), "ok true");
+    EXPECT_EQ(countOf(game.allEvents(), "event analytics Version_11"), 1);
+}
+
+TEST_F(MenuAndLevel, ChoosingALevelShowsTheLoadingScreenForFiveSeconds) {
+    ConsoleReply r = game.send("call /Canvas/LevelPanel/Level3.press");
+    EXPECT_EQ(r.final, "ok");
+    EXPECT_EQ(game.ok("get store OpenedLevel"), "ok 3");
+    EXPECT_EQ(game.ok("get store LevelsPlayed3"), "ok 1");
+    EXPECT_EQ(game.ok("get store LevelAnalytics"), "ok 0");
+    EXPECT_EQ(game.ok("get active /Canvas/LoadingPanel"), "ok true");
+    EXPECT_EQ(game.ok("get active /Canvas/TopBar"), "ok false");
+    game.ok("wait 4.9");
+    EXPECT_EQ(game.ok("get scene"), "ok \"Main\"");
+    game.ok("wait 0.2");
+    EXPECT_EQ(game.ok("get scene"), "ok \"GamePlay\"");
+    EXPECT_EQ(game.ok("get framerate"), "ok 60");
+    EXPECT_EQ(game.ok("get store MainSceneCarSelectionCheck"), "ok 2");
+    EXPECT_EQ(game.ok("get active /Levels/Level3"), "ok true");
+    EXPECT_EQ(game.ok("get active /Levels/Level2"), "ok false");
+    EXPECT_EQ(countOf(game.allEvents(), "event log \"Level - 2\""), 1);
+    EXPECT_EQ(countOf(game.allEvents(), "event analytics level_start level_index=3"), 1);
+}
+
+TEST_F(MenuAndLevel, ASlowLevelLoadKeepsTheLoadingScreenUp) {
+    game.ok("set load-time GamePlay 8");
+    game.ok("call /Canvas/LevelPanel/Level1.press");
+    game.ok("wait 7.9");
+    EXPECT_EQ(game.ok("get scene"), "ok \"Main\"");
+    EXPECT_EQ(game.ok("get active /Canvas/LoadingPanel"), "ok true");
+    game.ok("wait 0.2");
+    EXPECT_EQ(game.ok("get scene"), "ok \"GamePlay\"");
+}
+
+TEST_F(MenuAndLevel, RoundTripKeepsOneMusicPlayerThatNeverRestarts) {
+    ASSERT_GE(enterLevel(1), 0);
+    game.ok("call GamePlay.main");
+    ASSERT_GE(secondsUntilScene(game, "Main", 3), 0);
+    ASSERT_GE(enterLevel(2), 0);
+    game.ok("frames 2");
+    EXPECT_EQ(game.ok("get count SoundManager"), "ok 1");
+    EXPECT_EQ(game.ok("get SoundManager.instance"), "ok /SoundManager");
+    EXPECT_EQ(game.ok("get /SoundManager.timesStarted"), "ok 1");
+    EXPECT_EQ(game.ok("get /SoundManager.isPlaying"), "ok true");
+    EXPECT_EQ(countOf(game.allEvents(), "event sound /SoundManager"), 1);
+    EXPECT_EQ(countOf(game.allEvents(), "event music off"), 0);
+}
+
+TEST_F(MenuAndLevel, NextLevelReloadStartsAtTimeScaleOne) {
+    ASSERT_GE(enterLevel(1), 0);
+    game.ok("call GamePlay.stopTime");
+    EXPECT_EQ(game.ok("get timescale"), "ok 0.001");
+    const ConsoleReply r = game.send("call GamePlay.nextLevel");
+    EXPECT_EQ(r.final, "ok");
+    EXPECT_EQ(countOf(r.events, "event log \"GamePlay\""), 1) << "restart logs the scene name";
+    EXPECT_EQ(game.ok("get store OpenedLevel"), "ok 2");
+    EXPECT_EQ(game.ok("get store LevelsPlayed2"), "ok 1");
+    EXPECT_EQ(game.ok("get active /Canvas/DummyPanel"), "ok true");
+    game.ok("frames 2");
+    EXPECT_EQ(game.ok("get scene"), "ok \"GamePlay\"");
+    EXPECT_EQ(game.ok("get timescale"), "ok 1");
+    EXPECT_EQ(game.ok("get active /Canvas/DummyPanel"), "ok false") << "the level scene was built anew";
+    EXPECT_EQ(game.ok("get active /Levels/Level2"), "ok true");
+}
+
+TEST_F(MenuAndLevel, NextLevelOnTheLastLevelOpensTheRatePanelAndWritesNothing) {
+    game.ok("call /Canvas/LevelPanel/Level4.press");
+    ASSERT_GE(secondsUntilScene(game, "GamePlay", 12), 0);
+    game.ok("call GamePlay.nextLevel");
+    EXPECT_EQ(game.ok("get active /Canvas/WinRatePanel"), "ok true");
+    EXPECT_EQ(game.ok("get store OpenedLevel"), "ok 4");
+    EXPECT_EQ(game.ok("get store LevelsPlayed5"), "ok 0");
+}
+
+TEST_F(MenuAndLevel, LevelsButtonReturnsToTheMenuAtOnceAndClearsItsFlag) {
+    ASSERT_GE(enterLevel(1), 0);
+    game.ok("call GamePlay.stopTime");
+    game.ok("call GamePlay.Levelsbtn");
+    EXPECT_EQ(game.ok("get timescale"), "ok 1");
+    EXPECT_EQ(game.ok("get store Levelbtn"), "ok 1");
+    EXPECT_EQ(game.ok("get active /Canvas/LoadingPanel"), "ok true");
+    EXPECT_LE(secondsUntilScene(game, "Main", 1), 0.1) << "no minimum wait on the way back";
+    game.ok("frames 1");
+    EXPECT_EQ(game.ok("get store Levelbtn"), "ok 0");
+}
+
+TEST_F(MenuAndLevel, RestartReloadsTheSameLevelWithAFreshCheckpoint) {
+    ASSERT_GE(enterLevel(2), 0);
+    game.ok("set LevelLoading.checkPoint /Levels/Level2");
+    EXPECT_EQ(game.ok("get LevelLoading.checkPoint"), "ok /Levels/Level2");
+    game.ok("call GamePlay.restart");
+    game.ok("frames 2");
+    EXPECT_EQ(game.ok("get LevelLoading.checkPoint"), "ok none");
+    EXPECT_EQ(game.ok("get store OpenedLevel"), "ok 2");
+    EXPECT_EQ(game.ok("get active /Levels/Level2"), "ok true");
+}
+
+}  // namespace
