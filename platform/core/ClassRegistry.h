@@ -40,6 +40,7 @@ private:
 // Inside the class body: declares the reflection of a component class.
 #define SL_COMPONENT(Class)                                                                \
 public:                                                                                    \
+    static constexpr const char* className() { return #Class; }                            \
     static const ::sl::ClassInfo& staticClass();                                           \
     const ::sl::ClassInfo& classInfo() const override { return staticClass(); }            \
     static void reflect(::sl::ClassBuilder<Class>& c);                                     \

@@ -159,7 +159,11 @@ void Engine::activateScene(std::unique_ptr<Scene> scene) {
     while (!activeScene_->roots().empty()) destroyNow(*activeScene_->roots().back());
     activeScene_ = std::move(scene);
     activeScene_->setLive(true);
-    for (size_t i = 0; i < activeScene_->roots().size(); ++i) activeScene_->roots()[i]->refreshLive();
+    // A creation step may move its root to the persistent objects: walk a copy.
+    std::vector<Handle<GameObject>> roots;
+    for (auto& r : activeScene_->roots()) roots.emplace_back(r.get());
+    for (auto& r : roots)
+        if (r) r->refreshLive();
     sceneActivated_.emit(activeScene_->name());
 }
 

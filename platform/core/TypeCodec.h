@@ -147,7 +147,7 @@ struct TypeCodec<GameObject*> {
 // A reference to a component: the scene gives the path of its object.
 template <class T>
 struct TypeCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static std::string name() { return std::string("reference to a ") + T::staticClass().name(); }
+    static std::string name() { return std::string("reference to a ") + T::className(); }
     static void read(Handle<T>& out, const nlohmann::json& j, LoadContext& ctx) {
         if (j.is_null()) {
             out = nullptr;
@@ -157,7 +157,7 @@ struct TypeCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         ctx.defer([&out, &ctx, ref = j.get<std::string>()] {
             GameObject& target = ctx.resolve(ref);
             T* c = target.getComponent<T>();
-            if (!c) throw FieldError("object " + target.path() + " has no " + T::staticClass().name());
+            if (!c) throw FieldError("object " + target.path() + " has no " + T::className());
             out = c;
         });
     }
@@ -172,7 +172,7 @@ struct TypeCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 
 template <class T>
 struct TypeCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static std::string name() { return std::string("reference to a ") + T::staticClass().name(); }
+    static std::string name() { return std::string("reference to a ") + T::className(); }
     static bool fromValue(T*& out, const Value& v) {
         if (!v.is<Object*>()) return false;
         Object* o = v.as<Object*>();

@@ -53,7 +53,10 @@ TEST(BootFlow, BootSetsTimeScaleAndTouchesNoStoreKey) {
 
 class MenuAndLevel : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_GE(secondsUntilScene(game, "Main", 5), 0); }
+    void SetUp() override {
+        ASSERT_GE(secondsUntilScene(game, "Main", 5), 0);
+        game.ok("frames 1");  // the scene switches at the end of a frame; its starts run in the next
+    }
 
     // Chooses a level on the level map and waits for the level scene.
     double enterLevel(int level) {

@@ -1,0 +1,57 @@
+#include "automation/CommandRegistry.h"
+
+#include <limits>
+
+#include "automation/CommandError.h"
+#include "core/DebugLog.h"
+
+namespace sl {
+
+bool CommandRegistry::add(const std::string& name, CommandSpec spec) {
+    auto it = entries_.find(name);
+    if (it != entries_.end() && !it->second.reserved) {
+        DebugLog::error("console command \"" + name + "\" is registered twice; the first one stays");
+        return false;
+    }
+    entries_[name] = Entry{std::move(spec), false};
+    return true;
+}
+
+void CommandRegistry::reserve(const std::string& name, const std::string& reason) {
+    if (has(name)) return;
+    CommandSpec spec{name, 0, std::numeric_limits<size_t>::max(),
+                     [reason](CommandCall&) -> std::string { throw CommandError(reason); }};
+    entries_[name] = Entry{std::move(spec), true};
+}
+
+bool CommandRegistry::has(const std::string& name) const { return entries_.count(name) != 0; }
+
+const CommandRegistry::Entry* CommandRegistry::lookup(const std::vector<Token>& words, size_t count) const {
+    if (words.size() < count) return nullptr;
+    std::string name;
+    for (size_t i = 0; i < count; ++i) {
+        if (words[i].quoted) return nullptr;  // command names are plain words
+        name += (i ? " " : "") + words[i].text;
+    }
+    auto it = entries_.find(name);
+    return it == entries_.end() ? nullptr : &it->second;
+}
+
+CommandRegistry::Match CommandRegistry::find(const std::vector<Token>& words) const {
+    size_t nameWords = 2;
+    const Entry* entry = lookup(words, 2);
+    if (!entry) {
+        nameWords = 1;
+        entry = lookup(words, 1);
+    }
+    if (!entry) throw CommandError("unknown command " + (words.empty() ? std::string("(none)") : words[0].text));
+    Match m;
+    for (size_t i = 0; i < nameWords; ++i) m.name += (i ? " " : "") + words[i].text;
+    m.spec = &entry->spec;
+    m.args.assign(words.begin() + nameWords, words.end());
+    if (m.args.size() < entry->spec.minArgs || m.args.size() > entry->spec.maxArgs)
+        throw CommandError(m.name + ": wrong number of arguments (usage: " + entry->spec.usage + ")");
+    return m;
+}
+
+}  // namespace sl

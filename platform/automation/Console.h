@@ -1,0 +1,55 @@
+#pragma once
+// The automation console (shared/design/automation.md): one command per line, then
+// the `event` lines of what happened while it ran, then one final `ok`, `ok VALUE`
+// or `err MESSAGE`. A refused line changes nothing, and nothing a line says ends the
+// process. Events that fire between commands come out before the next answer.
+//
+// Beyond that contract, the console also:
+//   - ignores empty lines and lines starting with `#` (no output at all);
+//   - takes a quoted JSON word wherever it takes a word, so that a path may hold
+//     spaces: get active "/Coins/Gold Coin";
+//   - reads members of members: LevelLoading.player.speed;
+//   - takes `none` as an operation argument or field value (no object);
+//   - has `set scene NAME` (an immediate load, frames run until it is done),
+//     `set REF.field VALUE` and `get network`.
+// No command runs more than FrameRunner::maxFrames frames.
+//
+// Layers above the engine add their commands through commands() and their events
+// through events(); see CommandRegistry.h. The engine must outlive the console.
+#include <iosfwd>
+#include <string>
+
+#include "automation/CommandRegistry.h"
+#include "automation/EventCollector.h"
+#include "automation/ReferenceResolver.h"
+
+namespace sl {
+
+class Engine;
+
+class Console {
+public:
+    // Link launching is switched off: links the game opens show as `event link`.
+    Console(Engine& engine, std::ostream& out);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    void execute(const std::string& line);
+    // Every line until the end of input; returns the exit status (0).
+    int run(std::istream& in);
+
+    CommandRegistry& commands() { return commands_; }
+    EventCollector& events() { return events_; }
+
+private:
+    std::string answer(const std::string& line);
+    void write(const std::string& line);
+
+    Engine& engine_;
+    std::ostream& out_;
+    EventCollector events_;
+    ReferenceResolver references_;
+    CommandRegistry commands_;
+};
+
+}  // namespace sl

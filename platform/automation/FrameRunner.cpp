@@ -1,0 +1,34 @@
+#include "automation/FrameRunner.h"
+
+#include <algorithm>
+
+#include "core/Engine.h"
+
+namespace sl {
+
+void FrameRunner::frames(Engine& engine, std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) engine.runFrame(engine.frameSeconds());
+}
+
+void FrameRunner::realSeconds(Engine& engine, double seconds) {
+    // Sums of frame times are not exact (60 × 1/60 may fall short of 1 by an ulp),
+    // so a wait that is within a hair of done is done.
+    const double slack = 1e-9 * std::max(1.0, seconds);
+    double elapsed = 0;
+    std::int64_t n = 0;
+    do {
+        const double frame = engine.frameSeconds();
+        engine.runFrame(frame);
+        elapsed += frame;
+    } while (elapsed + slack < seconds && ++n < maxFrames);
+}
+
+bool FrameRunner::until(Engine& engine, const std::function<bool()>& done) {
+    for (std::int64_t n = 0; n < maxFrames; ++n) {
+        engine.runFrame(engine.frameSeconds());
+        if (done()) return true;
+    }
+    return false;
+}
+
+}  // namespace sl

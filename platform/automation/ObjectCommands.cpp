@@ -1,0 +1,88 @@
+#include "automation/ObjectCommands.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "automation/ArgumentParser.h"
+#include "automation/CommandError.h"
+#include "automation/CommandRegistry.h"
+#include "core/ClassRegistry.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Value.h"
+#include "ui/Button.h"
+
+namespace sl {
+
+namespace {
+
+std::string boolText(bool b) { return b ? "true" : "false"; }
+
+GameObject& object(CommandCall& c) { return c.references().object(c.arg(0)); }
+
+std::string active(CommandCall& c) { return boolText(object(c).activeInHierarchy()); }
+std::string selfActive(CommandCall& c) { return boolText(object(c).activeSelf()); }
+std::string position(CommandCall& c) { return Value(object(c).position()).format(); }
+std::string euler(CommandCall& c) { return Value(object(c).eulerAngles()).format(); }
+std::string children(CommandCall& c) { return std::to_string(object(c).childCount()); }
+
+std::string interactable(CommandCall& c) {
+    GameObject& o = object(c);
+    const Button* button = o.getComponent<Button>();
+    if (!button) throw CommandError(o.path() + " has no Button");
+    return boolText(button->interactable());
+}
+
+std::string child(CommandCall& c) {
+    GameObject& o = object(c);
+    const auto k = ArgumentParser::wholeNumber(c.arg(1), "K", 0, std::numeric_limits<std::int64_t>::max());
+    if (std::uint64_t(k) >= o.childCount())
+        throw CommandError(o.path() + " has " + std::to_string(o.childCount()) +
+                           (o.childCount() == 1 ? " child" : " children") + "; there is no child " + std::to_string(k));
+    return o.child(size_t(k))->path();
+}
+
+// An object the game has destroyed this frame is gone for the game already.
+std::string exists(CommandCall& c) {
+    try {
+        return boolText(!object(c).isPendingDestroy());
+    } catch (const CommandError& e) {
+        if (e.nothingThere()) return "false";
+        throw;
+    }
+}
+
+std::string find(CommandCall& c) {
+    try {
+        return object(c).path();
+    } catch (const CommandError& e) {
+        if (e.nothingThere()) return "none";
+        throw;
+    }
+}
+
+std::string count(CommandCall& c) {
+    const Token& word = c.arg(0);
+    if (word.text.empty() || word.text.find_first_of("./[]") != std::string::npos)
+        throw CommandError("expected a class or tag name, not " + word.text);
+    if (const ClassInfo* cls = ClassRegistry::instance().find(word.text))
+        return std::to_string(c.engine().findLive(*cls).size());
+    return std::to_string(c.engine().findLiveWithTag(word.text).size());
+}
+
+}  // namespace
+
+void ObjectCommands::install(CommandRegistry& registry) {
+    registry.add("get active", {"get active OBJ", 1, 1, active});
+    registry.add("get self-active", {"get self-active OBJ", 1, 1, selfActive});
+    registry.add("get interactable", {"get interactable OBJ", 1, 1, interactable});
+    registry.add("get position", {"get position OBJ", 1, 1, position});
+    registry.add("get euler", {"get euler OBJ", 1, 1, euler});
+    registry.add("get children", {"get children OBJ", 1, 1, children});
+    registry.add("get child", {"get child OBJ K", 2, 2, child});
+    registry.add("get exists", {"get exists OBJ", 1, 1, exists});
+    registry.add("get count", {"get count Class|Tag", 1, 1, count});
+    registry.add("find", {"find OBJ", 1, 1, find});
+}
+
+}  // namespace sl

@@ -1,0 +1,40 @@
+#include "automation/StoreCommands.h"
+
+#include <climits>
+
+#include "automation/ArgumentParser.h"
+#include "automation/CommandRegistry.h"
+#include "core/Value.h"
+#include "store/Store.h"
+
+namespace sl {
+
+namespace {
+
+std::string key(CommandCall& c) { return ArgumentParser::name(c.arg(0), "KEY"); }
+
+std::string getInt(CommandCall& c) { return std::to_string(Store::getInt(key(c))); }
+std::string getText(CommandCall& c) { return quoteJson(Store::getString(key(c))); }
+
+std::string setInt(CommandCall& c) {
+    const std::string k = key(c);
+    Store::setInt(k, int(ArgumentParser::wholeNumber(c.arg(1), "INT", INT_MIN, INT_MAX)));
+    return "";
+}
+
+std::string setText(CommandCall& c) {
+    const std::string k = key(c);
+    Store::setString(k, ArgumentParser::text(c.arg(1), "TEXT"));
+    return "";
+}
+
+}  // namespace
+
+void StoreCommands::install(CommandRegistry& registry) {
+    registry.add("get store", {"get store KEY", 1, 1, getInt});
+    registry.add("get store-text", {"get store-text KEY", 1, 1, getText});
+    registry.add("set store", {"set store KEY INT", 2, 2, setInt});
+    registry.add("set store-text", {"set store-text KEY TEXT", 2, 2, setText});
+}
+
+}  // namespace sl

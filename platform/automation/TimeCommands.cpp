@@ -1,0 +1,63 @@
+#include "automation/TimeCommands.h"
+
+#include "automation/ArgumentParser.h"
+#include "automation/CommandError.h"
+#include "automation/CommandRegistry.h"
+#include "automation/FrameRunner.h"
+#include "core/Application.h"
+#include "core/Engine.h"
+#include "core/Time.h"
+#include "core/Value.h"
+
+namespace sl {
+
+namespace {
+
+// A sane upper bound, as most engines keep: a larger scale only makes physics jump.
+constexpr double kMaxTimeScale = 100;
+constexpr int kMaxFrameRate = 1000;
+
+std::string frames(CommandCall& c) {
+    FrameRunner::frames(c.engine(), ArgumentParser::wholeNumber(c.arg(0), "N", 0, FrameRunner::maxFrames));
+    return "";
+}
+
+std::string wait(CommandCall& c) {
+    const double seconds = ArgumentParser::number(c.arg(0), "S", 0, 1e12);
+    const double frameSeconds = c.engine().frameSeconds();
+    if (seconds / frameSeconds > double(FrameRunner::maxFrames))
+        throw CommandError("S is too long: at most " + std::to_string(FrameRunner::maxFrames) + " frames (" +
+                           formatDouble(double(FrameRunner::maxFrames) * frameSeconds) + " s at this frame rate)");
+    FrameRunner::realSeconds(c.engine(), seconds);
+    return "";
+}
+
+std::string getTimeScale(CommandCall&) { return formatFloat(Time::timeScale()); }
+
+std::string setTimeScale(CommandCall& c) {
+    Time::setTimeScale(float(ArgumentParser::number(c.arg(0), "X", 0, kMaxTimeScale)));
+    return "";
+}
+
+std::string getFrameRate(CommandCall&) { return std::to_string(Application::targetFrameRate()); }
+
+std::string setFrameRate(CommandCall& c) {
+    const Token& word = c.arg(0);
+    const bool platformDefault = !word.quoted && word.text == "-1";
+    Application::setTargetFrameRate(
+        platformDefault ? -1 : int(ArgumentParser::wholeNumber(word, "N (or -1: the platform default)", 1, kMaxFrameRate)));
+    return "";
+}
+
+}  // namespace
+
+void TimeCommands::install(CommandRegistry& registry) {
+    registry.add("frames", {"frames N", 1, 1, frames});
+    registry.add("wait", {"wait S", 1, 1, wait});
+    registry.add("get timescale", {"get timescale", 0, 0, getTimeScale});
+    registry.add("set timescale", {"set timescale X", 1, 1, setTimeScale});
+    registry.add("get framerate", {"get framerate", 0, 0, getFrameRate});
+    registry.add("set framerate", {"set framerate N", 1, 1, setFrameRate});
+}
+
+}  // namespace sl

@@ -1,0 +1,25 @@
+#pragma once
+// The game's progress store: read at the moment a value is needed, written at once.
+// The engine opens the ProgressStore and hands it over with use(); until then (and
+// in tests that set nothing) an in-memory store stands in, so no call ever fails.
+#include <string>
+
+#include "store/ProgressStore.h"
+
+namespace sl {
+
+class Store {
+public:
+    static int getInt(const std::string& key);
+    static void setInt(const std::string& key, int value);
+    static std::string getString(const std::string& key);
+    static void setString(const std::string& key, const std::string& value);
+
+    // Does not take ownership: the engine keeps the store alive while it is current
+    // and calls use(nullptr) before destroying it, which goes back to the stand-in.
+    static void use(ProgressStore* store);
+    // Never null.
+    static ProgressStore* current();
+};
+
+}  // namespace sl

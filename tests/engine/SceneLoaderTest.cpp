@@ -1,0 +1,175 @@
+// The scene loader: every kind of fault in scene data gives one error naming the
+// file, the object and the field, and no scene; good data gives exactly the objects,
+// fields and references it describes.
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "core/SceneLoader.h"
+
+namespace sl::test {
+
+// Holds one field of each kind the scene data can set.
+class Holder : public Component {
+    SL_COMPONENT(Holder)
+public:
+    int count = 0;
+    float ratio = 0;
+    bool flag = false;
+    std::string label;
+    Vec3 offset{0};
+    Color tint;
+    Handle<GameObject> target;
+    Handle<GameObject> sibling;
+    Handle<Probe> probe;
+    std::vector<int> numbers;
+    std::vector<Handle<GameObject>> targets;
+    std::vector<Handle<Probe>> probes;
+    int counter = 0;  // runtime state, not scene data
+};
+SL_REGISTER_COMPONENT(Holder)
+void Holder::reflect(ClassBuilder<Holder>& c) {
+    c.field("count", &Holder::count)
+        .field("ratio", &Holder::ratio)
+        .field("flag", &Holder::flag)
+        .field("label", &Holder::label)
+        .field("offset", &Holder::offset)
+        .field("tint", &Holder::tint)
+        .field("target", &Holder::target)
+        .field("sibling", &Holder::sibling)
+        .field("probe", &Holder::probe)
+        .field("numbers", &Holder::numbers)
+        .field("targets", &Holder::targets)
+        .field("probes", &Holder::probes)
+        .state("counter", &Holder::counter);
+}
+
+class SceneLoaderTest : public EngineFixture {
+protected:
+    static std::string invalid(const std::string& name) { return std::string(SL_TEST_SCENES_DIR) + "/invalid/" + name; }
+};
+
+TEST_F(SceneLoaderTest, EachFaultGivesOneErrorNamingFileObjectAndFieldAndNoScene) {
+    const struct {
+        const char* file;
+        std::vector<std::string> mentions;  // besides the file's own name
+    } cases[] = {
+        {"NoSuchFile.json", {}},
+        {"InvalidJson.json", {"JSON"}},
+        {"UnknownClass.json", {"/Root/Thing", "NoSuchClass"}},
+        {"UnknownField.json", {"/Root", "Holder", "\"colour\""}},
+        {"IntGivenText.json", {"/Root", "Holder", "\"count\"", "integer"}},
+        {"ListGivenNumber.json", {"/Root", "Holder", "\"numbers\"", "list"}},
+        {"VectorOfTwo.json", {"/Root", "Holder", "\"offset\"", "vector"}},
+        {"DanglingReference.json", {"/Root", "Holder", "\"target\"", "Nowhere"}},
+        {"DanglingInList.json", {"/Root", "Holder", "\"targets\"", "/Nowhere"}},
+        {"MissingComponent.json", {"/Root", "Holder", "\"probe\"", "/Other", "Probe"}},
+        {"UnknownObjectKey.json", {"/Root/Child", "\"size\""}},
+        {"IncludeMissing.json", {"/Level", "\"include\"", "Pieces/Missing.json"}},
+        {"IncludeCycle.json", {"/Ring/Loop", "include"}},
+        {"StateField.json", {"/Root", "Holder", "\"counter\""}},
+        {"IncludeOverrideWrongType.json", {"/Crate 2", "Holder", "\"count\"", "integer"}},
+        {"BindingUnknownOperation.json", {"/Canvas/Button", "Button", "\"onClick\"", "nope"}},
+        {"BindingWrongArgument.json", {"/Canvas/Button", "Button", "\"onClick\"", "hit"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        errors.clear();
+        Probe::log().clear();
+        std::string error;
+        auto scene = SceneLoader::load(invalid(c.file), "Case", error);
+        EXPECT_EQ(scene, nullptr);
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << "no " << m << " in: " << error;
+        EXPECT_TRUE(errors.empty()) << "the loader reports through its result only";
+        EXPECT_TRUE(Probe::log().empty()) << "nothing of a refused scene runs";
+    }
+}
+
+TEST_F(SceneLoaderTest, ScenesFileMustMatchItsBuildListName) {
+    std::string error;
+    EXPECT_EQ(SceneLoader::load(std::string(SL_TEST_SCENES_DIR) + "/Beta.json", "Gamma", error), nullptr);
+    EXPECT_NE(error.find("\"name\""), std::string::npos) << error;
+}
+
+class LoadedSceneTest : public SceneLoaderTest {
+protected:
+    LoadedSceneTest() { open("Loader"); }
+};
+
+TEST_F(LoadedSceneTest, ObjectKeysAndPlainFieldsAreSet) {
+    GameObject& root = object("/Root");
+    EXPECT_EQ(root.tag(), "Base");
+    EXPECT_EQ(root.localPosition(), Vec3(1, 2, 3));
+    EXPECT_EQ(root.localEulerAngles(), Vec3(0, 90, 0));
+    EXPECT_EQ(root.localScale(), Vec3(2, 2, 2));
+    EXPECT_FALSE(object("/Other").activeSelf());
+    EXPECT_EQ(object("/Other").tag(), "Untagged");
+
+    auto& h = component<Holder>("/Root");
+    EXPECT_EQ(h.count, 42);
+    EXPECT_FLOAT_EQ(h.ratio, 0.25f);
+    EXPECT_TRUE(h.flag);
+    EXPECT_EQ(h.label, "root");
+    EXPECT_EQ(h.offset, Vec3(1.5f, -2, 3));
+    EXPECT_EQ(h.tint, (Color{1, 0, 0, 128 / 255.0f}));
+    EXPECT_EQ(h.numbers, (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(h.counter, 0);
+}
+
+TEST_F(LoadedSceneTest, ReferencesResolveAbsoluteRelativeAndToComponents) {
+    auto& h = component<Holder>("/Root");
+    EXPECT_EQ(h.target.get(), &object("/Root/Child"));
+    EXPECT_EQ(h.sibling.get(), &object("/Other"));
+    EXPECT_EQ(h.probe.get(), &component("/Root/Child"));
+    ASSERT_EQ(h.targets.size(), 3u);
+    EXPECT_EQ(h.targets[0].get(), &object("/Root/Child"));
+    EXPECT_EQ(h.targets[1].get(), &object("/Other"));
+    EXPECT_EQ(h.targets[2].get(), &object("/Root/Child/Grandchild"));
+    ASSERT_EQ(h.probes.size(), 2u);
+    EXPECT_EQ(h.probes[0].get(), &component("/Root/Child"));
+    EXPECT_EQ(h.probes[1].get(), &component("/Other"));
+
+    auto& child = component<Holder>("/Root/Child");
+    EXPECT_EQ(child.sibling.get(), &object("/Root/Brother"));
+    EXPECT_EQ(child.target.get(), &object("/Root"));
+    EXPECT_EQ(child.probe.get(), &component<ProbeB>("/Root/Child/Grandchild"));
+}
+
+TEST_F(LoadedSceneTest, IncludedPiecesTakeTheIncludingObjectsOverrides) {
+    GameObject& plain = object("/Crate");
+    EXPECT_EQ(plain.tag(), "Prop");
+    EXPECT_EQ(plain.localPosition(), Vec3(1, 1, 1));
+    auto& plainHolder = component<Holder>("/Crate");
+    EXPECT_EQ(plainHolder.count, 1);
+    EXPECT_EQ(plainHolder.target.get(), &object("/Crate/Lid"));
+    EXPECT_EQ(plainHolder.sibling.get(), &object("/Root"));
+
+    GameObject& crate = object("/Crate 2");
+    EXPECT_EQ(crate.tag(), "Prop");
+    EXPECT_EQ(crate.localPosition(), Vec3(5, 0, 0));
+    auto& h = component<Holder>("/Crate 2");
+    EXPECT_EQ(h.count, 7);
+    EXPECT_EQ(h.label, "crate");
+    EXPECT_EQ(h.target.get(), &object("/Crate 2/Lid")) << "a piece's references stay inside its own copy";
+    ASSERT_EQ(crate.childCount(), 2u);
+    EXPECT_EQ(crate.child(0)->name(), "Lid");
+    EXPECT_EQ(crate.child(1)->name(), "Extra");
+}
+
+TEST_F(LoadedSceneTest, EnabledFlagAndStartOrderComeFromTheSceneData) {
+    Probe& off = component("/Root");
+    EXPECT_FALSE(off.enabled());
+    EXPECT_EQ(engine.activeScene().startRank("ProbeB"), 0);
+    EXPECT_EQ(engine.activeScene().startRank("Probe"), 1);
+    EXPECT_EQ(engine.activeScene().startRank("Holder"), 2);
+
+    Probe::log().clear();
+    step();
+    std::vector<std::string> starts;
+    for (auto& line : Probe::log())
+        if (line.ends_with(".start")) starts.push_back(line);
+    EXPECT_EQ(starts, (std::vector<std::string>{"Grandchild.start", "Child.start", "Lid.start", "Lid.start"}));
+}
+
+}  // namespace sl::test
