@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "ClassInfo.h"
+#include "Guard.h"
 #include "Routine.h"
 #include "TypeCodec.h"
 
@@ -115,10 +116,12 @@ private:
     // Calling a routine operation starts the routine on the component.
     template <class F>
     static void run(Component& c, F&& call) {
-        if constexpr (std::is_same_v<decltype(call()), Routine>)
-            c.startRoutine(call());
-        else
-            (void)call();
+        guarded(c, "operation", [&] {
+            if constexpr (std::is_same_v<decltype(call()), Routine>)
+                c.startRoutine(call());
+            else
+                (void)call();
+        });
     }
 
     ClassInfo& info_;

@@ -3,6 +3,7 @@
 #include "ClassInfo.h"
 #include "DebugLog.h"
 #include "Engine.h"
+#include "Guard.h"
 #include "Routine.h"
 
 namespace sl {
@@ -24,7 +25,7 @@ void Component::setEnabled(bool enabled) {
 void Component::becomeLive() {
     if (!created_) {
         created_ = true;
-        awake();
+        guarded(*this, "awake", [&] { awake(); });
         if (!gameObject_->isLive() || gameObject_->isPendingDestroy()) return;
     }
     if (enabled_) enableStep();
@@ -38,14 +39,14 @@ void Component::becomeDead() {
 void Component::enableStep() {
     if (enabledLive_) return;
     enabledLive_ = true;
-    onEnable();
+    guarded(*this, "onEnable", [&] { onEnable(); });
     if (!started_ && !startQueued_ && Engine::exists()) Engine::get().queueStart(*this);
 }
 
 void Component::disableStep() {
     if (!enabledLive_) return;
     enabledLive_ = false;
-    onDisable();
+    guarded(*this, "onDisable", [&] { onDisable(); });
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {

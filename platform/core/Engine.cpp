@@ -6,6 +6,7 @@
 #include "Component.h"
 #include "DebugLog.h"
 #include "GameObject.h"
+#include "Guard.h"
 #include "Scene.h"
 #include "SceneSwitcher.h"
 
@@ -76,7 +77,7 @@ void Engine::runStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->enabledLive_ || !c->isLive() || c->gameObject()->isPendingDestroy()) continue;
             c->started_ = true;
-            c->start();
+            guarded(*c, "start", [&] { c->start(); });
         }
     }
 }
@@ -100,9 +101,9 @@ void Engine::runUpdates(bool late) {
         if (!c->started_ || !c->enabledLive_ || !c->gameObject()->isLive() || c->gameObject()->isPendingDestroy())
             continue;
         if (late) {
-            if (c->lateUpdates_) c->lateUpdate();
+            if (c->lateUpdates_) guarded(*c, "lateUpdate", [&] { c->lateUpdate(); });
         } else if (c->updates_) {
-            c->update();
+            guarded(*c, "update", [&] { c->update(); });
         }
     }
 }
@@ -130,7 +131,7 @@ void Engine::destroyNow(GameObject& object) {
             delayedCalls_.cancelAll(c.get());
         }
         for (auto& c : o.components())
-            if (c->created_) c->onDestroy();
+            if (c->created_) guarded(*c, "onDestroy", [&] { c->onDestroy(); });
         for (auto& ch : o.children()) teardown(*ch);
     };
     teardown(object);
