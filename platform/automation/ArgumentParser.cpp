@@ -29,8 +29,8 @@ std::int64_t ArgumentParser::wholeNumber(const Token& word, const char* what, st
 double ArgumentParser::number(const Token& word, const char* what, double min, double max) {
     double v = 0;
     if (word.quoted || !looksNumeric(word.text) || !parseFloat(word.text, v) || v < min || v > max)
-        throw CommandError(std::string(what) + " must be a number from " + boundText(min) + " to " +
-                           boundText(max) + ", not " + shown(word));
+        throw CommandError(std::string(what) + " must be a number from " + boundText(min) + " to " + boundText(max) +
+                           ", not " + shown(word));
     return v;
 }
 
@@ -41,7 +41,8 @@ bool ArgumentParser::onOff(const Token& word, const char* what) {
 }
 
 std::string ArgumentParser::text(const Token& word, const char* what) {
-    if (!word.quoted) throw CommandError(std::string(what) + " must be a quoted text (\"like this\"), not " + word.text);
+    if (!word.quoted)
+        throw CommandError(std::string(what) + " must be a quoted text (\"like this\"), not " + word.text);
     return word.text;
 }
 

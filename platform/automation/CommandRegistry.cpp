@@ -7,21 +7,21 @@
 
 namespace sl {
 
-bool CommandRegistry::add(const std::string& name, CommandSpec spec) {
+bool CommandRegistry::add(const std::string& name, Command command) {
     auto it = entries_.find(name);
     if (it != entries_.end() && !it->second.reserved) {
         DebugLog::error("console command \"" + name + "\" is registered twice; the first one stays");
         return false;
     }
-    entries_[name] = Entry{std::move(spec), false};
+    entries_[name] = Entry{std::move(command), false};
     return true;
 }
 
 void CommandRegistry::reserve(const std::string& name, const std::string& reason) {
     if (has(name)) return;
-    CommandSpec spec{name, 0, std::numeric_limits<size_t>::max(),
-                     [reason](CommandCall&) -> std::string { throw CommandError(reason); }};
-    entries_[name] = Entry{std::move(spec), true};
+    Command command{name, 0, std::numeric_limits<size_t>::max(),
+                    [reason](CommandCall&) -> std::string { throw CommandError(reason); }};
+    entries_[name] = Entry{std::move(command), true};
 }
 
 bool CommandRegistry::has(const std::string& name) const { return entries_.count(name) != 0; }
@@ -47,10 +47,10 @@ CommandRegistry::Match CommandRegistry::find(const std::vector<Token>& words) co
     if (!entry) throw CommandError("unknown command " + (words.empty() ? std::string("(none)") : words[0].text));
     Match m;
     for (size_t i = 0; i < nameWords; ++i) m.name += (i ? " " : "") + words[i].text;
-    m.spec = &entry->spec;
+    m.command = &entry->command;
     m.args.assign(words.begin() + nameWords, words.end());
-    if (m.args.size() < entry->spec.minArgs || m.args.size() > entry->spec.maxArgs)
-        throw CommandError(m.name + ": wrong number of arguments (usage: " + entry->spec.usage + ")");
+    if (m.args.size() < entry->command.minArgs || m.args.size() > entry->command.maxArgs)
+        throw CommandError(m.name + ": wrong number of arguments (usage: " + entry->command.usage + ")");
     return m;
 }
 

@@ -21,7 +21,7 @@ namespace sl {
 // Returns the text after `ok` ("" for a bare `ok`); throws CommandError to refuse.
 using CommandHandler = std::function<std::string(CommandCall&)>;
 
-struct CommandSpec {
+struct Command {
     std::string usage;  // "frames N", shown when the word count is wrong
     std::size_t minArgs = 0;
     std::size_t maxArgs = 0;
@@ -32,13 +32,13 @@ class CommandRegistry {
 public:
     // A second registration of a name is a programming error: it is refused with a
     // log line, and the first stays. A reserved name is simply taken over.
-    bool add(const std::string& name, CommandSpec spec);
+    bool add(const std::string& name, Command command);
     void reserve(const std::string& name, const std::string& reason);
     bool has(const std::string& name) const;
 
     struct Match {
         std::string name;
-        const CommandSpec* spec = nullptr;
+        const Command* command = nullptr;
         std::vector<Token> args;
     };
     // The command of a line, its words past the name checked against its arity.
@@ -47,7 +47,7 @@ public:
 
 private:
     struct Entry {
-        CommandSpec spec;
+        Command command;
         bool reserved = false;
     };
     const Entry* lookup(const std::vector<Token>& words, size_t count) const;

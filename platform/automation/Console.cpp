@@ -56,7 +56,7 @@ std::string Console::answer(const std::string& line) {
         CommandRegistry::Match match = commands_.find(LineTokenizer::split(line));
         name = match.name;
         CommandCall call(engine_, references_, std::move(match.args));
-        const std::string value = match.spec->run(call);
+        const std::string value = match.command->run(call);
         return value.empty() ? "ok" : "ok " + value;
     } catch (const CommandError& e) {
         return "err " + (name.empty() ? "" : name + ": ") + e.what();

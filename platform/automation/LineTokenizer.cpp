@@ -23,8 +23,7 @@ Token LineTokenizer::quotedWord(std::string_view line, size_t& at) {
     const size_t start = at;
     size_t end = start + 1;
     while (end < line.size() && line[end] != '"') end += line[end] == '\\' ? 2 : 1;
-    if (end >= line.size())
-        throw CommandError("unterminated text starting at column " + std::to_string(start + 1));
+    if (end >= line.size()) throw CommandError("unterminated text starting at column " + std::to_string(start + 1));
     const std::string_view literal = line.substr(start, end + 1 - start);
     at = end + 1;
     if (at < line.size() && !isSpace(line[at]))

@@ -17,8 +17,7 @@ void reserve(CommandRegistry& registry, const char* layer, std::initializer_list
 
 void PendingCommands::install(CommandRegistry& registry) {
     reserve(registry, "UI layer", {"press", "tap", "get text", "get color", "get fill"});
-    reserve(registry, "physics layer",
-            {"enter", "exit", "get kinematic", "get drag", "get locks", "get velocity"});
+    reserve(registry, "physics layer", {"enter", "exit", "get kinematic", "get drag", "get locks", "get velocity"});
     reserve(registry, "render layer", {"get texture", "get camera", "get renderer", "screenshot"});
     reserve(registry, "vehicle package", {"get chase", "get engine", "get steering", "set steering", "drive"});
     reserve(registry, "tween layer", {"get tween"});

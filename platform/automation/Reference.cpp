@@ -62,16 +62,19 @@ std::optional<std::size_t> Reference::parseIndex(const std::string& text, std::s
     const std::string digits = close == std::string::npos ? "" : text.substr(at + 1, close - at - 1);
     std::size_t value = 0;
     const auto res = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || res.ptr != digits.data() + digits.size() || !std::isdigit(static_cast<unsigned char>(digits[0])))
+    if (digits.empty() || res.ptr != digits.data() + digits.size() ||
+        !std::isdigit(static_cast<unsigned char>(digits[0])))
         throw CommandError("bad reference " + whole + ": an index is a whole number 0 or more in brackets, like [2]");
-    if (res.ec == std::errc::result_out_of_range) throw CommandError("bad reference " + whole + ": index " + digits + " is too large");
+    if (res.ec == std::errc::result_out_of_range)
+        throw CommandError("bad reference " + whole + ": index " + digits + " is too large");
     at = close + 1;
     return value;
 }
 
 std::string Reference::prefix(std::size_t count) const {
     std::string out = base_ + indexText(baseIndex_);
-    for (size_t i = 0; i < count && i < members_.size(); ++i) out += "." + members_[i].name + indexText(members_[i].index);
+    for (size_t i = 0; i < count && i < members_.size(); ++i)
+        out += "." + members_[i].name + indexText(members_[i].index);
     return out;
 }
 

@@ -43,7 +43,8 @@ MemberReference ReferenceResolver::member(const Token& word) const {
     return MemberReference{evaluate(ref, n - 1), ref.prefix(n - 1), last.name};
 }
 
-FieldAccess ReferenceResolver::field(const Referent& owner, const std::string& ownerText, const std::string& name) const {
+FieldAccess ReferenceResolver::field(const Referent& owner, const std::string& ownerText,
+                                     const std::string& name) const {
     if (owner.component) {
         const ClassInfo& cls = owner.component->classInfo();
         if (const FieldInfo* f = cls.field(name)) return {f, owner.component};
@@ -53,7 +54,8 @@ FieldAccess ReferenceResolver::field(const Referent& owner, const std::string& o
         const FieldInfo* f = owner.classOnly->field(name);
         if (!f) throw CommandError(owner.classOnly->name() + " has no field " + name);
         if (f->kind != FieldKind::Static)
-            throw CommandError::nothingThere("no live " + owner.classOnly->name() + " (without one only its static fields can be reached)");
+            throw CommandError::nothingThere("no live " + owner.classOnly->name() +
+                                             " (without one only its static fields can be reached)");
         return {f, nullptr};
     }
     for (auto& c : owner.object->components())
@@ -90,8 +92,8 @@ Referent ReferenceResolver::base(const Reference& ref) const {
         throw CommandError("unknown class " + name + " (a tag is written with an index: " + name + "[0])");
     const auto tagged = engine_.findLiveWithTag(name);
     if (*ref.baseIndex() >= tagged.size())
-        throw CommandError::nothingThere(ref.prefix(0) + ": " + count(tagged.size(), "live object is", "live objects are") +
-                                         " tagged " + name);
+        throw CommandError::nothingThere(
+            ref.prefix(0) + ": " + count(tagged.size(), "live object is", "live objects are") + " tagged " + name);
     return Referent{nullptr, tagged[*ref.baseIndex()], nullptr};
 }
 

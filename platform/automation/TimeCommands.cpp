@@ -45,7 +45,8 @@ std::string setFrameRate(CommandCall& c) {
     const Token& word = c.arg(0);
     const bool platformDefault = !word.quoted && word.text == "-1";
     Application::setTargetFrameRate(
-        platformDefault ? -1 : int(ArgumentParser::wholeNumber(word, "N (or -1: the platform default)", 1, kMaxFrameRate)));
+        platformDefault ? -1
+                        : int(ArgumentParser::wholeNumber(word, "N (or -1: the platform default)", 1, kMaxFrameRate)));
     return "";
 }
 

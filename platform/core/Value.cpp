@@ -18,7 +18,10 @@ static std::string shortest(F v) {
 
 std::string formatFloat(float v) { return shortest(v); }
 std::string formatDouble(double v) { return shortest(v); }
-std::string quoteJson(const std::string& text) { return nlohmann::json(text).dump(); }
+std::string quoteJson(const std::string& text) {
+    // Text that is not valid UTF-8 is shown with replacement characters, never refused.
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 double Value::number() const {
     if (is<std::int64_t>()) return double(as<std::int64_t>());

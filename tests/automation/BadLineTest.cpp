@@ -27,12 +27,14 @@ const std::vector<BadLine> kBadLines = {
     {"get store-text \"K", "err unterminated text starting at column 16"},
     {"get store-text \"K\"x", "err a space must follow the text \"K\""},
     {"set store-text K \"\\q\"", "err bad text \"\\q\": not a valid JSON string"},
-    {"get Probe.ti\"tle", "err a quote in the middle of the word Probe.ti\"tle (a text is a whole word: \"like this\")"},
+    {"get Probe.ti\"tle",
+     "err a quote in the middle of the word Probe.ti\"tle (a text is a whole word: \"like this\")"},
 
     // Numbers out of range or of the wrong form.
     {"frames -1", "err frames: N must be a whole number from 0 to 10000000, not -1"},
     {"frames 99999999999", "err frames: N must be a whole number from 0 to 10000000, not 99999999999"},
-    {"frames 99999999999999999999999", "err frames: N must be a whole number from 0 to 10000000, not 99999999999999999999999"},
+    {"frames 99999999999999999999999",
+     "err frames: N must be a whole number from 0 to 10000000, not 99999999999999999999999"},
     {"frames 1.5", "err frames: N must be a whole number from 0 to 10000000, not 1.5"},
     {"frames ten", "err frames: N must be a whole number from 0 to 10000000, not ten"},
     {"frames \"3\"", "err frames: N must be a whole number from 0 to 10000000, not \"3\""},
@@ -43,10 +45,12 @@ const std::vector<BadLine> kBadLines = {
     {"wait 200000", "err wait: S is too long: at most 10000000 frames (166666.66666666666 s at this frame rate)"},
     {"set timescale -0.5", "err set timescale: X must be a number from 0 to 100, not -0.5"},
     {"set timescale 101", "err set timescale: X must be a number from 0 to 100, not 101"},
-    {"set framerate 0", "err set framerate: N (or -1: the platform default) must be a whole number from 1 to 1000, not 0"},
+    {"set framerate 0",
+     "err set framerate: N (or -1: the platform default) must be a whole number from 1 to 1000, not 0"},
     {"set framerate 100000",
      "err set framerate: N (or -1: the platform default) must be a whole number from 1 to 1000, not 100000"},
-    {"set store K 2147483648", "err set store: INT must be a whole number from -2147483648 to 2147483647, not 2147483648"},
+    {"set store K 2147483648",
+     "err set store: INT must be a whole number from -2147483648 to 2147483647, not 2147483648"},
     {"set store K 1.5", "err set store: INT must be a whole number from -2147483648 to 2147483647, not 1.5"},
     {"set store-text K plain", "err set store-text: TEXT must be a quoted text (\"like this\"), not plain"},
     {"set store \"\" 1", "err set store: KEY must not be empty"},
@@ -69,10 +73,14 @@ const std::vector<BadLine> kBadLines = {
     {"get Probe.count.x", "err get: Probe.count holds 3, not an object"},
     {"get Probe.", "err get: bad reference Probe.: a field name must follow the dot"},
     {"get Probe..count", "err get: bad reference Probe..count: a field name must follow the dot"},
-    {"get Probe[x].count", "err get: bad reference Probe[x].count: an index is a whole number 0 or more in brackets, like [2]"},
-    {"get Probe[-1].count", "err get: bad reference Probe[-1].count: an index is a whole number 0 or more in brackets, like [2]"},
-    {"get Probe[1.count", "err get: bad reference Probe[1.count: an index is a whole number 0 or more in brackets, like [2]"},
-    {"get Probe[99999999999999999999999].count", "err get: bad reference Probe[99999999999999999999999].count: index 99999999999999999999999 is too large"},
+    {"get Probe[x].count",
+     "err get: bad reference Probe[x].count: an index is a whole number 0 or more in brackets, like [2]"},
+    {"get Probe[-1].count",
+     "err get: bad reference Probe[-1].count: an index is a whole number 0 or more in brackets, like [2]"},
+    {"get Probe[1.count",
+     "err get: bad reference Probe[1.count: an index is a whole number 0 or more in brackets, like [2]"},
+    {"get Probe[99999999999999999999999].count",
+     "err get: bad reference Probe[99999999999999999999999].count: index 99999999999999999999999 is too large"},
     {"get Probe[0]x", "err get: bad reference Probe[0]x: expected .field after Probe[0]"},
     {"get //Game.count", "err get: bad object path //Game (write /Root/Child)"},
     {"get /Nope.count", "err get: no object /Nope"},
@@ -115,10 +123,10 @@ protected:
     }
     // What a bad line might have changed.
     std::vector<std::string> state() {
-        auto lines = run({"get Probe.count", "get Probe[1].count", "get Probe.step", "get Probe.title",
-                          "get Probe.target", "get Probe.items", "get Marker.version", "get store K",
-                          "get store-text K", "get timescale", "get framerate", "get scene", "get network",
-                          "get Probe.ticks"});
+        auto lines =
+            run({"get Probe.count", "get Probe[1].count", "get Probe.step", "get Probe.title", "get Probe.target",
+                 "get Probe.items", "get Marker.version", "get store K", "get store-text K", "get timescale",
+                 "get framerate", "get scene", "get network", "get Probe.ticks"});
         lines.push_back("frame " + std::to_string(engine_.clock().frame()));
         lines.push_back("load time " + formatDouble(engine_.scenes().extraLoadTime("Beta")));
         return lines;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TestComponents.h"
 #include "analytics/Analytics.h"
 #include "automation/Console.h"
 #include "core/Application.h"
@@ -16,7 +17,6 @@
 #include "device/Network.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
-#include "TestComponents.h"
 
 namespace sl::test {
 

@@ -79,17 +79,27 @@ TEST_F(ConsoleTest, LaterLayersAddCommandsAndEvents) {
 }
 
 TEST_F(ConsoleTest, AnExceptionInAnOperationIsAnErrNotACrash) {
-    EXPECT_TRUE(console_->commands().add("boom", {"boom", 0, 0, [](CommandCall&) -> std::string {
-                                                      throw std::runtime_error("bad thing");
-                                                  }}));
+    EXPECT_TRUE(console_->commands().add(
+        "boom", {"boom", 0, 0, [](CommandCall&) -> std::string { throw std::runtime_error("bad thing"); }}));
     EXPECT_EQ(run({"boom", "get scene"}), (Lines{"err boom: failed: bad thing", "ok \"Alpha\""}));
 }
 
 TEST_F(ConsoleTest, NothingALineSaysEndsTheConsole) {
     std::string nul("get scene\0x", 11);
-    const Lines lines = {std::string(100000, 'x'), std::string(5000, '"'), nul, "\xff\xfe get", "get \"\xff\"",
-                         "[[[[", "...", "/", "get /", "call /.", "find []", "get Probe.items[0].items[0].items",
-                         std::string(2000, '.') + "x", "set Probe.title \"" + std::string(3000, '\\') + "\""};
+    const Lines lines = {std::string(100000, 'x'),
+                         std::string(5000, '"'),
+                         nul,
+                         "\xff\xfe get",
+                         "get \"\xff\"",
+                         "[[[[",
+                         "...",
+                         "/",
+                         "get /",
+                         "call /.",
+                         "find []",
+                         "get Probe.items[0].items[0].items",
+                         std::string(2000, '.') + "x",
+                         "set Probe.title \"" + std::string(3000, '\\') + "\""};
     for (const auto& line : lines) {
         const Lines out = run({line});
         ASSERT_EQ(out.size(), 1u) << line.substr(0, 40);

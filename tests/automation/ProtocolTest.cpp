@@ -29,7 +29,8 @@ const std::vector<ProtocolCase> kCases = {
      {"set framerate 30", "get framerate", "set timescale 0", "wait 1", "get Probe.ticks", "set framerate -1",
       "get framerate", "wait 1", "get Probe.ticks"},
      {"ok", "ok 30", "ok", "ok", "ok 30", "ok", "ok -1", "ok", "ok 90"}},
-    {"TimeScale", {"get timescale", "set timescale 0.2", "get timescale", "set timescale 15", "get timescale"},
+    {"TimeScale",
+     {"get timescale", "set timescale 0.2", "get timescale", "set timescale 15", "get timescale"},
      {"ok 1", "ok", "ok 0.2", "ok", "ok 15"}},
     {"RoutineEventsComeWithTheCommandTheyHappenIn",
      {"call Probe.later", "wait 0.9", "wait 0.2"},
@@ -50,8 +51,8 @@ const std::vector<ProtocolCase> kCases = {
     {"FieldsOfEveryKind",
      {"get Probe.step", "get Probe.offset", "get Probe.tint", "get Probe.target", "get Probe.partner",
       "get Probe.items", "get Probe.ticks"},
-     {"ok 0.5", "ok 1.5 -1 0", "ok 1 0 0 1", "ok /Canvas/Panel", "ok /Second",
-      "ok [/Coins/Coin1, /Coins/Coin2, none]", "ok 0"}},
+     {"ok 0.5", "ok 1.5 -1 0", "ok 1 0 0 1", "ok /Canvas/Panel", "ok /Second", "ok [/Coins/Coin1, /Coins/Coin2, none]",
+      "ok 0"}},
     {"ListEntriesAndObjectFields",
      {"get Probe.items[1]", "get Probe.items[2]", "get length Probe.items", "find Probe.items[0]",
       "find Probe.items[2]", "find Probe.items[9]", "find Probe.target", "get Probe.partner.count",
@@ -72,11 +73,12 @@ const std::vector<ProtocolCase> kCases = {
      {"get active /Hidden", "get self-active /Hidden/Inner", "get active /Hidden/Inner", "get exists /Hidden/Inner",
       "get exists /Nope", "get exists Coin[5]", "get active Probe[1]"},
      {"ok false", "ok true", "ok false", "ok true", "ok false", "ok false", "ok true"}},
-    {"Transforms", {"get position /Canvas/Panel", "get euler /Canvas/Panel", "get position Probe"},
+    {"Transforms",
+     {"get position /Canvas/Panel", "get euler /Canvas/Panel", "get position Probe"},
      {"ok 1.5 -1 0", "ok 0 90 0", "ok 0 0 0"}},
     {"Children",
-     {"get children /Canvas/Panel", "get child /Canvas/Panel 0", "get child /Canvas/Panel 3", "get children /Coins/Coin1",
-      "get child /Canvas/Panel 4"},
+     {"get children /Canvas/Panel", "get child /Canvas/Panel 0", "get child /Canvas/Panel 3",
+      "get children /Coins/Coin1", "get child /Canvas/Panel 4"},
      {"ok 4", "ok /Canvas/Panel/Play", "ok /Canvas/Panel/Elsewhere", "ok 0",
       "err get child: /Canvas/Panel has 4 children; there is no child 4"}},
     {"Buttons",
@@ -89,16 +91,16 @@ const std::vector<ProtocolCase> kCases = {
 
     // Operations and their arguments.
     {"CallPicksTheOverloadByArgument",
-     {"call Probe.add", "get Probe.count", "call Probe.add 5", "get Probe.count", "call /Second.add", "call Probe[1].add -2",
-      "get Probe[1].count"},
+     {"call Probe.add", "get Probe.count", "call Probe.add 5", "get Probe.count", "call /Second.add",
+      "call Probe[1].add -2", "get Probe[1].count"},
      {"ok", "ok 4", "ok", "ok 9", "ok", "ok", "ok 9"}},
     {"CallArgumentsOfEveryKind",
-     {"call Probe.scale 3", "get Probe.step", "call Probe.scale 0.5", "get Probe.step", "call Probe.rename \"A \\\"b\\\"\"",
-      "get Probe.title", "call Probe.point /Coins/Coin2", "get Probe.target", "call Probe.point Coin[0]",
-      "get Probe.target", "call Probe.point Probe[1]", "get Probe.target", "call Probe.point none", "get Probe.target",
-      "call Probe.point Probe.items[1]", "get Probe.target"},
-     {"ok", "ok 1.5", "ok", "ok 0.75", "ok", "ok \"A \\\"b\\\"\"", "ok", "ok /Coins/Coin2", "ok", "ok /Coins/Coin1", "ok",
-      "ok /Second", "ok", "ok none", "ok", "ok /Coins/Coin2"}},
+     {"call Probe.scale 3", "get Probe.step", "call Probe.scale 0.5", "get Probe.step",
+      "call Probe.rename \"A \\\"b\\\"\"", "get Probe.title", "call Probe.point /Coins/Coin2", "get Probe.target",
+      "call Probe.point Coin[0]", "get Probe.target", "call Probe.point Probe[1]", "get Probe.target",
+      "call Probe.point none", "get Probe.target", "call Probe.point Probe.items[1]", "get Probe.target"},
+     {"ok", "ok 1.5", "ok", "ok 0.75", "ok", "ok \"A \\\"b\\\"\"", "ok", "ok /Coins/Coin2", "ok", "ok /Coins/Coin1",
+      "ok", "ok /Second", "ok", "ok none", "ok", "ok /Coins/Coin2"}},
     {"SetFields",
      {"set Probe.count 42", "get Probe.count", "set Probe.title \"x y\"", "get Probe.title", "set /Second.step 2.5",
       "get Probe[1].step", "set Probe.target /Coins", "get Probe.target", "set Probe.ticks 7", "get Probe.ticks"},
@@ -148,9 +150,7 @@ const std::vector<ProtocolCase> kCases = {
 
 class ProtocolTest : public ConsoleFixture, public ::testing::WithParamInterface<ProtocolCase> {};
 
-TEST_P(ProtocolTest, WritesExactlyTheExpectedLines) {
-    EXPECT_EQ(run(GetParam().input), GetParam().output);
-}
+TEST_P(ProtocolTest, WritesExactlyTheExpectedLines) { EXPECT_EQ(run(GetParam().input), GetParam().output); }
 
 INSTANTIATE_TEST_SUITE_P(Console, ProtocolTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ProtocolCase>& info) { return info.param.name; });
