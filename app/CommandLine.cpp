@@ -26,7 +26,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = "option --network takes on or off, not '" + network + "'";
                 return std::nullopt;
             }
-            cl.networkOn = network == "on";
+            cl.network = network == "on";
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -41,7 +41,7 @@ std::string CommandLine::usage() {
            "  --headless          no window and no sound; frames advance only when asked\n"
            "  --console           drive the game with automation commands on standard input\n"
            "  --store FILE        the progress store to use (created when missing)\n"
-           "  --network on|off    network reachability reported to the game (default on)\n"
+           "  --network on|off    network reachability reported to the game (default: the setting)\n"
            "  --data-dir DIR      where the progress store and local analytics live\n"
            "  --assets DIR        the game's assets (scenes, settings)\n"
            "  --version           print the version and exit\n"

@@ -12,7 +12,7 @@ struct CommandLine {
     std::string storeFile;  // empty: the user's own store
     std::string dataDir;    // empty: the user data folder
     std::string assetDir;   // empty: the installed assets
-    bool networkOn = true;
+    std::optional<bool> network;  // unset: the setting "network.reachable"
 
     // Fills `error` and returns nothing when an argument is wrong.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

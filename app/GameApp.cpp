@@ -77,7 +77,7 @@ bool GameApp::setUp(std::string& error) {
     if (!sl::Settings::global().load(assets + "/Settings/settings.json", settingsError))
         sl::DebugLog::error(settingsError + "; the defaults are used");
 
-    sl::Network::setReachable(commandLine_.networkOn);
+    sl::Network::setReachable(commandLine_.network.value_or(sl::Settings::global().flag("network.reachable", true)));
     // Under the console nothing leaves the game on its own: links are only reported.
     sl::LinkOpener::setLaunchEnabled(!commandLine_.console);
     sl::Analytics::setOutputFile(sl::Paths::userDataDir() + "/analytics.jsonl");

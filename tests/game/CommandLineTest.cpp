@@ -31,6 +31,13 @@ TEST(CommandLine, FlagsAnswerAsDocumented) {
     }
 }
 
+TEST(CommandLine, NetworkFlagSetsTheReachabilityTheGameStartsWith) {
+    ConsoleSession offline({"--network", "off"});
+    EXPECT_EQ(offline.ok("get network"), "ok off");
+    ConsoleSession online;
+    EXPECT_EQ(online.ok("get network"), "ok on") << "the settings file says reachable";
+}
+
 TEST(CommandLine, EndOfInputEndsTheConsoleCleanly) {
     ConsoleSession game;
     game.ok("frames 3");

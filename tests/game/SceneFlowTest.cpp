@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "ConsoleSession.h"
 
@@ -76,6 +78,10 @@ TEST_F(MenuAndLevel, MenuStartWritesItsKeysAndFrameRate) {
     EXPECT_EQ(game.ok("get Main.totalLevels"), "ok 4");
     EXPECT_EQ(game.ok("get Controls.isFX"), "ok true");
     EXPECT_EQ(countOf(game.allEvents(), "event analytics Version_11"), 1);
+    std::ifstream analytics(game.dataDir() + "/analytics.jsonl");
+    std::stringstream lines;
+    lines << analytics.rdbuf();
+    EXPECT_NE(lines.str().find("\"event\":\"Version_11\""), std::string::npos) << "kept in the local file too";
 }
 
 TEST_F(MenuAndLevel, ChoosingALevelShowsTheLoadingScreenForFiveSeconds) {
