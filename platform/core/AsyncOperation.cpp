@@ -1,6 +1,14 @@
 #include "AsyncOperation.h"
 
+#include <algorithm>
+
+#include "Engine.h"
 #include "SceneLoadRequest.h"
+
+namespace {
+// Loaded and waiting to be let in; 1 is reached only once the scene is live.
+constexpr float kLoadedProgress = 0.9f;
+}  // namespace
 
 namespace sl {
 
@@ -12,7 +20,11 @@ bool AsyncOperation::isDone() const { return request_ && request_->done; }
 float AsyncOperation::progress() const {
     if (!request_) return 0;
     if (request_->done) return 1;
-    return request_->loaded ? 0.9f : 0.0f;
+    if (request_->loaded) return kLoadedProgress;
+    const double span = request_->readyAt - request_->requestedAt;
+    if (span <= 0) return 0;
+    const double elapsed = Engine::get().clock().realtime() - request_->requestedAt;
+    return float(std::clamp(elapsed / span, 0.0, 1.0) * kLoadedProgress);
 }
 const std::string& AsyncOperation::sceneName() const {
     static const std::string none;

@@ -50,7 +50,7 @@ void Component::disableStep() {
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
-    if (!isLive() || gameObject_->isPendingDestroy()) {
+    if (!gameObject_->activeInLiveScene()) {
         DebugLog::error("a routine of " + classInfo().name() + " could not start: " + gameObject_->path() +
                         " is not active");
         return {};

@@ -141,11 +141,19 @@ void Engine::destroyNow(GameObject& object) {
         s->takeRoot(&object);
 }
 
+void Engine::runDestructions() {
+    // A teardown or a new scene's creation steps may ask for more: all go this frame.
+    while (!pendingDestroys_.empty()) {
+        auto doomed = std::exchange(pendingDestroys_, {});
+        for (auto& h : doomed)
+            if (GameObject* o = h.get()) destroyNow(*o);
+    }
+}
+
 void Engine::endOfFrame() {
-    auto doomed = std::exchange(pendingDestroys_, {});
-    for (auto& h : doomed)
-        if (GameObject* o = h.get()) destroyNow(*o);
+    runDestructions();
     scenes_->endOfFrame();
+    runDestructions();
     phase(FramePhase::EndOfFrame).emit(clock_.deltaTime());
 }
 
@@ -173,11 +181,26 @@ GameObject* Engine::findObject(std::string_view path) const {
     return persistent_->find(path);
 }
 
+// Look-ups see every object active in the hierarchy, also one whose creation step
+// has not run yet because an earlier object of its scene is still being created.
+static void collectActive(GameObject& o, const std::function<void(GameObject&)>& visit) {
+    if (!o.activeSelf() || o.isPendingDestroy()) return;
+    visit(o);
+    for (size_t i = 0; i < o.childCount(); ++i) collectActive(*o.child(i), visit);
+}
+
+void Engine::forEachActive(const std::function<void(GameObject&)>& visit) const {
+    for (Scene* s : {activeScene_.get(), persistent_.get()})
+        if (s->isLive())
+            for (auto& root : s->roots()) collectActive(*root, visit);
+}
+
 std::vector<Component*> Engine::findLive(const ClassInfo& cls) const {
-    std::vector<Component*> all, out;
-    collectLive(all);
-    for (Component* c : all)
-        if (&c->classInfo() == &cls && c->isLive()) out.push_back(c);
+    std::vector<Component*> out;
+    forEachActive([&](GameObject& o) {
+        for (auto& c : o.components())
+            if (&c->classInfo() == &cls) out.push_back(c.get());
+    });
     return out;
 }
 
@@ -186,16 +209,11 @@ Component* Engine::findFirstLive(const ClassInfo& cls) const {
     return all.empty() ? nullptr : all.front();
 }
 
-static void collectTagged(GameObject& o, std::string_view tag, std::vector<GameObject*>& out) {
-    if (!o.isLive() || o.isPendingDestroy()) return;
-    if (o.compareTag(tag)) out.push_back(&o);
-    for (auto& ch : o.children()) collectTagged(*ch, tag, out);
-}
-
 std::vector<GameObject*> Engine::findLiveWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (Scene* s : {activeScene_.get(), persistent_.get()})
-        for (auto& root : s->roots()) collectTagged(*root, tag, out);
+    forEachActive([&](GameObject& o) {
+        if (o.compareTag(tag)) out.push_back(&o);
+    });
     return out;
 }
 

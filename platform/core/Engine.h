@@ -5,6 +5,7 @@
 //   updates → routines and delayed calls → late updates (cameras) → render →
 //   end of frame (destructions, scene switches)
 // One engine exists per process (tests make and drop their own).
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,8 +70,8 @@ public:
     // Replaces every object that is not persistent; runs the new scene's creation steps.
     void activateScene(std::unique_ptr<Scene> scene);
 
-    // Look-ups over the live objects: the active scene in scene order, then the
-    // persistent objects.
+    // Look-ups over the objects active in the hierarchy: the active scene in scene
+    // order, then the persistent objects.
     GameObject* findObject(std::string_view path) const;
     std::vector<Component*> findLive(const ClassInfo& cls) const;
     Component* findFirstLive(const ClassInfo& cls) const;
@@ -86,6 +87,8 @@ private:
     void runStarts();
     void runUpdates(bool late);
     void endOfFrame();
+    void runDestructions();
+    void forEachActive(const std::function<void(GameObject&)>& visit) const;
     void destroyNow(GameObject& object);
     void collectLive(std::vector<Component*>& out) const;
 

@@ -18,6 +18,10 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+bool GameObject::activeInLiveScene() const {
+    return scene_ && scene_->isLive() && !pendingDestroy_ && activeInHierarchy();
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -33,6 +33,9 @@ public:
     // Lifecycle calls reach its components (active in a live scene, not being destroyed).
     bool isLive() const { return live_; }
     bool isPendingDestroy() const { return pendingDestroy_; }
+    // Active in the hierarchy of a live scene and not being destroyed: what look-ups
+    // see, also while the scene's creation steps are still running.
+    bool activeInLiveScene() const;
 
     GameObject* parent() const { return parent_; }
     size_t childCount() const { return children_.size(); }

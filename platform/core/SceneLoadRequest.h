@@ -16,6 +16,7 @@ struct SceneLoadRequest {
     bool allowActivation = true;
     bool loaded = false;     // every object is built and the load time has passed
     bool done = false;       // activated, or failed
+    double requestedAt = 0;  // real time of the request
     double readyAt = 0;      // real time at which the load counts as finished
     std::uint64_t frame = 0; // the frame it was requested in; a load takes at least one frame
 };

@@ -1,5 +1,6 @@
 #include "SceneLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,7 +22,7 @@ struct SceneFault {
     std::string text;
 };
 
-constexpr int kMaxIncludeDepth = 32;
+constexpr int kMaxNesting = 256;  // deeper is a mistake, and would exhaust the stack
 
 [[noreturn]] void fault(const std::string& file, const std::string& where, const std::string& message) {
     throw SceneFault{file + ": " + (where.empty() ? "" : where + ": ") + message};
@@ -96,19 +97,26 @@ void SceneLoader::loadTop(const std::string& file) {
 GameObject& SceneLoader::buildObject(const nlohmann::json& j, const std::string& file, GameObject* parent, int depth) {
     const std::string parentWhere = parent ? objectWhere(*parent) : "scene root";
     if (!j.is_object()) fault(file, parentWhere, "a child must be a JSON object, not " + jsonKind(j));
-    if (depth > kMaxIncludeDepth) fault(file, parentWhere, "objects nest too deeply (an include that includes itself?)");
+    if (depth > kMaxNesting) fault(file, parentWhere, "objects nest more than " + std::to_string(kMaxNesting) + " deep");
 
     const bool include = j.contains("include");
     const nlohmann::json* body = &j;
     std::string bodyFile = file;
     nlohmann::json piece;
     if (include) {
-        if (!j["include"].is_string()) fault(file, parentWhere, "field \"include\": expected a file name");
-        bodyFile = (std::filesystem::path(file).parent_path() / j["include"].get<std::string>()).lexically_normal();
+        const std::string where = parentWhere + ": field \"include\"";
+        if (!j["include"].is_string()) fault(file, where, "expected a file name");
+        const std::string name = j["include"].get<std::string>();
+        bodyFile = (std::filesystem::path(file).parent_path() / name).lexically_normal();
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(bodyFile, ec)) fault(file, where, "cannot open " + bodyFile);
+        if (std::find(includeChain_.begin(), includeChain_.end(), bodyFile) != includeChain_.end())
+            fault(file, where, bodyFile + " includes itself");
         piece = readJson(bodyFile);
         if (!piece.is_object() || piece.contains("include"))
             fault(bodyFile, "", "a piece must hold one object (without an include of its own at the top)");
         body = &piece;
+        includeChain_.push_back(bodyFile);
     }
 
     auto owned = std::make_unique<GameObject>("GameObject");
@@ -118,6 +126,7 @@ GameObject& SceneLoader::buildObject(const nlohmann::json& j, const std::string&
     if (body->contains("components")) addComponents(o, (*body)["components"], bodyFile);
     if (body->contains("children")) addChildren(o, (*body)["children"], bodyFile, depth + 1);
     if (include) {
+        includeChain_.pop_back();
         if (j.contains("children")) addChildren(o, j["children"], file, depth + 1);
         if (j.contains("fields")) {
             const auto& byClass = j["fields"];
@@ -205,7 +214,8 @@ void SceneLoader::setFields(Component& c, const nlohmann::json& fields, const st
         } catch (const std::exception& e) {
             throw SceneFault{fieldWhere + ": " + e.what()};
         }
-        for (auto& fix : ctx.takeDeferred()) fixups_.push_back({fieldWhere, std::move(fix)});
+        std::erase_if(fixups_, [&](const Fixup& f) { return f.owner == &c && f.field == name; });
+        for (auto& fix : ctx.takeDeferred()) fixups_.push_back({&c, name, fieldWhere, std::move(fix)});
     }
 }
 

@@ -35,7 +35,11 @@ public:
     static std::unique_ptr<Scene> load(const std::string& file, const std::string& sceneName, std::string& error);
 
 private:
+    // A reference resolved once every object exists. A field read again (a piece's
+    // field overridden by the including object) drops the fixups of its first reading.
     struct Fixup {
+        Component* owner;
+        std::string field;
         std::string where;
         std::function<void()> run;
     };
@@ -51,6 +55,7 @@ private:
 
     Scene& scene_;
     std::vector<Fixup> fixups_;
+    std::vector<std::string> includeChain_;  // the pieces being read, outermost first
     std::vector<std::unique_ptr<LoadContext>> contexts_;
 };
 

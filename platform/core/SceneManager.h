@@ -8,7 +8,8 @@ namespace sl {
 
 class SceneManager {
 public:
-    // Replaces the current scene at the end of the frame.
+    // Replaces the current scene at the end of the frame it is loaded in; every load
+    // takes at least one frame, so a call between frames switches at the end of the next.
     static void loadScene(const std::string& name);
     // Loads in the background; replaces the current scene once loaded and allowed
     // (setAllowSceneActivation(false) holds it back).

@@ -48,7 +48,8 @@ AsyncOperation SceneSwitcher::load(const std::string& name, bool immediate) {
     request->name = name;
     request->immediate = immediate;
     request->frame = engine_.clock().frame();
-    request->readyAt = engine_.clock().realtime() + extraLoadTime(name);
+    request->requestedAt = engine_.clock().realtime();
+    request->readyAt = request->requestedAt + extraLoadTime(name);
     if (!inBuildList(name)) {
         request->error = "scene \"" + name + "\" is not in the build list";
     } else {

@@ -1,5 +1,8 @@
 // Lifecycle steps: awake, enable, disable, start, update, destroy, and the order of a
 // frame, as the game's components rely on them.
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,7 @@ public:
 SL_REGISTER_COMPONENT(Destroyer)
 void Destroyer::reflect(ClassBuilder<Destroyer>& c) { c.field("target", &Destroyer::target); }
 
-// Writes each part of the frame it takes part in into the probe log.
+// Writes each step of the frame it runs in into the probe log.
 class FrameOrderProbe : public Component {
     SL_COMPONENT(FrameOrderProbe)
 public:
@@ -241,6 +244,55 @@ TEST_F(LifecycleTest, SecondCopyThatDestroysItselfInAwakeNeverReachesItsOtherCom
     EXPECT_EQ(std::count(a.begin(), a.end(), "onDisable"), 0);
     EXPECT_EQ(Probe::eventsOf("Level").front(), "awake");
     EXPECT_EQ(Probe::eventsOf("Menu").back(), "onDestroy");
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedInAwakeDuringALoadIsGoneWhenThatFrameEnds) {
+    open("SingletonA");
+    step();
+    open("SingletonB");
+    ASSERT_TRUE(Singleton::instance());
+    EXPECT_EQ(World::find("/Music"), Singleton::instance()->gameObject())
+        << "the copy that destroyed itself is still in the scene a frame later";
+}
+
+// Throws from the steps its fields name.
+class Thrower : public Component {
+    SL_COMPONENT(Thrower)
+public:
+    void awake() override {
+        if (inAwake) throw std::runtime_error("broken awake");
+    }
+    void update() override {
+        if (inUpdate) throw std::runtime_error("broken update");
+    }
+    bool inAwake = false;
+    bool inUpdate = false;
+};
+SL_REGISTER_COMPONENT(Thrower)
+void Thrower::reflect(ClassBuilder<Thrower>& c) {}
+
+TEST_F(LifecycleTest, ComponentThatThrowsIsReportedAndTheFrameGoesOn) {
+    open("Lifecycle");
+    step();
+    GameObject& a = object("/A");
+    auto* t = a.addComponent<Thrower>();
+    errors.clear();
+    t->inUpdate = true;
+    Probe::log().clear();
+    step(2);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("Thrower"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("broken update"), std::string::npos) << errors[0];
+    EXPECT_EQ(Probe::eventsOf("B"), (Lines{"update", "update"}));
+
+    errors.clear();
+    auto* child = object("/B").addChild(std::make_unique<GameObject>("Late"));
+    child->addComponent<Probe>();
+    auto thrower = std::make_unique<Thrower>();
+    thrower->inAwake = true;
+    child->addComponent(std::move(thrower));
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(Probe::eventsOf("Late"), (Lines{"awake", "onEnable"}));
 }
 
 }  // namespace sl::test

@@ -4,6 +4,20 @@
 
 namespace sl::test {
 
+// Looks for another object of its scene from its awake, as game code does.
+class Seeker : public Component {
+    SL_COMPONENT(Seeker)
+public:
+    void awake() override {
+        found = World::findFirst<ProbeB>();
+        tagged = Engine::get().findLiveWithTag("Goal").size();
+    }
+    ProbeB* found = nullptr;
+    size_t tagged = 0;
+};
+SL_REGISTER_COMPONENT(Seeker)
+void Seeker::reflect(ClassBuilder<Seeker>& c) {}
+
 class ObjectTest : public EngineFixture {};
 
 TEST_F(ObjectTest, ActiveInHierarchyNeedsTheObjectAndEveryParentActive) {
@@ -80,6 +94,14 @@ TEST_F(ObjectTest, FindFirstIsTheFirstLiveComponentInSceneOrder) {
     EXPECT_EQ(engine.findFirst<Probe>(), &component<Probe>("/Plain"));
     for (auto* o : {&object("/Off"), &object("/Shelf"), &object("/Live2")}) o->setActive(false);
     EXPECT_EQ(engine.findFirst<ProbeB>(), nullptr);
+}
+
+// Every object of a scene is there for the awake of any of them, whatever their order.
+TEST_F(ObjectTest, AwakeFindsObjectsLaterInTheSameScene) {
+    open("AwakeLookup");
+    auto& seeker = component<Seeker>("/Seeker");
+    EXPECT_EQ(seeker.found, &component<ProbeB>("/Target"));
+    EXPECT_EQ(seeker.tagged, 1u);
 }
 
 TEST_F(ObjectTest, FindByTagListsLiveObjectsOnly) {

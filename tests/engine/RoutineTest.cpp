@@ -1,6 +1,7 @@
 // Routines: started at once up to the first wait; waits end at the earliest on the
 // next frame; stopping by handle, by deactivation and by destruction.
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,12 @@ Routine chainMove(Probe* owner, std::vector<std::uint64_t>* moves, int left) {
 Routine chainPause(Probe* owner, std::vector<std::uint64_t>* moves, int left) {
     co_await waitSeconds(0);
     owner->startRoutine(chainMove(owner, moves, left));
+}
+
+Routine failsAfterAFrame(int* steps) {
+    ++*steps;
+    co_await waitFrame();
+    throw std::runtime_error("routine broke");
 }
 
 enum class Ending { StopHandle, StopAll, Deactivate, Destroy };
@@ -237,6 +244,17 @@ TEST_F(RoutineTest, RoutineThatEndsItsOwnLifeTakesNoFurtherStep) {
             break;  // the last case: its object is gone
         }
     }
+}
+
+TEST_F(RoutineTest, RoutineThatThrowsIsReportedAndEnds) {
+    int steps = 0;
+    const RoutineHandle h = first().startRoutine(failsAfterAFrame(&steps));
+    step(3);
+    EXPECT_EQ(steps, 1);
+    EXPECT_FALSE(engine.routines().isRunning(h));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("routine broke"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Probe"), std::string::npos) << errors[0];
 }
 
 }  // namespace sl::test

@@ -1,6 +1,8 @@
 // The scene loader: every kind of fault in scene data gives one error naming the
 // file, the object and the field, and no scene; good data gives exactly the objects,
 // fields and references it describes.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,47 +46,57 @@ void Holder::reflect(ClassBuilder<Holder>& c) {
         .state("counter", &Holder::counter);
 }
 
-class SceneLoaderTest : public EngineFixture {
-protected:
-    static std::string invalid(const std::string& name) { return std::string(SL_TEST_SCENES_DIR) + "/invalid/" + name; }
+class SceneLoaderTest : public EngineFixture {};
+
+struct FaultCase {
+    const char* file;                   // in invalid/
+    std::vector<std::string> mentions;  // the error must name each
 };
 
-TEST_F(SceneLoaderTest, EachFaultGivesOneErrorNamingFileObjectAndFieldAndNoScene) {
-    const struct {
-        const char* file;
-        std::vector<std::string> mentions;  // besides the file's own name
-    } cases[] = {
-        {"NoSuchFile.json", {}},
-        {"InvalidJson.json", {"JSON"}},
-        {"UnknownClass.json", {"/Root/Thing", "NoSuchClass"}},
-        {"UnknownField.json", {"/Root", "Holder", "\"colour\""}},
-        {"IntGivenText.json", {"/Root", "Holder", "\"count\"", "integer"}},
-        {"ListGivenNumber.json", {"/Root", "Holder", "\"numbers\"", "list"}},
-        {"VectorOfTwo.json", {"/Root", "Holder", "\"offset\"", "vector"}},
-        {"DanglingReference.json", {"/Root", "Holder", "\"target\"", "Nowhere"}},
-        {"DanglingInList.json", {"/Root", "Holder", "\"targets\"", "/Nowhere"}},
-        {"MissingComponent.json", {"/Root", "Holder", "\"probe\"", "/Other", "Probe"}},
-        {"UnknownObjectKey.json", {"/Root/Child", "\"size\""}},
-        {"IncludeMissing.json", {"/Level", "\"include\"", "Pieces/Missing.json"}},
-        {"IncludeCycle.json", {"/Ring/Loop", "include"}},
-        {"StateField.json", {"/Root", "Holder", "\"counter\""}},
-        {"IncludeOverrideWrongType.json", {"/Crate 2", "Holder", "\"count\"", "integer"}},
-        {"BindingUnknownOperation.json", {"/Canvas/Button", "Button", "\"onClick\"", "nope"}},
-        {"BindingWrongArgument.json", {"/Canvas/Button", "Button", "\"onClick\"", "hit"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        errors.clear();
-        Probe::log().clear();
-        std::string error;
-        auto scene = SceneLoader::load(invalid(c.file), "Case", error);
-        EXPECT_EQ(scene, nullptr);
-        EXPECT_NE(error.find(c.file), std::string::npos) << error;
-        for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << "no " << m << " in: " << error;
-        EXPECT_TRUE(errors.empty()) << "the loader reports through its result only";
-        EXPECT_TRUE(Probe::log().empty()) << "nothing of a refused scene runs";
-    }
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.file; }
+
+class SceneFaultTest : public EngineFixture, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(SceneFaultTest, GivesOneErrorNamingFileObjectAndFieldAndNoScene) {
+    const FaultCase& c = GetParam();
+    std::string error;
+    auto scene = SceneLoader::load(std::string(SL_TEST_SCENES_DIR) + "/invalid/" + c.file, "Case", error);
+    EXPECT_EQ(scene, nullptr);
+    EXPECT_FALSE(error.empty());
+    for (const auto& m : c.mentions) EXPECT_NE(error.find(m), std::string::npos) << "no " << m << " in: " << error;
+    EXPECT_TRUE(errors.empty()) << "the loader reports through its result only";
+    EXPECT_TRUE(Probe::log().empty()) << "nothing of a refused scene runs";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SceneFaultTest,
+    ::testing::Values(
+        FaultCase{"NoSuchFile.json", {"NoSuchFile.json"}},
+        FaultCase{"InvalidJson.json", {"InvalidJson.json", "JSON"}},
+        FaultCase{"UnknownClass.json", {"UnknownClass.json", "/Root/Thing", "NoSuchClass"}},
+        FaultCase{"UnknownField.json", {"UnknownField.json", "/Root", "Holder", "\"colour\""}},
+        FaultCase{"IntGivenText.json", {"IntGivenText.json", "/Root", "Holder", "\"count\"", "integer"}},
+        FaultCase{"ListGivenNumber.json", {"ListGivenNumber.json", "/Root", "Holder", "\"numbers\"", "list"}},
+        FaultCase{"VectorOfTwo.json", {"VectorOfTwo.json", "/Root", "Holder", "\"offset\"", "vector"}},
+        FaultCase{"DanglingReference.json", {"DanglingReference.json", "/Root", "Holder", "\"target\"", "Nowhere"}},
+        FaultCase{"DanglingInList.json", {"DanglingInList.json", "/Root", "Holder", "\"targets\"", "/Nowhere"}},
+        FaultCase{"MissingComponent.json",
+                  {"MissingComponent.json", "/Root", "Holder", "\"probe\"", "/Other", "Probe"}},
+        FaultCase{"UnknownObjectKey.json", {"UnknownObjectKey.json", "/Root/Child", "\"size\""}},
+        // The including file and object, so that the broken include can be found.
+        FaultCase{"IncludeMissing.json", {"IncludeMissing.json", "/Level", "\"include\"", "Pieces/Missing.json"}},
+        FaultCase{"IncludeCycle.json", {"Pieces/Loop.json", "/Ring/Loop", "include"}},
+        FaultCase{"StateField.json", {"StateField.json", "/Root", "Holder", "\"counter\""}},
+        FaultCase{"IncludeOverrideWrongType.json",
+                  {"IncludeOverrideWrongType.json", "/Crate 2", "Holder", "\"count\"", "integer"}},
+        FaultCase{"BindingUnknownOperation.json",
+                  {"BindingUnknownOperation.json", "/Canvas/Button", "Button", "\"onClick\"", "nope"}},
+        FaultCase{"BindingWrongArgument.json",
+                  {"BindingWrongArgument.json", "/Canvas/Button", "Button", "\"onClick\"", "hit"}}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) {
+        std::string name = info.param.file;
+        return name.substr(0, name.find('.'));
+    });
 
 TEST_F(SceneLoaderTest, ScenesFileMustMatchItsBuildListName) {
     std::string error;
@@ -170,6 +182,38 @@ TEST_F(LoadedSceneTest, EnabledFlagAndStartOrderComeFromTheSceneData) {
     for (auto& line : Probe::log())
         if (line.ends_with(".start")) starts.push_back(line);
     EXPECT_EQ(starts, (std::vector<std::string>{"Grandchild.start", "Child.start", "Lid.start", "Lid.start"}));
+}
+
+// The including object's fields replace the piece's, references included: what the
+// piece pointed at no longer matters.
+TEST_F(SceneLoaderTest, IncludeOverrideReplacesThePiecesReferences) {
+    std::string error;
+    auto scene = SceneLoader::load(std::string(SL_TEST_SCENES_DIR) + "/OverrideReferences.json", "OverrideReferences",
+                                   error);
+    ASSERT_NE(scene, nullptr) << error;
+    auto* h = scene->find("/Pointer")->getComponent<Holder>();
+    EXPECT_EQ(h->target.get(), scene->find("/Pointer/Slot"));
+    ASSERT_EQ(h->targets.size(), 2u);
+    EXPECT_EQ(h->targets[0].get(), scene->find("/Pointer/Slot"));
+    EXPECT_EQ(h->targets[1].get(), scene->find("/Root"));
+}
+
+// A longer list replacing a piece's list of references: the piece's pending entries
+// must not write into the freed old list. Run apart, so that a crash fails this test
+// only (an address-sanitizer build reports the bad write).
+TEST_F(SceneLoaderTest, IncludeOverrideWithALongerListOfReferencesIsMemorySafe) {
+    const std::string file = std::string(SL_TEST_SCENES_DIR) + "/ListOverride.json";
+    EXPECT_EXIT(
+        {
+            std::string error;
+            auto scene = SceneLoader::load(file, "ListOverride", error);
+            const bool ok = scene && scene->find("/Longer")->getComponent<Holder>()->targets.size() == 5 &&
+                            scene->find("/Longer")->getComponent<Holder>()->targets[2].get() == scene->find("/Shorter") &&
+                            scene->find("/Shorter")->getComponent<Holder>()->targets.empty();
+            std::fprintf(stderr, "%s\n", ok ? "loaded" : ("wrong: " + error).c_str());
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "loaded");
 }
 
 }  // namespace sl::test

@@ -104,6 +104,22 @@ TEST_F(SceneSwitchTest, ExtraLoadTimeAddsRealSecondsToEveryKindOfLoad) {
     }
 }
 
+TEST_F(SceneSwitchTest, ProgressRisesThroughTheLoadTimeAndStopsAtNineTenthsWhileHeld) {
+    engine.scenes().setExtraLoadTime("Beta", 1);
+    AsyncOperation op = SceneManager::loadSceneAsync("Beta");
+    op.setAllowSceneActivation(false);
+    float last = op.progress();
+    for (int i = 0; i < 30; ++i) {
+        step();
+        EXPECT_GE(op.progress(), last);
+        last = op.progress();
+    }
+    EXPECT_GT(last, 0.2f) << "half way through the load a loading bar shows about half";
+    EXPECT_LT(last, 0.9f);
+    step(40);
+    EXPECT_FLOAT_EQ(op.progress(), 0.9f);
+}
+
 TEST_F(SceneSwitchTest, HeldLoadReleasedAfterItsLoadTimeActivatesThatFrame) {
     engine.scenes().setExtraLoadTime("Beta", 0.25);
     AsyncOperation op = SceneManager::loadSceneAsync("Beta");

@@ -1,5 +1,6 @@
 // The clocks: real and scaled frame durations, the time scale, the frame rate.
 #include <cmath>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "core/Application.h"
@@ -29,6 +30,18 @@ TEST_F(TimeTest, ScaledDeltaIsRealDeltaTimesTheScale) {
         EXPECT_EQ(Time::frameCount(), before + 1);
         EXPECT_EQ(Time::timeScale(), f.scale);
     }
+}
+
+TEST_F(TimeTest, PhysicsAndTheOtherPhasesRunOnScaledTime) {
+    std::vector<double> physics;
+    engine.phase(FramePhase::Physics).connect([&](double dt) { physics.push_back(dt); });
+    Time::setTimeScale(0.5f);
+    step();
+    Time::setTimeScale(0);
+    step();
+    ASSERT_EQ(physics.size(), 2u);
+    EXPECT_NEAR(physics[0], 0.5 / 60, 1e-9);
+    EXPECT_EQ(physics[1], 0.0);
 }
 
 TEST_F(TimeTest, NegativeOrNonFiniteScaleIsRefusedWithAnError) {
