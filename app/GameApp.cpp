@@ -15,7 +15,6 @@
 #include "core/SceneLoader.h"
 #include "core/SceneSwitcher.h"
 #include "core/Settings.h"
-#include "device/LinkOpener.h"
 #include "device/Network.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
@@ -78,8 +77,6 @@ bool GameApp::setUp(std::string& error) {
         sl::DebugLog::error(settingsError + "; the defaults are used");
 
     sl::Network::setReachable(commandLine_.network.value_or(sl::Settings::global().flag("network.reachable", true)));
-    // Under the console nothing leaves the game on its own: links are only reported.
-    sl::LinkOpener::setLaunchEnabled(!commandLine_.console);
     sl::Analytics::setOutputFile(sl::Paths::userDataDir() + "/analytics.jsonl");
     openStore();
 

@@ -1,5 +1,5 @@
 #pragma once
-// The automation console (shared/design/automation.md): one command per line, then
+// The automation console (docs/automation.md): one command per line, then
 // the `event` lines of what happened while it ran, then one final `ok`, `ok VALUE`
 // or `err MESSAGE`. A refused line changes nothing, and nothing a line says ends the
 // process. Events that fire between commands come out before the next answer.
