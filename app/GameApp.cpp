@@ -6,8 +6,12 @@
 #include <iostream>
 #include <thread>
 
+#include "GameCommands.h"
 #include "analytics/Analytics.h"
+#include "ads/LocalAdSdk.h"
+#include "automation/AdCommands.h"
 #include "automation/Console.h"
+#include "automation/TweenCommands.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "core/Paths.h"
@@ -37,7 +41,8 @@ const char* levelName(sl::LogLevel level) {
 GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
 
 GameApp::~GameApp() {
-    engine_.reset();  // scene objects first: they may still use the store
+    engine_.reset();  // scene objects first: they may still use the store and the SDKs
+    sl::AdSdk::use(nullptr);
     sl::Store::use(nullptr);
     if (logConnection_) sl::DebugLog::lines().disconnect(logConnection_);
 }
@@ -81,6 +86,8 @@ bool GameApp::setUp(std::string& error) {
     openStore();
 
     engine_ = std::make_unique<sl::Engine>(sl::Engine::Options{assets, commandLine_.headless});
+    // Under the console the SDKs do nothing by themselves: its commands report their events.
+    if (!commandLine_.console) sl::AdSdk::use(std::make_unique<sl::LocalAdSdk>(*engine_));
     if (!engine_->scenes().setBuildList(assets + "/Scenes", error)) return false;
     // The first scene of the build is live at once; its scene-start steps run in the first frame.
     const std::string boot = engine_->scenes().buildList().front();
@@ -103,6 +110,9 @@ int GameApp::runConsole() {
     if (!commandLine_.headless)
         sl::DebugLog::warning("the window is not available yet; the console runs headless");
     sl::Console console(*engine_, std::cout);
+    sl::TweenCommands::install(console.commands());
+    sl::AdCommands::install(console.commands(), console.events());
+    GameCommands::install(console.commands());
     return console.run(std::cin);
 }
 
@@ -110,6 +120,7 @@ int GameApp::runRealTime() {
     using Clock = std::chrono::steady_clock;
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
+    if (!commandLine_.headless) sl::DebugLog::warning("the window is not available yet; the game runs without one (Ctrl-C ends it)");
     auto last = Clock::now();
     while (!engine_->quitRequested() && !gInterrupted) {
         const auto frameStart = Clock::now();

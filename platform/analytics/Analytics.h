@@ -1,11 +1,7 @@
 #pragma once
 // The engine's analytics: level events and custom events, kept on this machine only.
 //
-// Every event goes to events() and is appended to a JSON-lines file, one object a line:
-//   {"time":"2024-05-01T12:34:56.789Z","event":"level_start","params":{"level_index":3}}
-// "time" is UTC with milliseconds. "params" is an object whose keys are written in the
-// order given; a name given twice keeps its first place and its last value.
-// A write error goes to the debug log once per output file; the game goes on.
+// Every event goes to events() and is appended to a local JSON-lines file (EventFile.h).
 #include <string>
 
 #include "analytics/AnalyticsParams.h"

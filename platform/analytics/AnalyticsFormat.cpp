@@ -33,4 +33,9 @@ std::string formatAnalyticsParams(const AnalyticsParams& params) {
     return line;
 }
 
+std::string formatAnalyticsEvent(const std::string& name, const AnalyticsParams& params) {
+    const std::string rest = formatAnalyticsParams(params);
+    return rest.empty() ? name : name + " " + rest;
+}
+
 }  // namespace sl

@@ -9,5 +9,7 @@
 namespace sl {
 
 std::string formatAnalyticsParams(const AnalyticsParams& params);
+// `NAME KEY=VALUE …`, or just `NAME` without parameters.
+std::string formatAnalyticsEvent(const std::string& name, const AnalyticsParams& params);
 
 }  // namespace sl

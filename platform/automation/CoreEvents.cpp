@@ -17,8 +17,7 @@ void CoreEvents::install(EventCollector& events, Engine& engine) {
     events.listen(engine.quitRequests(), [] { return std::string("quit"); });
     events.listen(DebugLog::lines(), [](LogLevel, const std::string& text) { return "log " + quoteJson(text); });
     events.listen(Analytics::events(), [](const std::string& name, const AnalyticsParams& params) {
-        const std::string rest = formatAnalyticsParams(params);
-        return "analytics " + name + (rest.empty() ? "" : " " + rest);
+        return "analytics " + formatAnalyticsEvent(name, params);
     });
     events.listen(LinkOpener::opened(), [](const std::string& url) { return "link " + url; });
     events.listen(AudioSource::started(),

@@ -4,11 +4,14 @@
 
 #include "Controls.h"
 #include "Main.h"
+#include "MobileAds.h"
 #include "audio/AudioSource.h"
 #include "core/DebugLog.h"
 #include "core/SceneManager.h"
 #include "core/Time.h"
 #include "store/Store.h"
+#include "ui/Button.h"
+#include "ui/Text.h"
 
 SL_REGISTER_COMPONENT(GamePlay)
 
@@ -21,6 +24,10 @@ void GamePlay::reflect(sl::ClassBuilder<GamePlay>& c) {
         .field("dummyPanel", &GamePlay::dummyPanel)
         .field("loadingPanel", &GamePlay::loadingPanel)
         .field("winRatePanel", &GamePlay::winRatePanel)
+        .field("coinTxtWin", &GamePlay::coinTxtWin)
+        .field("coinsTxt", &GamePlay::coinsTxt)
+        .field("coins2x", &GamePlay::coins2x)
+        .state("doubleCoinBtn", &GamePlay::doubleCoinBtn)
         .state("OnceFail", &GamePlay::OnceFail)
         .state("sync", &GamePlay::sync)
         .staticField("instance", &GamePlay::instance)
@@ -31,15 +38,28 @@ void GamePlay::reflect(sl::ClassBuilder<GamePlay>& c) {
         .op("Levelsbtn", &GamePlay::Levelsbtn)
         .op("nextLevel", &GamePlay::nextLevel)
         .op("stopTime", &GamePlay::stopTime)
-        .op("showWinRatePanel", &GamePlay::showWinRatePanel);
+        .op("showWinRatePanel", &GamePlay::showWinRatePanel)
+        .op("doubleReward", &GamePlay::doubleReward)
+        .op("enableCoinsBtn", &GamePlay::enableCoinsBtn)
+        .op("rewardCoins", &GamePlay::rewardCoins);
 }
 
 // The game's own stop value: scaled time still runs, a thousand times slower.
 static constexpr float kStoppedTimeScale = 0.001f;
+// The double-reward button stays locked this long after a press (real time).
+static constexpr double kDoubleRewardLock = 1;
+
+// Every coin picked up shows and pays as this many.
+static constexpr int kCoinValue = 10;
+
+static void askForUnnamedVideo() {
+    if (MobileAds::Instance) MobileAds::Instance->Show_RewardVideo();
+}
 
 void GamePlay::awake() { sl::Store::setInt("MainSceneCarSelectionCheck", 2); }
 
 void GamePlay::start() {
+    if (MobileAds::Instance) MobileAds::Instance->CreateAndLoad_Banner();
     OnceFail = false;
     instance = this;
     collectableValue = 0;
@@ -56,6 +76,7 @@ void GamePlay::silenceWinSound() {
 
 void GamePlay::restart() {
     silenceWinSound();
+    askForUnnamedVideo();
     playGuiSound();
     if (dummyPanel) dummyPanel->setActive(true);
     const std::string scene = sl::SceneManager::activeSceneName();
@@ -65,6 +86,7 @@ void GamePlay::restart() {
 
 void GamePlay::main() {
     silenceWinSound();
+    askForUnnamedVideo();
     playGuiSound();
     sl::Time::setTimeScale(1);
     if (loadingPanel) loadingPanel->setActive(true);
@@ -72,6 +94,7 @@ void GamePlay::main() {
 }
 
 void GamePlay::Levelsbtn() {
+    askForUnnamedVideo();
     silenceWinSound();
     playGuiSound();
     sl::Time::setTimeScale(1);
@@ -99,4 +122,29 @@ void GamePlay::stopTime() { sl::Time::setTimeScale(kStoppedTimeScale); }
 
 void GamePlay::showWinRatePanel() {
     if (winRatePanel) winRatePanel->setActive(true);
+}
+
+void GamePlay::doubleReward(sl::Button* button) {
+    if (!button) return;
+    button->setInteractable(false);
+    doubleCoinBtn = button->gameObject();
+    startRoutine(enableCoinsBtn(button));
+    if (MobileAds::Instance) MobileAds::Instance->Show_RewardVideo("x2Reward_Game");
+}
+
+sl::Routine GamePlay::enableCoinsBtn(sl::Button* button) {
+    sl::Handle<sl::Button> kept(button);
+    co_await sl::waitRealtime(kDoubleRewardLock);
+    if (kept) kept->setInteractable(true);
+}
+
+void GamePlay::rewardCoins() {
+    const int doubled = collectableValue * kCoinValue * 2;
+    if (coinTxtWin) coinTxtWin->setText(std::to_string(doubled));
+    const int balance = sl::Store::getInt("Coins") + doubled / 2;
+    sl::Store::setInt("Coins", balance);
+    if (coinsTxt) coinsTxt->setText(std::to_string(balance));
+    // A reward with no double-reward press in this level finds no button to withdraw.
+    if (doubleCoinBtn) doubleCoinBtn->setActive(false);
+    if (coins2x) coins2x->setActive(true);
 }

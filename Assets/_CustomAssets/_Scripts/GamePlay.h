@@ -4,6 +4,11 @@
 #include "core/Handle.h"
 #include "core/Reflect.h"
 
+namespace sl {
+class Button;
+class Text;
+}  // namespace sl
+
 class GamePlay : public sl::Component {
     SL_COMPONENT(GamePlay)
 public:
@@ -20,6 +25,9 @@ public:
     void nextLevel();
     void stopTime();
     void showWinRatePanel();
+    void doubleReward(sl::Button* button);
+    sl::Routine enableCoinsBtn(sl::Button* button);
+    void rewardCoins();
 
 private:
     void silenceWinSound();
@@ -29,7 +37,11 @@ private:
     sl::Handle<sl::GameObject> dummyPanel;
     sl::Handle<sl::GameObject> loadingPanel;
     sl::Handle<sl::GameObject> winRatePanel;
+    sl::Handle<sl::Text> coinTxtWin;
+    sl::Handle<sl::Text> coinsTxt;
+    sl::Handle<sl::GameObject> coins2x;
 
+    sl::Handle<sl::GameObject> doubleCoinBtn;
     bool OnceFail = false;
     sl::AsyncOperation sync;
 };

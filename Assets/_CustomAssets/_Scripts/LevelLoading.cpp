@@ -15,10 +15,18 @@ sl::Handle<sl::GameObject> LevelLoading::checkPoint;
 
 void LevelLoading::reflect(sl::ClassBuilder<LevelLoading>& c) {
     c.field("levels", &LevelLoading::levels)
+        .field("startCubes", &LevelLoading::startCubes)
+        .field("playerCars", &LevelLoading::playerCars)
+        .state("player", &LevelLoading::player)
         .state("openedLevel", &LevelLoading::openedLevel)
         .state("playerCar", &LevelLoading::playerCar)
         .staticField("instance", &LevelLoading::instance)
-        .staticField("checkPoint", &LevelLoading::checkPoint);
+        .staticField("checkPoint", &LevelLoading::checkPoint)
+        .op("loadPlayer", &LevelLoading::loadPlayer)
+        .op("levelProgressionAnalytics", &LevelLoading::levelProgressionAnalytics)
+        .op("player2Analytics", &LevelLoading::player2Analytics)
+        .op("player3Analytics", &LevelLoading::player3Analytics)
+        .op("player4Analytics", &LevelLoading::player4Analytics);
 }
 
 static constexpr int kLevelFrameRate = 60;
@@ -37,5 +45,40 @@ void LevelLoading::start() {
         levels[openedLevel]->setActive(true);
     else
         sl::DebugLog::error("no level " + std::to_string(openedLevel + 1) + " in this scene");
-    sl::Analytics::levelStart(openedLevel + 1);
+    loadPlayer();
+    levelProgressionAnalytics(1);
 }
+
+void LevelLoading::loadPlayer() {
+    if (playerCar < 0 || playerCar >= int(playerCars.size()) || !playerCars[playerCar]) {
+        sl::DebugLog::error("no vehicle " + std::to_string(playerCar) + " in this scene");
+        return;
+    }
+    player = playerCars[playerCar];
+    if (openedLevel >= 0 && openedLevel < int(startCubes.size()) && startCubes[openedLevel]) {
+        player->setPosition(startCubes[openedLevel]->position());
+        player->setEulerAngles(startCubes[openedLevel]->eulerAngles());
+    }
+    player->setActive(true);
+    switch (playerCar) {
+        case 1: player2Analytics(); break;
+        case 2: player3Analytics(); break;
+        case 3: player4Analytics(); break;
+        default: break;
+    }
+}
+
+void LevelLoading::levelProgressionAnalytics(int index) {
+    const int level = openedLevel + 1;
+    switch (index) {
+        case 1: sl::Analytics::levelStart(level); break;
+        case 2: sl::Analytics::levelComplete(level); break;
+        case 3: sl::Analytics::levelFail(level); break;
+        case 4: sl::Analytics::customEvent("LevelRespawn", {{"Level", level}}); break;
+        default: break;
+    }
+}
+
+void LevelLoading::player2Analytics() { sl::Analytics::customEvent("Player2"); }
+void LevelLoading::player3Analytics() { sl::Analytics::customEvent("Player3"); }
+void LevelLoading::player4Analytics() { sl::Analytics::customEvent("Player4"); }

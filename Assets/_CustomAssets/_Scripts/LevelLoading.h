@@ -16,8 +16,18 @@ public:
     void awake() override;
     void start() override;
 
+    void loadPlayer();
+    void levelProgressionAnalytics(int index);
+    void player2Analytics();
+    void player3Analytics();
+    void player4Analytics();
+
 private:
     std::vector<sl::Handle<sl::GameObject>> levels;
+    std::vector<sl::Handle<sl::GameObject>> startCubes;
+    std::vector<sl::Handle<sl::GameObject>> playerCars;
+
+    sl::Handle<sl::GameObject> player;
 
     int openedLevel = 0;
     int playerCar = 0;

@@ -3,12 +3,14 @@
 #include <string>
 
 #include "Controls.h"
+#include "MobileAds.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioSource.h"
 #include "core/Application.h"
 #include "core/SceneManager.h"
 #include "core/Time.h"
 #include "store/Store.h"
+#include "ui/Text.h"
 
 SL_REGISTER_COMPONENT(Main)
 
@@ -22,6 +24,7 @@ void Main::reflect(sl::ClassBuilder<Main>& c) {
         .field("topbar", &Main::topbar)
         .field("guiSound", &Main::guiSound)
         .field("levels", &Main::levels)
+        .field("coinTxt", &Main::coinTxt)
         .state("loadingTime", &Main::loadingTime)
         .state("async", &Main::async)
         .staticField("isMainOnce", &Main::isMainOnce)
@@ -30,7 +33,9 @@ void Main::reflect(sl::ClassBuilder<Main>& c) {
         .op("playGuiSound", &Main::playGuiSound)
         .op("selectLevel", &Main::selectLevel)
         .op("loading", &Main::loading)
-        .op("callLoading", &Main::callLoading);
+        .op("callLoading", &Main::callLoading)
+        .op("rewardCoins", &Main::rewardCoins)
+        .op("rewardCoinsStore", &Main::rewardCoinsStore);
 }
 
 static constexpr int kMenuFrameRate = 30;
@@ -44,9 +49,11 @@ void Main::awake() {
 }
 
 void Main::start() {
+    if (MobileAds::Instance) MobileAds::Instance->CreateAndLoad_Banner();
     sl::Time::setTimeScale(1);
     totalLevels = int(levels.size());
     if (mainPanel) mainPanel->setActive(true);
+    if (coinTxt) coinTxt->setText(std::to_string(sl::Store::getInt("Coins")));
     if (!isMainOnce) {
         isMainOnce = true;
         Controls::isFX = true;
@@ -65,6 +72,7 @@ void Main::playGuiSound() {
 
 void Main::selectLevel(int _level) {
     playGuiSound();
+    if (MobileAds::Instance) MobileAds::Instance->Show_InterstitialAd();
     const std::string counter = "LevelsPlayed" + std::to_string(_level);
     sl::Store::setInt(counter, sl::Store::getInt(counter) + 1);
     sl::Store::setInt("OpenedLevel", _level);
@@ -90,3 +98,11 @@ void Main::callLoading() {
     loadingTime = 0;
     startRoutine(loading());
 }
+
+void Main::rewardCoins(int reward) {
+    const int balance = sl::Store::getInt("Coins") + reward;
+    sl::Store::setInt("Coins", balance);
+    if (coinTxt) coinTxt->setText(std::to_string(balance));
+}
+
+void Main::rewardCoinsStore() { rewardCoins(100); }

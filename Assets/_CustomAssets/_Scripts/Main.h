@@ -8,7 +8,7 @@
 #include "core/Reflect.h"
 
 namespace sl {
-class AudioSource;
+class Text;
 }
 
 class Main : public sl::Component {
@@ -25,6 +25,8 @@ public:
     void selectLevel(int _level);
     sl::Routine loading();
     void callLoading();
+    void rewardCoins(int reward);
+    void rewardCoinsStore();
 
 private:
     sl::Handle<sl::GameObject> mainPanel;
@@ -32,6 +34,7 @@ private:
     sl::Handle<sl::GameObject> topbar;
     sl::Handle<sl::GameObject> guiSound;
     std::vector<sl::Handle<sl::GameObject>> levels;
+    sl::Handle<sl::Text> coinTxt;
 
     int loadingTime = 0;
     sl::AsyncOperation async;

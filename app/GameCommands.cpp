@@ -1,0 +1,10 @@
+#include "GameCommands.h"
+
+#include "PlayerData.h"
+#include "automation/CommandCall.h"
+#include "automation/CommandRegistry.h"
+
+void GameCommands::install(sl::CommandRegistry& registry) {
+    // A snapshot made as the game makes one (its argument is not used).
+    registry.add("get player-data", {"get player-data", 0, 0, [](sl::CommandCall&) { return PlayerData(0).toJson().dump(); }});
+}

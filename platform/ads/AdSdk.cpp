@@ -1,0 +1,54 @@
+#include "ads/AdSdk.h"
+
+#include "ads/ScriptedAdSdk.h"
+
+namespace sl {
+
+static std::unique_ptr<AdSdk>& slot() {
+    static std::unique_ptr<AdSdk> sdk;
+    return sdk;
+}
+
+AdSdk& AdSdk::current() {
+    if (!slot()) slot() = std::make_unique<ScriptedAdSdk>();
+    return *slot();
+}
+
+void AdSdk::use(std::unique_ptr<AdSdk> sdk) { slot() = std::move(sdk); }
+
+Signal<const std::string&, const std::vector<std::string>&>& AdSdk::calls() {
+    static Signal<const std::string&, const std::vector<std::string>&> signal;
+    return signal;
+}
+
+void AdSdk::announce(const std::string& call, std::vector<std::string> args) { calls().emit(call, args); }
+
+void AdSdk::validateIntegration() { announce("validate"); }
+void AdSdk::setMetaData(const std::string& key, const std::string& value) { announce("meta", {key, value}); }
+
+void AdSdk::init(const std::string& appKey, const std::vector<std::string>& adUnits) {
+    std::vector<std::string> args{std::string(appKey.size(), '*')};  // a key is never shown
+    args.insert(args.end(), adUnits.begin(), adUnits.end());
+    announce("init", std::move(args));
+    onInit(appKey, adUnits);
+}
+
+void AdSdk::loadBanner(BannerPosition) { announce("load-banner"); }
+void AdSdk::destroyBanner() { announce("destroy-banner"); }
+
+void AdSdk::showRewardedVideo() {
+    announce("show-rewarded");
+    onShowRewardedVideo("");
+}
+
+void AdSdk::showRewardedVideo(const std::string& placement) {
+    announce("show-rewarded", {placement});
+    onShowRewardedVideo(placement);
+}
+
+void AdSdk::loadRewardedVideo() {
+    announce("load-rewarded");
+    onLoadRewardedVideo();
+}
+
+}  // namespace sl

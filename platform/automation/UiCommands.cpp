@@ -1,0 +1,73 @@
+#include "automation/UiCommands.h"
+
+#include <limits>
+#include <string>
+
+#include "automation/ArgumentParser.h"
+#include "automation/CommandError.h"
+#include "automation/CommandRegistry.h"
+#include "core/GameObject.h"
+#include "core/Value.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "ui/UiInput.h"
+
+namespace sl {
+
+namespace {
+
+GameObject& object(CommandCall& c) { return c.references().object(c.arg(0)); }
+
+template <class T>
+T& componentOf(GameObject& o) {
+    T* c = o.getComponent<T>();
+    if (!c) throw CommandError(o.path() + " has no " + T::className());
+    return *c;
+}
+
+std::string tapAt(UiInput& input, float x, float y) {
+    const UiHit hit = input.click(x, y);
+    if (!hit.element)
+        throw CommandError("nothing at " + formatFloat(x) + " " + formatFloat(y) + " takes presses");
+    return hit.element->path();
+}
+
+std::string press(UiInput& input, CommandCall& c) {
+    GameObject& o = object(c);
+    const UiElement* element = input.layout().find(o);
+    if (!element) throw CommandError(o.path() + " is not a shown UI element");
+    return tapAt(input, element->rect.centerX(), element->rect.centerY());
+}
+
+std::string tap(UiInput& input, CommandCall& c) {
+    constexpr double limit = std::numeric_limits<float>::max();
+    const auto x = float(ArgumentParser::number(c.arg(0), "X", -limit, limit));
+    const auto y = float(ArgumentParser::number(c.arg(1), "Y", -limit, limit));
+    return tapAt(input, x, y);
+}
+
+std::string text(CommandCall& c) { return quoteJson(componentOf<Text>(object(c)).text()); }
+
+// The Image's colour, or else the Text's: the element's own colour, not the tint
+// a button lays over it.
+std::string color(CommandCall& c) {
+    GameObject& o = object(c);
+    const Graphic* graphic = o.getComponent<Image>();
+    if (!graphic) graphic = o.getComponent<Text>();
+    if (!graphic) throw CommandError(o.path() + " has no Image or Text");
+    return Value(graphic->color()).format();
+}
+
+std::string fill(CommandCall& c) { return formatFloat(componentOf<Image>(object(c)).fillAmount()); }
+
+}  // namespace
+
+void UiCommands::install(CommandRegistry& registry, UiInput& input) {
+    registry.add("press", {"press OBJ", 1, 1, [&input](CommandCall& c) { return press(input, c); }});
+    registry.add("tap", {"tap X Y", 2, 2, [&input](CommandCall& c) { return tap(input, c); }});
+    registry.add("get text", {"get text OBJ", 1, 1, text});
+    registry.add("get color", {"get color OBJ", 1, 1, color});
+    registry.add("get fill", {"get fill OBJ", 1, 1, fill});
+}
+
+}  // namespace sl

@@ -1,0 +1,16 @@
+#pragma once
+// The UI's console commands: press OBJ, tap X Y, get text / color / fill OBJ.
+// (`get interactable` is ObjectCommands'.) Presses and taps go through the same hit
+// testing as the mouse and touch, at the window size of the given input (1280×720
+// unless told otherwise). The input must outlive the registry.
+namespace sl {
+
+class CommandRegistry;
+class UiInput;
+
+class UiCommands {
+public:
+    static void install(CommandRegistry& registry, UiInput& input);
+};
+
+}  // namespace sl

@@ -1,0 +1,48 @@
+#pragma once
+// Scene data names the values of an enum by text. A layer lists the names once:
+//
+//   template <> struct sl::EnumNames<Ease> {
+//       static constexpr std::pair<Ease, const char*> values[] = {{Ease::Linear, "linear"}, ...};
+//   };
+//
+// and fields of that enum read, show and take those names.
+#include <string>
+#include <utility>
+
+#include "TypeCodec.h"
+
+namespace sl {
+
+template <class E>
+struct EnumNames;
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::values; };
+
+template <NamedEnum E>
+const char* enumName(E value) {
+    for (auto& [v, n] : EnumNames<E>::values)
+        if (v == value) return n;
+    return "?";
+}
+
+template <NamedEnum E>
+struct TypeCodec<E> {
+    static std::string name() {
+        std::string out = "one of";
+        for (auto& [v, n] : EnumNames<E>::values) out += std::string(" ") + n;
+        return out;
+    }
+    static bool fromText(E& out, const std::string& text) {
+        for (auto& [v, n] : EnumNames<E>::values)
+            if (text == n) return out = v, true;
+        return false;
+    }
+    static void read(E& out, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_string() || !fromText(out, j.get<std::string>())) throwWrongType(name().c_str(), j);
+    }
+    static Value toValue(E value) { return Value(std::string(enumName(value))); }
+    static bool fromValue(E& out, const Value& v) { return v.is<std::string>() && fromText(out, v.as<std::string>()); }
+};
+
+}  // namespace sl

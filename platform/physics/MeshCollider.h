@@ -1,0 +1,28 @@
+#pragma once
+// A static triangle mesh given as data: `vertices` in the object's space and
+// `triangles`, three vertex indices per triangle. It never moves with a Rigidbody;
+// on a moving object it is placed again where the object is at each physics step.
+// Faulty data (a count not a multiple of three, an index out of range) is logged
+// with the object's path and the collider stays without a shape.
+#include <vector>
+
+#include "core/Reflect.h"
+#include "physics/Collider.h"
+
+namespace sl {
+
+class MeshCollider : public Collider {
+    SL_COMPONENT(MeshCollider)
+public:
+    const std::vector<Vec3>& vertices() const { return vertices_; }
+    const std::vector<int>& triangles() const { return triangles_; }
+    void setMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
+    std::unique_ptr<ColliderShape> makeShape(const Vec3& scale) const override;
+    bool canMove() const override { return false; }
+
+private:
+    std::vector<Vec3> vertices_;
+    std::vector<int> triangles_;
+};
+
+}  // namespace sl

@@ -1,0 +1,66 @@
+#pragma once
+// The UI font, baked with stb_truetype at each pixel size a text is drawn at, so
+// glyphs are crisp at every canvas scale. Covers ASCII, Latin-1 and Cyrillic; other
+// characters draw as '?'. CPU only: the renderer uploads each face's bitmap.
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <stb_truetype.h>
+
+namespace sl {
+
+struct GlyphQuad {
+    float x0, y0, x1, y1;  // window pixels, y down
+    float s0, t0, s1, t1;  // atlas coordinates
+};
+
+class FontFace {
+public:
+    int pixelSize() const { return pixelSize_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<unsigned char>& bitmap() const { return bitmap_; }  // one byte of coverage per pixel, top row first
+    float ascent() const { return ascent_; }
+    float lineHeight() const { return lineHeight_; }
+    // Advances the pen at x (baseline y) over one character; false for a character it lacks.
+    bool glyph(char32_t c, float& x, float y, GlyphQuad& out) const;
+    float advance(char32_t c) const;
+
+    unsigned texture = 0;  // the GL texture, set by the renderer on first use
+
+private:
+    friend class FontAtlas;
+    const stbtt_packedchar* find(char32_t c) const;
+
+    int pixelSize_ = 0, width_ = 0, height_ = 0;
+    std::vector<unsigned char> bitmap_;
+    std::vector<std::pair<char32_t, std::vector<stbtt_packedchar>>> ranges_;  // first character, glyphs
+    float ascent_ = 0, lineHeight_ = 0;
+};
+
+class FontAtlas {
+public:
+    static constexpr int maxPixelSize = 160;
+    // Null, with the reason in error, when the file is missing or not a font.
+    static std::unique_ptr<FontAtlas> load(const std::string& fontFile, std::string& error);
+
+    // The face baked at that size (clamped to 1..maxPixelSize), made on first use.
+    FontFace& face(int pixelSize);
+    const std::map<int, std::unique_ptr<FontFace>>& faces() const { return faces_; }
+
+private:
+    explicit FontAtlas(std::vector<unsigned char> data) : data_(std::move(data)) {}
+    std::unique_ptr<FontFace> bake(int pixelSize) const;
+
+    std::vector<unsigned char> data_;
+    stbtt_fontinfo info_{};
+    std::map<int, std::unique_ptr<FontFace>> faces_;
+};
+
+// The next character of UTF-8 text at i (advancing i); malformed bytes read as '?'.
+char32_t nextCodepoint(std::string_view text, size_t& i);
+
+}  // namespace sl

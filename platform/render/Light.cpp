@@ -1,0 +1,11 @@
+#include "render/Light.h"
+
+namespace sl {
+
+SL_REGISTER_COMPONENT(Light)
+
+void Light::reflect(ClassBuilder<Light>& c) {
+    c.field("color", &Light::color_).field("intensity", &Light::intensity_).field("ambient", &Light::ambient_);
+}
+
+}  // namespace sl

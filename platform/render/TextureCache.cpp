@@ -1,0 +1,68 @@
+#include "render/TextureCache.h"
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include "core/DebugLog.h"
+#include "render/PixelRows.h"
+
+namespace sl {
+
+namespace {
+
+GLuint upload(int width, int height, const unsigned char* rgba, bool mipmaps) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    return texture;
+}
+
+}  // namespace
+
+TextureCache::~TextureCache() {
+    for (auto& [name, texture] : textures_)
+        if (texture != white_) glDeleteTextures(1, &texture);
+    if (white_) glDeleteTextures(1, &white_);
+}
+
+std::string TextureCache::pathOf(const std::string& name) const {
+    const bool hasExtension = name.find('.') != std::string::npos;
+    return assetRoot_ + "/Textures/" + name + (hasExtension ? "" : ".png");
+}
+
+unsigned TextureCache::get(const std::string& name) {
+    if (name.empty()) return white();
+    auto found = textures_.find(name);
+    if (found != textures_.end()) return found->second;
+    return textures_[name] = load(name);
+}
+
+unsigned TextureCache::load(const std::string& name) {
+    const std::string path = pathOf(name);
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        DebugLog::warning("texture " + name + ": cannot read " + path + " (" + stbi_failure_reason() + "); drawn plain");
+        return white();
+    }
+    flipRows(pixels, width, height, 4);  // so that v = 0 is the image's bottom
+    const GLuint texture = upload(width, height, pixels, true);
+    stbi_image_free(pixels);
+    return texture;
+}
+
+unsigned TextureCache::white() {
+    if (!white_) {
+        const unsigned char pixel[4] = {255, 255, 255, 255};
+        white_ = upload(1, 1, pixel, false);
+    }
+    return white_;
+}
+
+}  // namespace sl

@@ -1,0 +1,118 @@
+#include "render/UiGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "render/FontAtlas.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+#include "ui/UiLayout.h"
+
+namespace sl {
+
+namespace {
+
+glm::vec4 rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+bool shown(const Component* c) { return c && c->enabled() && c->isLive(); }
+
+// Where a ray from the rectangle's centre at a clockwise angle from straight up
+// leaves the rectangle.
+glm::vec2 edgePoint(const ScreenRect& r, float angle) {
+    const glm::vec2 dir(std::sin(angle), -std::cos(angle));
+    const float hw = r.width / 2, hh = r.height / 2;
+    const float tx = std::abs(dir.x) > 1e-6f ? hw / std::abs(dir.x) : INFINITY;
+    const float ty = std::abs(dir.y) > 1e-6f ? hh / std::abs(dir.y) : INFINITY;
+    return glm::vec2(r.centerX(), r.centerY()) + dir * std::min(tx, ty);
+}
+
+}  // namespace
+
+UiGeometry UiGeometry::build(const Engine& engine, float windowWidth, float windowHeight, FontAtlas* font) {
+    UiGeometry g;
+    const UiLayout layout = UiLayout::compute(engine, windowWidth, windowHeight);
+    for (const UiElement& e : layout.elements()) {
+        if (const auto* image = e.object->getComponent<Image>(); shown(image)) g.addImage(*image, e.rect);
+        if (const auto* text = e.object->getComponent<Text>(); shown(text) && font) g.addText(*text, e.rect, e.scale, *font);
+    }
+    return g;
+}
+
+void UiGeometry::triangle(const FontFace* face, const UiVertex& a, const UiVertex& b, const UiVertex& c) {
+    if (batches_.empty() || batches_.back().face != face) batches_.push_back({face, vertices_.size(), 0});
+    vertices_.insert(vertices_.end(), {a, b, c});
+    batches_.back().count += 3;
+}
+
+void UiGeometry::quad(const FontFace* face, float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1,
+                      const glm::vec4& color) {
+    const UiVertex a{{x0, y0}, {s0, t0}, color}, b{{x1, y0}, {s1, t0}, color};
+    const UiVertex c{{x1, y1}, {s1, t1}, color}, d{{x0, y1}, {s0, t1}, color};
+    triangle(face, a, b, c);
+    triangle(face, a, c, d);
+}
+
+void UiGeometry::addImage(const Image& image, const ScreenRect& r) {
+    const glm::vec4 color = rgba(image.drawColor());
+    if (color.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    const float fill = image.fillAmount();
+    switch (image.fillMethod()) {
+    case FillMethod::None:
+        quad(nullptr, r.x, r.y, r.right(), r.bottom(), 0, 0, 0, 0, color);
+        return;
+    case FillMethod::Horizontal:
+        if (fill > 0) quad(nullptr, r.x, r.y, r.x + r.width * fill, r.bottom(), 0, 0, 0, 0, color);
+        return;
+    case FillMethod::Radial: {
+        if (fill <= 0) return;
+        const float end = fill * glm::two_pi<float>();
+        // Even steps, plus the corners so the sweep hugs the rectangle exactly.
+        std::vector<float> angles;
+        constexpr int steps = 48;
+        for (int i = 0; i <= steps; ++i) angles.push_back(end * float(i) / steps);
+        const float corner = std::atan2(r.width, r.height);
+        for (float a : {corner, glm::pi<float>() - corner, glm::pi<float>() + corner, glm::two_pi<float>() - corner})
+            if (a < end) angles.push_back(a);
+        std::sort(angles.begin(), angles.end());
+        const UiVertex centre{{r.centerX(), r.centerY()}, {0, 0}, color};
+        for (size_t i = 0; i + 1 < angles.size(); ++i)
+            triangle(nullptr, centre, {edgePoint(r, angles[i]), {0, 0}, color}, {edgePoint(r, angles[i + 1]), {0, 0}, color});
+        return;
+    }
+    }
+}
+
+void UiGeometry::addText(const Text& text, const ScreenRect& r, float scale, FontAtlas& font) {
+    const glm::vec4 color = rgba(text.drawColor());
+    if (text.text().empty() || color.a <= 0) return;
+    FontFace& face = font.face(int(std::lround(float(text.fontSize()) * scale)));
+    std::vector<std::string_view> lines;
+    const std::string_view all = text.text();
+    for (size_t from = 0;;) {
+        const size_t nl = all.find('\n', from);
+        lines.push_back(all.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from));
+        if (nl == std::string_view::npos) break;
+        from = nl + 1;
+    }
+    const int a = int(text.alignment());
+    const int column = a % 3, row = a / 3;  // left/centre/right, upper/middle/lower
+    const float blockHeight = face.lineHeight() * float(lines.size());
+    float top = row == 0 ? r.y : row == 1 ? r.centerY() - blockHeight / 2 : r.bottom() - blockHeight;
+    for (std::string_view line : lines) {
+        float width = 0;
+        for (size_t i = 0; i < line.size();) width += face.advance(nextCodepoint(line, i));
+        float x = std::round(column == 0 ? r.x : column == 1 ? r.centerX() - width / 2 : r.right() - width);
+        const float baseline = std::round(top + face.ascent());
+        for (size_t i = 0; i < line.size();) {
+            GlyphQuad q;
+            if (!face.glyph(nextCodepoint(line, i), x, baseline, q) && !face.glyph(U'?', x, baseline, q)) continue;
+            if (q.x1 > q.x0) quad(&face, q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, color);
+        }
+        top += face.lineHeight();
+    }
+}
+
+}  // namespace sl

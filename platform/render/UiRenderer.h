@@ -1,0 +1,34 @@
+#pragma once
+// Draws the UI over the 3D frame: one draw call per batch of UiGeometry.
+#include <memory>
+#include <string>
+
+namespace sl {
+
+class Engine;
+class FontAtlas;
+class ShaderProgram;
+
+class UiRenderer {
+public:
+    static constexpr const char* fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    // Null, with the reason in error, when the UI shader does not build. A missing
+    // font is logged and texts are left out.
+    static std::unique_ptr<UiRenderer> create(std::string& error);
+    ~UiRenderer();
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+
+    // Returns the draw calls made.
+    size_t draw(const Engine& engine, float width, float height);
+
+private:
+    UiRenderer() = default;
+
+    std::unique_ptr<ShaderProgram> shader_;
+    std::unique_ptr<FontAtlas> font_;
+    unsigned vertexArray_ = 0, vertexBuffer_ = 0, white_ = 0;
+};
+
+}  // namespace sl

@@ -1,0 +1,52 @@
+#pragma once
+// A coloured rectangle, optionally showing a sprite, optionally filled only in part:
+//   none        the whole rectangle
+//   horizontal  from the left edge, fillAmount of the width
+//   radial      a clockwise sweep from the top, fillAmount of the full turn
+// fillAmount always reads within 0..1, whatever was written.
+#include <string>
+#include <utility>
+
+#include "core/Reflect.h"
+#include "ui/Graphic.h"
+#include "ui/NamedEnum.h"
+
+namespace sl {
+
+enum class FillMethod { None, Horizontal, Radial };
+
+inline constexpr std::pair<FillMethod, const char*> fillMethodNames[] = {
+    {FillMethod::None, "none"}, {FillMethod::Horizontal, "horizontal"}, {FillMethod::Radial, "radial"}};
+
+template <>
+struct TypeCodec<FillMethod> {
+    static const char* name() { return "fill method"; }
+    static void read(FillMethod& out, const nlohmann::json& j, LoadContext&) {
+        readEnum<FillMethod>(out, j, fillMethodNames, name());
+    }
+    static Value toValue(FillMethod m) { return Value(enumName<FillMethod>(m, fillMethodNames)); }
+};
+
+class Image : public Graphic {
+    SL_COMPONENT(Image)
+public:
+    Image() : Graphic(Color{1, 1, 1, 1}, true) {}
+
+    const std::string& sprite() const { return sprite_; }
+    void setSprite(std::string name) { sprite_ = std::move(name); }
+    FillMethod fillMethod() const { return fillMethod_; }
+    void setFillMethod(FillMethod method) { fillMethod_ = method; }
+    float fillAmount() const { return clampFill(fillAmount_); }
+    void setFillAmount(float amount) { fillAmount_ = clampFill(amount); }
+
+    void awake() override { fillAmount_ = clampFill(fillAmount_); }
+
+private:
+    static float clampFill(float amount);  // NaN reads as empty
+
+    std::string sprite_;  // empty: a plain rectangle
+    FillMethod fillMethod_ = FillMethod::None;
+    float fillAmount_ = 1;
+};
+
+}  // namespace sl

@@ -1,0 +1,12 @@
+#include "ui/Text.h"
+
+namespace sl {
+
+SL_REGISTER_COMPONENT(Text)
+
+void Text::reflect(ClassBuilder<Text>& c) {
+    reflectGraphic(c);
+    c.field("text", &Text::text_).field("fontSize", &Text::fontSize_).field("alignment", &Text::alignment_);
+}
+
+}  // namespace sl

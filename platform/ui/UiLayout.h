@@ -1,0 +1,58 @@
+#pragma once
+// The screen rectangles of every shown UI element for one window size, in draw order,
+// and hit testing over them.
+//
+// Shown: below a live, enabled Canvas, active in the hierarchy and not being
+// destroyed. Draw order: canvases in scene order (the active scene's, then the
+// persistent objects'), and within a canvas each object after its parent and its
+// earlier siblings, so later siblings and children draw over earlier ones.
+//
+// A layout is a snapshot: compute it again after the scene or the window changes.
+#include <vector>
+
+#include "core/Handle.h"
+#include "ui/ScreenRect.h"
+
+namespace sl {
+
+class Button;
+class Canvas;
+class Engine;
+class GameObject;
+
+struct UiElement {
+    GameObject* object = nullptr;
+    ScreenRect rect;
+    const Canvas* canvas = nullptr;
+    float scale = 1;  // the canvas's pixels per reference unit
+};
+
+// Where a press lands: the element that took it, and the Button that gets it (on that
+// element or its nearest ancestor with a live, enabled Button; none when no ancestor
+// has one: the press is taken and does nothing).
+struct UiHit {
+    Handle<GameObject> element;
+    Handle<Button> button;
+    explicit operator bool() const { return bool(element); }
+};
+
+class UiLayout {
+public:
+    static UiLayout compute(const Engine& engine, float windowWidth, float windowHeight);
+
+    const std::vector<UiElement>& elements() const { return elements_; }
+    // Null when the object is not a shown element.
+    const UiElement* find(const GameObject& object) const;
+    // The topmost element at the point (window pixels from the top left) that takes
+    // presses: it carries a Graphic that is live, enabled and a raycast target.
+    UiHit hitTest(float x, float y) const;
+
+private:
+    void addTree(GameObject& object, const ScreenRect& parentRect, const Canvas& canvas, float scale);
+    static bool takesPresses(const GameObject& object);
+    static Button* buttonFor(GameObject& element, const GameObject& canvasRoot);
+
+    std::vector<UiElement> elements_;
+};
+
+}  // namespace sl

@@ -1,0 +1,56 @@
+// What the level scene does as it starts: the chosen level and vehicle, and the
+// events it sends, in order.
+#include <gtest/gtest.h>
+
+#include "ConsoleSession.h"
+
+namespace {
+
+std::vector<std::string> analyticsOf(const std::vector<std::string>& events) {
+    std::vector<std::string> out;
+    for (auto& e : events)
+        if (e.rfind("event analytics ", 0) == 0) out.push_back(e);
+    return out;
+}
+
+TEST(LevelStart, VehicleEventComesFirstThenTheLevelStart) {
+    struct Case {
+        int level, vehicle;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {1, 0, {"event analytics level_start level_index=1"}},
+        {1, 2, {"event analytics Player3", "event analytics level_start level_index=1"}},
+        {3, 1, {"event analytics Player2", "event analytics level_start level_index=3"}},
+        {2, 3, {"event analytics Player4", "event analytics level_start level_index=2"}},
+        {4, 4, {"event analytics level_start level_index=4"}},
+        {4, 9, {"event analytics level_start level_index=4"}},
+    };
+    for (const Case& c : cases) {
+        ConsoleSession game;
+        game.ok("set store OpenedLevel " + std::to_string(c.level));
+        game.ok("set store Player " + std::to_string(c.vehicle));
+        game.ok("set scene GamePlay");
+        const ConsoleReply r = game.send("frames 1");
+        EXPECT_EQ(analyticsOf(r.events), c.events) << "level " << c.level << ", vehicle " << c.vehicle;
+        EXPECT_EQ(game.ok("get LevelLoading.player"), "ok /Vehicles/Car" + std::to_string(c.vehicle));
+    }
+}
+
+TEST(LevelStart, TheVehicleTakesTheStartPositionAndTheLogNamesTheIndex) {
+    ConsoleSession game;
+    game.ok("set store OpenedLevel 3");
+    game.ok("set store Player 5");
+    game.ok("set scene GamePlay");
+    const ConsoleReply r = game.send("frames 1");
+    EXPECT_NE(std::find(r.events.begin(), r.events.end(), "event log \"Level - 2\""), r.events.end());
+    EXPECT_EQ(game.ok("get position /Vehicles/Car5"), game.ok("get position /Levels/Level3/Start"));
+    EXPECT_EQ(game.ok("get euler /Vehicles/Car5"), game.ok("get euler /Levels/Level3/Start"));
+    EXPECT_EQ(game.ok("get active /Vehicles/Car5"), "ok true");
+    EXPECT_EQ(game.ok("get active /Vehicles/Car4"), "ok false");
+    EXPECT_EQ(game.send("call LevelLoading.levelProgressionAnalytics 4").events,
+              std::vector<std::string>{"event analytics LevelRespawn Level=3"});
+    EXPECT_TRUE(game.send("call LevelLoading.levelProgressionAnalytics 5").events.empty());
+}
+
+}  // namespace
