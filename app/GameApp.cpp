@@ -12,6 +12,9 @@
 #include "automation/AdCommands.h"
 #include "automation/Console.h"
 #include "automation/TweenCommands.h"
+#include "automation/PhysicsCommands.h"
+#include "automation/RenderCommands.h"
+#include "automation/UiCommands.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "core/Paths.h"
@@ -20,8 +23,12 @@
 #include "core/SceneSwitcher.h"
 #include "core/Settings.h"
 #include "device/Network.h"
+#include "input/PointerInput.h"
+#include "physics/PhysicsWorld.h"
+#include "render/Renderer.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
+#include "ui/UiInput.h"
 
 namespace {
 
@@ -41,6 +48,9 @@ const char* levelName(sl::LogLevel level) {
 GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
 
 GameApp::~GameApp() {
+    pointer_.reset();
+    renderer_.reset();
+    uiInput_.reset();
     engine_.reset();  // scene objects first: they may still use the store and the SDKs
     sl::AdSdk::use(nullptr);
     sl::Store::use(nullptr);
@@ -88,6 +98,9 @@ bool GameApp::setUp(std::string& error) {
     engine_ = std::make_unique<sl::Engine>(sl::Engine::Options{assets, commandLine_.headless});
     // Under the console the SDKs do nothing by themselves: its commands report their events.
     if (!commandLine_.console) sl::AdSdk::use(std::make_unique<sl::LocalAdSdk>(*engine_));
+    sl::PhysicsWorld::attach(*engine_);
+    uiInput_ = std::make_unique<sl::UiInput>(*engine_);
+    if (!commandLine_.headless) openWindow();
     if (!engine_->scenes().setBuildList(assets + "/Scenes", error)) return false;
     // The first scene of the build is live at once; its scene-start steps run in the first frame.
     const std::string boot = engine_->scenes().buildList().front();
@@ -95,6 +108,17 @@ bool GameApp::setUp(std::string& error) {
     if (!scene) return false;
     engine_->activateScene(std::move(scene));
     return true;
+}
+
+void GameApp::openWindow() {
+    std::string error;
+    renderer_ = sl::Renderer::create(*engine_, error);
+    if (!renderer_) {
+        // The game goes on without a picture rather than not at all.
+        sl::DebugLog::error("no window: " + error);
+        return;
+    }
+    pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
 }
 
 int GameApp::run() {
@@ -107,10 +131,11 @@ int GameApp::run() {
 }
 
 int GameApp::runConsole() {
-    if (!commandLine_.headless)
-        sl::DebugLog::warning("the window is not available yet; the console runs headless");
     sl::Console console(*engine_, std::cout);
     sl::TweenCommands::install(console.commands());
+    sl::UiCommands::install(console.commands(), *uiInput_);
+    sl::RenderCommands::install(console.commands());
+    sl::PhysicsCommands::install(console.commands());
     sl::AdCommands::install(console.commands(), console.events());
     GameCommands::install(console.commands());
     return console.run(std::cin);
@@ -120,7 +145,6 @@ int GameApp::runRealTime() {
     using Clock = std::chrono::steady_clock;
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    if (!commandLine_.headless) sl::DebugLog::warning("the window is not available yet; the game runs without one (Ctrl-C ends it)");
     auto last = Clock::now();
     while (!engine_->quitRequested() && !gInterrupted) {
         const auto frameStart = Clock::now();

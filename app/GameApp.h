@@ -8,7 +8,10 @@
 
 namespace sl {
 class Engine;
+class PointerInput;
 class ProgressStore;
+class Renderer;
+class UiInput;
 }  // namespace sl
 
 class GameApp {
@@ -25,11 +28,15 @@ public:
 private:
     std::string findAssets() const;
     void openStore();
+    void openWindow();
     int runConsole();
     int runRealTime();
 
     CommandLine commandLine_;
     std::unique_ptr<sl::Engine> engine_;
     std::unique_ptr<sl::ProgressStore> store_;
+    std::unique_ptr<sl::UiInput> uiInput_;
+    std::unique_ptr<sl::Renderer> renderer_;  // none when headless
+    std::unique_ptr<sl::PointerInput> pointer_;
     int logConnection_ = 0;
 };

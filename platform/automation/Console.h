@@ -11,7 +11,7 @@
 //   - reads members of members: LevelLoading.player.speed;
 //   - takes `none` as an operation argument or field value (no object);
 //   - has `set scene NAME` (an immediate load, frames run until it is done),
-//     `set REF.field VALUE` and `get network`.
+//     `set REF.field VALUE`, `set active OBJ true|false` and `get network`.
 // No command runs more than FrameRunner::maxFrames frames.
 //
 // Layers above the engine add their commands through commands() and their events

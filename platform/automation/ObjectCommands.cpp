@@ -70,9 +70,19 @@ std::string count(CommandCall& c) {
     return std::to_string(c.engine().findLiveWithTag(word.text).size());
 }
 
+std::string setActive(CommandCall& c) {
+    GameObject& o = object(c);
+    const Token& flag = c.arg(1);
+    if (flag.quoted || (flag.text != "true" && flag.text != "false"))
+        throw CommandError("set active takes true or false, not " + flag.text);
+    o.setActive(flag.text == "true");
+    return "";
+}
+
 }  // namespace
 
 void ObjectCommands::install(CommandRegistry& registry) {
+    registry.add("set active", {"set active OBJ true|false", 2, 2, setActive});
     registry.add("get active", {"get active OBJ", 1, 1, active});
     registry.add("get self-active", {"get self-active OBJ", 1, 1, selfActive});
     registry.add("get interactable", {"get interactable OBJ", 1, 1, interactable});

@@ -17,7 +17,9 @@ template <class E>
 struct EnumNames;
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::values; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::values;
+};
 
 template <NamedEnum E>
 const char* enumName(E value) {
@@ -28,9 +30,15 @@ const char* enumName(E value) {
 
 template <NamedEnum E>
 struct TypeCodec<E> {
+    // "one of "a", "b" or "c"".
     static std::string name() {
         std::string out = "one of";
-        for (auto& [v, n] : EnumNames<E>::values) out += std::string(" ") + n;
+        const size_t count = std::size(EnumNames<E>::values);
+        for (size_t i = 0; i < count; ++i)
+            out += std::string(i == 0           ? " "
+                               : i + 1 == count ? " or "
+                                                : ", ") +
+                   quoteJson(EnumNames<E>::values[i].second);
         return out;
     }
     static bool fromText(E& out, const std::string& text) {

@@ -6,7 +6,11 @@
 // A trigger volume tells the components of both objects when another shape enters
 // or leaves it (onTriggerEnter / onTriggerExit, each with the other collider). Events
 // need a Rigidbody on at least one of the two objects, as in the engines this game
-// was designed for, so level geometry lying in a volume never reports.
+// was designed for, so level geometry lying in a volume never reports. A shape or
+// volume switched off or destroyed while overlapping just leaves: no exit is sent.
+//
+// Only colliders on the Rigidbody's own object make up its body; a collider on a
+// child object is a shape of its own (static unless the child has a Rigidbody).
 //
 // Shapes are built in the object's space with its world scale (taken when the
 // collider goes live) and `center` as the offset from the object's origin.

@@ -62,6 +62,14 @@ struct Contacts : btCollisionWorld::ContactResultCallback {
     std::vector<int> children;
 };
 
+// Volumes are tested exactly after each step (scanTrigger): the step itself skips them.
+void skipVolumes(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    for (btBroadphaseProxy* proxy : {pair.m_pProxy0, pair.m_pProxy1})
+        if (static_cast<btCollisionObject*>(proxy->m_clientObject)->getInternalType() == btCollisionObject::CO_GHOST_OBJECT)
+            return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 // The nearest hit, remembering which child of a compound it was.
 struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
     using ClosestRayResultCallback::ClosestRayResultCallback;
@@ -101,6 +109,9 @@ PhysicsWorld::PhysicsWorld()
                                                           configuration_.get())),
       emptyShape_(std::make_unique<btEmptyShape>()) {
     broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(ghostCallback_.get());
+    dispatcher_->setNearCallback(skipVolumes);
+    // Only what moves needs new bounds; what we move ourselves is updated as we move it.
+    dynamics_->setForceUpdateAllAabbs(false);
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
 }
 
@@ -125,6 +136,7 @@ Vec3 PhysicsWorld::gravity() const { return toVec3(dynamics_->getGravity()); }
 void PhysicsWorld::setGravity(const Vec3& gravity) {
     dynamics_->setGravity(toBt(gravity));
     for (auto& b : bodies_) b->applied.reset();
+    wakeAll();
 }
 
 // --- registration ---
@@ -146,6 +158,7 @@ void PhysicsWorld::add(Collider& collider) {
     Part& placed = *part;
     parts_.push_back(std::move(part));
     place(placed);
+    if (!collider.isTrigger()) wakeAll();
 }
 
 void PhysicsWorld::remove(Collider& collider) {
@@ -157,6 +170,7 @@ void PhysicsWorld::remove(Collider& collider) {
     if (part->object) dynamics_->removeCollisionObject(part->object.get());
     if (Body* body = part->body) rebuildBody(*body);  // before the part's shape goes
     purge(collider);
+    if (!collider.isTrigger()) wakeAll();
 }
 
 void PhysicsWorld::add(Rigidbody& rigidbody) {
@@ -179,6 +193,8 @@ void PhysicsWorld::add(Rigidbody& rigidbody) {
             p->object.reset();
         }
     rebuildBody(added);
+    refreshTriggerMasks(object);
+    wakeAll();
 }
 
 void PhysicsWorld::remove(Rigidbody& rigidbody) {
@@ -196,6 +212,8 @@ void PhysicsWorld::remove(Rigidbody& rigidbody) {
         p->body = nullptr;
         place(*p);
     }
+    refreshTriggerMasks(rigidbody.gameObject());
+    wakeAll();
 }
 
 void PhysicsWorld::place(Part& part) {
@@ -220,9 +238,10 @@ void PhysicsWorld::place(Part& part) {
     object->setWorldTransform(objectTransform(o) * offset(c.center() * part.scale));
     if (c.isTrigger()) {
         object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        dynamics_->addCollisionObject(object.get(), TriggerGroup, AllGroups);
+        dynamics_->addCollisionObject(object.get(), TriggerGroup, triggerMask(&o));
     } else {
         object->setCollisionFlags(object->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+        object->setActivationState(ISLAND_SLEEPING);  // static: its bounds change only when we move it
         dynamics_->addCollisionObject(object.get(), StaticGroup, AllGroups & ~(StaticGroup | KinematicGroup));
     }
     part.object = std::move(object);
@@ -293,8 +312,28 @@ void PhysicsWorld::applySettings(Body& b) {
         dynamics_->addRigidBody(&body, KinematicGroup, AllGroups & ~(StaticGroup | KinematicGroup));
     else
         dynamics_->addRigidBody(&body, DynamicGroup, AllGroups);
-    body.forceActivationState(DISABLE_DEACTIVATION);
+    // Kinematic bodies stay awake: Bullet derives their velocity only while they are.
+    body.forceActivationState(s.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+    body.setDeactivationTime(0);
     b.applied = s;
+}
+
+// A volume without a body never reports static shapes, so it does not pair with them.
+int PhysicsWorld::triggerMask(const GameObject* object) const {
+    return bodyOf(object) ? AllGroups : AllGroups & ~StaticGroup;
+}
+
+void PhysicsWorld::refreshTriggerMasks(const GameObject* object) {
+    for (auto& p : parts_)
+        if (p->object && p->collider->isTrigger() && p->collider->gameObject() == object) {
+            dynamics_->removeCollisionObject(p->object.get());
+            dynamics_->addCollisionObject(p->object.get(), TriggerGroup, triggerMask(object));
+        }
+}
+
+void PhysicsWorld::wakeAll() {
+    for (auto& b : bodies_)
+        if (b->applied && !b->applied->isKinematic) b->body->activate(true);
 }
 
 // Other trigger volumes forget a collider that left the world, without an exit.
@@ -340,6 +379,7 @@ void PhysicsWorld::step() {
 }
 
 void PhysicsWorld::pullBodies() {
+    bool moved = false;
     for (auto& bp : bodies_) {
         Body& b = *bp;
         applySettings(b);
@@ -353,14 +393,20 @@ void PhysicsWorld::pullBodies() {
             dynamics_->updateSingleAabb(&body);
             b.lastPosition = position;
             b.lastEuler = euler;
+            moved = true;
         }
         Rigidbody& rb = *b.rigidbody;
-        if (rb.velocity_ != b.lastVelocity) body.setLinearVelocity(toBt(rb.velocity_));
-        if (rb.angularVelocity_ != b.lastAngularVelocity) body.setAngularVelocity(toBt(rb.angularVelocity_));
+        if (rb.velocity_ != b.lastVelocity || rb.angularVelocity_ != b.lastAngularVelocity) {
+            body.setLinearVelocity(toBt(rb.velocity_));
+            body.setAngularVelocity(toBt(rb.angularVelocity_));
+            body.activate(true);
+        }
     }
+    if (moved) wakeAll();
 }
 
 void PhysicsWorld::followObjects(bool triggersOnly) {
+    bool solidMoved = false;
     for (auto& p : parts_) {
         if (!p->object || (triggersOnly && !p->collider->isTrigger())) continue;
         const GameObject& o = *p->collider->gameObject();
@@ -370,7 +416,9 @@ void PhysicsWorld::followObjects(bool triggersOnly) {
         dynamics_->updateSingleAabb(p->object.get());
         p->lastPosition = position;
         p->lastEuler = euler;
+        solidMoved = solidMoved || !p->collider->isTrigger();
     }
+    if (solidMoved) wakeAll();
 }
 
 void PhysicsWorld::dampAndLock() {

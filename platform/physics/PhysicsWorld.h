@@ -17,6 +17,8 @@
 //   3. dynamic bodies write their position and Euler angles back to their objects;
 //   4. trigger volumes find, by an exact contact test, the shapes inside them and
 //      report those that entered or left since the last step.
+// Dynamic bodies at rest fall asleep as Bullet lets them; anything solid that moves,
+// appears or goes away wakes them all, so nothing is left hanging in the air.
 // Everything is kept in registration order, never by address, so the same inputs
 // give bit-identical results in every run.
 #include <cstdint>
@@ -134,6 +136,9 @@ private:
     void scanTrigger(Part& volume, std::vector<TriggerEvent>& events);
     void touching(Part& volume, btCollisionObject& other, std::vector<Part*>& out);
     void purge(const Collider& collider);
+    int triggerMask(const GameObject* object) const;
+    void refreshTriggerMasks(const GameObject* object);
+    void wakeAll();
 
     std::unique_ptr<btCollisionConfiguration> configuration_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;

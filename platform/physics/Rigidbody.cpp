@@ -55,7 +55,9 @@ Vec3 Rigidbody::velocity() const { return body_ ? bullet::toVec3(body_->getLinea
 
 void Rigidbody::setVelocity(const Vec3& velocity) {
     velocity_ = velocity;
-    if (body_) body_->setLinearVelocity(bullet::toBt(velocity));
+    if (!body_) return;
+    body_->setLinearVelocity(bullet::toBt(velocity));
+    body_->activate(true);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -64,7 +66,9 @@ Vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::setAngularVelocity(const Vec3& velocity) {
     angularVelocity_ = velocity;
-    if (body_) body_->setAngularVelocity(bullet::toBt(velocity));
+    if (!body_) return;
+    body_->setAngularVelocity(bullet::toBt(velocity));
+    body_->activate(true);
 }
 
 void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
@@ -76,6 +80,7 @@ void Rigidbody::addForce(const Vec3& force, ForceMode mode) {
         case ForceMode::Impulse: body_->applyCentralImpulse(bullet::toBt(force)); break;
         case ForceMode::VelocityChange: body_->applyCentralImpulse(bullet::toBt(force * m)); break;
     }
+    body_->activate(true);
     velocity_ = velocity();
 }
 

@@ -15,8 +15,10 @@ enum class TweenLoop { Once, Restart, PingPong };
 
 template <>
 struct EnumNames<TweenKind> {
-    static constexpr std::pair<TweenKind, const char*> values[] = {
-        {TweenKind::Move, "move"}, {TweenKind::Scale, "scale"}, {TweenKind::Rotate, "rotate"}, {TweenKind::Fade, "fade"}};
+    static constexpr std::pair<TweenKind, const char*> values[] = {{TweenKind::Move, "move"},
+                                                                   {TweenKind::Scale, "scale"},
+                                                                   {TweenKind::Rotate, "rotate"},
+                                                                   {TweenKind::Fade, "fade"}};
 };
 template <>
 struct EnumNames<TweenLoop> {

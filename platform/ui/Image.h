@@ -7,24 +7,18 @@
 #include <string>
 #include <utility>
 
+#include "core/EnumCodec.h"
 #include "core/Reflect.h"
 #include "ui/Graphic.h"
-#include "ui/NamedEnum.h"
 
 namespace sl {
 
 enum class FillMethod { None, Horizontal, Radial };
 
-inline constexpr std::pair<FillMethod, const char*> fillMethodNames[] = {
-    {FillMethod::None, "none"}, {FillMethod::Horizontal, "horizontal"}, {FillMethod::Radial, "radial"}};
-
 template <>
-struct TypeCodec<FillMethod> {
-    static const char* name() { return "fill method"; }
-    static void read(FillMethod& out, const nlohmann::json& j, LoadContext&) {
-        readEnum<FillMethod>(out, j, fillMethodNames, name());
-    }
-    static Value toValue(FillMethod m) { return Value(enumName<FillMethod>(m, fillMethodNames)); }
+struct EnumNames<FillMethod> {
+    static constexpr std::pair<FillMethod, const char*> values[] = {
+        {FillMethod::None, "none"}, {FillMethod::Horizontal, "horizontal"}, {FillMethod::Radial, "radial"}};
 };
 
 class Image : public Graphic {

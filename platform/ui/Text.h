@@ -5,33 +5,33 @@
 #include <string>
 #include <utility>
 
+#include "core/EnumCodec.h"
 #include "core/Reflect.h"
 #include "ui/Graphic.h"
-#include "ui/NamedEnum.h"
 
 namespace sl {
 
 enum class TextAlignment {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
-};
-
-inline constexpr std::pair<TextAlignment, const char*> textAlignmentNames[] = {
-    {TextAlignment::UpperLeft, "upper-left"},   {TextAlignment::UpperCenter, "upper-center"},
-    {TextAlignment::UpperRight, "upper-right"}, {TextAlignment::MiddleLeft, "middle-left"},
-    {TextAlignment::MiddleCenter, "middle-center"}, {TextAlignment::MiddleRight, "middle-right"},
-    {TextAlignment::LowerLeft, "lower-left"},   {TextAlignment::LowerCenter, "lower-center"},
-    {TextAlignment::LowerRight, "lower-right"},
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 template <>
-struct TypeCodec<TextAlignment> {
-    static const char* name() { return "text alignment"; }
-    static void read(TextAlignment& out, const nlohmann::json& j, LoadContext&) {
-        readEnum<TextAlignment>(out, j, textAlignmentNames, name());
-    }
-    static Value toValue(TextAlignment a) { return Value(enumName<TextAlignment>(a, textAlignmentNames)); }
+struct EnumNames<TextAlignment> {
+    static constexpr std::pair<TextAlignment, const char*> values[] = {
+        {TextAlignment::UpperLeft, "upper-left"},       {TextAlignment::UpperCenter, "upper-center"},
+        {TextAlignment::UpperRight, "upper-right"},     {TextAlignment::MiddleLeft, "middle-left"},
+        {TextAlignment::MiddleCenter, "middle-center"}, {TextAlignment::MiddleRight, "middle-right"},
+        {TextAlignment::LowerLeft, "lower-left"},       {TextAlignment::LowerCenter, "lower-center"},
+        {TextAlignment::LowerRight, "lower-right"},
+    };
 };
 
 class Text : public Graphic {

@@ -10,6 +10,7 @@
 // A layout is a snapshot: compute it again after the scene or the window changes.
 #include <vector>
 
+#include "core/GameObject.h"
 #include "core/Handle.h"
 #include "ui/ScreenRect.h"
 

@@ -56,7 +56,7 @@ TEST_F(ConsoleTest, ABrokenSceneIsReportedAndTheCurrentOneStays) {
 }
 
 TEST_F(ConsoleTest, LaterLayersAddCommandsAndEvents) {
-    Signal<int> honked;
+    static Signal<int> honked;  // a signal outlives the collectors that listen to it
     console_->events().listen(honked, [](int times) { return "honk " + std::to_string(times); });
     CommandRegistry& commands = console_->commands();
     EXPECT_TRUE(commands.add("get velocity", {"get velocity OBJ", 1, 1, [](CommandCall& c) {

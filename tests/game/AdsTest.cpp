@@ -93,8 +93,8 @@ TEST_F(Ads, DoublingInALevelPaysOnceMoreAndWithdrawsTheOffer) {
     enterLevel(1);
     game.ok("set store Coins 70");
     game.ok("set GamePlay.collectableValue 7");
-    game.ok("call /Canvas/WinPanel/DoubleReward.press");
-    game.ok("call /Canvas/WinPanel/DoubleReward.press");  // locked: ignored
+    EXPECT_EQ(game.ok("press /Canvas/WinPanel/DoubleReward"), "ok /Canvas/WinPanel/DoubleReward");
+    game.ok("press /Canvas/WinPanel/DoubleReward");  // locked: ignored
     EXPECT_EQ(game.ok("get interactable /Canvas/WinPanel/DoubleReward"), "ok false");
     EXPECT_EQ(countOf(game.allEvents(), "event ads show-rewarded x2Reward_Game"), 1);
     EXPECT_EQ(game.ok("get MobileAds._name"), "ok \"x2Reward_Game\"");

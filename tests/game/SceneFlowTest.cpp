@@ -62,7 +62,8 @@ protected:
 
     // Chooses a level on the level map and waits for the level scene.
     double enterLevel(int level) {
-        game.ok("call /Canvas/LevelPanel/Level" + std::to_string(level) + ".press");
+        EXPECT_EQ(game.ok("press /Canvas/LevelPanel/Level" + std::to_string(level)),
+                  "ok /Canvas/LevelPanel/Level" + std::to_string(level));
         return secondsUntilScene(game, "GamePlay", 12);
     }
 

@@ -1,5 +1,7 @@
 // Rigid bodies: gravity and landing, kinematic bodies, drag, the per-axis locks,
 // teleports from game code, and the world standing still at time scale 0.
+#include <btBulletDynamicsCommon.h>
+
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -179,6 +181,17 @@ TEST_F(BodyTest, DisabledBodyLeavesTheWorldAndComesBackWhereItsObjectIs) {
     step();
     EXPECT_LT(crate.position().y, 8.0f);
     EXPECT_GT(crate.position().y, 7.5f);
+}
+
+TEST_F(BodyTest, BodyAtRestWakesWhenTheGroundGoesAway) {
+    open("Landing");
+    step(600);
+    ASSERT_FALSE(component<Rigidbody>("/Crate").bulletBody()->isActive()) << "the crate should be asleep by now";
+    GameObject& crate = object("/Crate");
+    const float resting = crate.position().y;
+    object("/Ground").setActive(false);
+    step(30);
+    EXPECT_LT(crate.position().y, resting - 0.5f);
 }
 
 TEST_F(BodyTest, CollidersStayAsStaticShapesWhenTheirBodyIsSwitchedOff) {

@@ -34,7 +34,9 @@ TEST_P(MeshShapes, NormalsPointOutAndTrianglesFaceThem) {
     const MeshData m = MeshBuilder::build(GetParam().shape, size);
     for (const MeshVertex& v : m.vertices) {
         EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-        if (GetParam().shape != MeshShape::Plane) EXPECT_GT(glm::dot(v.normal, v.position), 0) << "inward normal";
+        if (GetParam().shape != MeshShape::Plane) {
+            EXPECT_GT(glm::dot(v.normal, v.position), 0) << "inward normal";
+        }
         EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::abs(v.position), size * 0.5f + 1e-4f)));
     }
     for (size_t t = 0; t < m.triangleCount(); ++t) {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
 #include "core/SceneSwitcher.h"
 #include "core/World.h"
 

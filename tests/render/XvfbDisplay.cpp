@@ -62,7 +62,13 @@ XvfbDisplay::XvfbDisplay() {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        if (ready_) ::setenv("DISPLAY", display.c_str(), 1);
+        if (ready_) {
+            ::setenv("DISPLAY", display.c_str(), 1);
+        } else if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+        }
     }
     if (!ready_) error_ = "Xvfb did not come up";
 }

@@ -9,6 +9,8 @@
 #include "core/DebugLog.h"
 #include "core/SceneManager.h"
 #include "core/Time.h"
+#include "device/LinkOpener.h"
+#include "device/Network.h"
 #include "store/Store.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
@@ -41,7 +43,8 @@ void GamePlay::reflect(sl::ClassBuilder<GamePlay>& c) {
         .op("showWinRatePanel", &GamePlay::showWinRatePanel)
         .op("doubleReward", &GamePlay::doubleReward)
         .op("enableCoinsBtn", &GamePlay::enableCoinsBtn)
-        .op("rewardCoins", &GamePlay::rewardCoins);
+        .op("rewardCoins", &GamePlay::rewardCoins)
+        .op("InHouseAd", &GamePlay::InHouseAd);
 }
 
 // The game's own stop value: scaled time still runs, a thousand times slower.
@@ -147,4 +150,8 @@ void GamePlay::rewardCoins() {
     // A reward with no double-reward press in this level finds no button to withdraw.
     if (doubleCoinBtn) doubleCoinBtn->setActive(false);
     if (coins2x) coins2x->setActive(true);
+}
+
+void GamePlay::InHouseAd(std::string Link) {
+    if (sl::Network::reachable()) sl::LinkOpener::open(Link);
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The level scene's controller: the in-level menu and the ways out of the level.
+#include <string>
+
 #include "core/AsyncOperation.h"
 #include "core/Handle.h"
 #include "core/Reflect.h"
@@ -28,6 +30,7 @@ public:
     void doubleReward(sl::Button* button);
     sl::Routine enableCoinsBtn(sl::Button* button);
     void rewardCoins();
+    void InHouseAd(std::string Link);
 
 private:
     void silenceWinSound();

@@ -1,0 +1,21 @@
+#pragma once
+// Mouse and touch from the window, to the UI: moves hover, presses and releases click.
+// Touch positions arrive as fractions of the window and are scaled to its pixels.
+namespace sl {
+
+class UiInput;
+class Window;
+
+class PointerInput {
+public:
+    PointerInput(Window& window, UiInput& ui);
+    ~PointerInput();
+    PointerInput(const PointerInput&) = delete;
+    PointerInput& operator=(const PointerInput&) = delete;
+
+private:
+    Window& window_;
+    int connection_ = 0;
+};
+
+}  // namespace sl

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "RenderScene.h"
+#include "XvfbDisplay.h"
+#include "automation/Console.h"
+#include "automation/RenderCommands.h"
+#include "render/Camera.h"
+#include "render/MeshRenderer.h"
+#include "render/Renderer.h"
+#include "render/Window.h"
+
+namespace sl::test {
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    Pixel at(int x, int y) const {
+        const size_t i = (size_t(y) * size_t(width) + size_t(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+    bool redAt(int x, int y) const {
+        const Pixel p = at(x, y);
+        return p.r > 120 && p.g < 50 && p.b < 50;
+    }
+    size_t redCount() const {
+        size_t n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) n += redAt(x, y);
+        return n;
+    }
+};
+
+class WindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (XvfbDisplay::installed()) display_ = new XvfbDisplay();
+    }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override {
+        if (!display_) GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_TRUE(display_->ready()) << display_->error();
+        engine = openRedBox(false);
+        std::string error;
+        renderer = Renderer::create(*engine, error);
+        ASSERT_NE(renderer, nullptr) << error;
+    }
+    void TearDown() override {
+        renderer.reset();
+        engine.reset();
+    }
+
+    Picture shoot() {
+        const std::string path = (std::filesystem::temp_directory_path() / ("render_test_" + std::to_string(::getpid()) + ".png")).string();
+        std::string error;
+        EXPECT_TRUE(renderer->screenshot(path, error)) << error;
+        Picture p;
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+        std::remove(path.c_str());
+        if (!data) {
+            ADD_FAILURE() << "the PNG does not read back: " << stbi_failure_reason();
+            return p;
+        }
+        p.rgb.assign(data, data + size_t(p.width) * size_t(p.height) * 3);
+        stbi_image_free(data);
+        return p;
+    }
+
+    static XvfbDisplay* display_;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Renderer> renderer;
+};
+
+XvfbDisplay* WindowTest::display_ = nullptr;
+
+TEST_F(WindowTest, OpensAtItsSizeAndRunsFrames) {
+    EXPECT_EQ(renderer->window().pixelSize(), glm::ivec2(1280, 720));
+    EXPECT_FALSE(renderer->glRendererName().empty());
+    EXPECT_EQ(Renderer::current(), renderer.get());
+    for (int i = 0; i < 3; ++i) engine->runFrame(engine->frameSeconds());
+    EXPECT_EQ(renderer->lastFrame().drawCalls, 4u);  // sky, box, ground, shadow
+    EXPECT_FALSE(engine->quitRequested());
+}
+
+TEST_F(WindowTest, RedBoxInTheMiddleSkyInTheTopCorners) {
+    const Picture p = shoot();
+    ASSERT_EQ(p.width, 1280);
+    ASSERT_EQ(p.height, 720);
+    EXPECT_TRUE(p.redAt(640, 360));
+    for (int x : {0, 1279}) {  // the top of the gradient: blue
+        const Pixel sky = p.at(x, 0);
+        EXPECT_GT(sky.b, 200) << "x " << x;
+        EXPECT_LT(sky.r, 30) << "x " << x;
+    }
+    // Right below the box its contact shadow darkens the grey ground.
+    const Pixel ground = p.at(640, 700), shaded = p.at(640, 430);
+    EXPECT_LT(shaded.r + shaded.g + shaded.b, ground.r + ground.g + ground.b);
+}
+
+TEST_F(WindowTest, SwitchingTheRendererOffRemovesTheBox) {
+    ASSERT_GT(shoot().redCount(), 1000u);
+    componentOn<MeshRenderer>("/Box").setEnabled(false);
+    EXPECT_EQ(shoot().redCount(), 0u);
+    componentOn<MeshRenderer>("/Box").setEnabled(true);
+    EXPECT_GT(shoot().redCount(), 1000u);
+}
+
+TEST_F(WindowTest, ASwitchedOffCameraHandsOverToTheOther) {
+    componentOn<Camera>("/Main").setEnabled(false);
+    const Picture p = shoot();
+    const Pixel corner = p.at(0, 0);  // the backup camera's yellow sky
+    EXPECT_GT(corner.r, 200);
+    EXPECT_GT(corner.g, 200);
+    EXPECT_LT(corner.b, 30);
+    EXPECT_EQ(p.redCount(), 0u);  // it looks away from the box
+}
+
+TEST_F(WindowTest, ConsoleWritesAScreenshot) {
+    std::ostringstream out;
+    Console console(*engine, out);
+    RenderCommands::install(console.commands());
+    const auto path = std::filesystem::temp_directory_path() / ("render_console_" + std::to_string(::getpid()) + ".png");
+    console.execute("screenshot " + path.string());
+    EXPECT_EQ(out.str(), "ok\n");
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &channels, 3);
+    ASSERT_NE(data, nullptr);
+    stbi_image_free(data);
+    std::filesystem::remove(path);
+
+    out.str("");
+    console.execute("screenshot /no/such/folder/shot.png");
+    EXPECT_EQ(out.str(), "err screenshot: cannot write /no/such/folder/shot.png\n");
+}
+
+// Headless: nothing is created, and the console says why there is no screenshot.
+class HeadlessRenderTest : public ::testing::Test {
+protected:
+    std::unique_ptr<Engine> engine = openRedBox(true);
+    std::ostringstream out;
+    std::unique_ptr<Console> console;
+    void SetUp() override {
+        console = std::make_unique<Console>(*engine, out);
+        RenderCommands::install(console->commands());
+    }
+    std::string run(const std::string& line) {
+        out.str("");
+        console->execute(line);
+        return out.str();
+    }
+};
+
+TEST_F(HeadlessRenderTest, NoRendererAndNoScreenshot) {
+    std::string error = "stale";
+    EXPECT_EQ(Renderer::create(*engine, error), nullptr);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Renderer::current(), nullptr);
+    EXPECT_EQ(run("screenshot shot.png"), "err screenshot: there is no window in headless mode\n");
+    EXPECT_FALSE(std::filesystem::exists("shot.png"));
+}
+
+TEST_F(HeadlessRenderTest, GetCameraAndRendererFollowTheirSwitches) {
+    EXPECT_EQ(run("get camera /Main"), "ok true\n");
+    EXPECT_EQ(run("get renderer /Box"), "ok true\n");
+    componentOn<Camera>("/Main").setEnabled(false);
+    componentOn<MeshRenderer>("/Box").setEnabled(false);
+    EXPECT_EQ(run("get camera /Main"), "ok false\n");
+    EXPECT_EQ(run("get renderer /Box"), "ok false\n");
+    EXPECT_EQ(run("get camera /Box"), "err get camera: /Box has no Camera\n");
+    EXPECT_EQ(run("get renderer /Sun"), "err get renderer: /Sun has no MeshRenderer\n");
+}
+
+}  // namespace
+}  // namespace sl::test
