@@ -1,0 +1,18 @@
+#pragma once
+// The vehicle package's two global steering settings. Neither on: on-screen left and
+// right buttons; tilt: the accelerometer steers; wheel: an on-screen steering wheel.
+// Both start at the package's configured defaults (settings "vehicle.tiltSteering"
+// and "vehicle.wheelSteering", both off unless set) and last for one run.
+namespace sl {
+
+class SteeringSettings {
+public:
+    static bool tilt();
+    static bool wheel();
+    static void setTilt(bool on);
+    static void setWheel(bool on);
+    // Back to the configured defaults (at start-up, and for tests).
+    static void reset();
+};
+
+}  // namespace sl
