@@ -7,13 +7,13 @@
 #include <thread>
 
 #include "GameCommands.h"
-#include "analytics/Analytics.h"
 #include "ads/LocalAdSdk.h"
+#include "analytics/Analytics.h"
 #include "automation/AdCommands.h"
 #include "automation/Console.h"
-#include "automation/TweenCommands.h"
 #include "automation/PhysicsCommands.h"
 #include "automation/RenderCommands.h"
+#include "automation/TweenCommands.h"
 #include "automation/UiCommands.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
@@ -37,9 +37,12 @@ void onInterrupt(int) { gInterrupted = 1; }
 
 const char* levelName(sl::LogLevel level) {
     switch (level) {
-        case sl::LogLevel::Warning: return "warning: ";
-        case sl::LogLevel::Error: return "error: ";
-        default: return "";
+        case sl::LogLevel::Warning:
+            return "warning: ";
+        case sl::LogLevel::Error:
+            return "error: ";
+        default:
+            return "";
     }
 }
 
@@ -48,6 +51,7 @@ const char* levelName(sl::LogLevel level) {
 GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
 
 GameApp::~GameApp() {
+    console_.reset();
     pointer_.reset();
     renderer_.reset();
     uiInput_.reset();
@@ -76,8 +80,7 @@ void GameApp::openStore() {
     const std::string file =
         commandLine_.storeFile.empty() ? sl::Paths::userDataDir() + "/progress.db" : commandLine_.storeFile;
     store_ = sl::ProgressStore::open(file);
-    sl::Store::use(store_.get());
-    if (!store_->problem().empty()) sl::DebugLog::error(store_->problem());
+    sl::Store::use(store_.get());  // a problem is in the log already; the boot scene shows it
 }
 
 bool GameApp::setUp(std::string& error) {
@@ -86,20 +89,20 @@ bool GameApp::setUp(std::string& error) {
             [](sl::LogLevel level, const std::string& text) { std::cerr << levelName(level) << text << "\n"; });
     if (!commandLine_.dataDir.empty()) sl::Paths::setUserDataDir(commandLine_.dataDir);
     const std::string assets = findAssets();
+    engine_ = std::make_unique<sl::Engine>(sl::Engine::Options{assets, commandLine_.headless});
+    uiInput_ = std::make_unique<sl::UiInput>(*engine_);
+    if (commandLine_.console) makeConsole();
 
     std::string settingsError;
     if (!sl::Settings::global().load(assets + "/Settings/settings.json", settingsError))
         sl::DebugLog::error(settingsError + "; the defaults are used");
-
     sl::Network::setReachable(commandLine_.network.value_or(sl::Settings::global().flag("network.reachable", true)));
     sl::Analytics::setOutputFile(sl::Paths::userDataDir() + "/analytics.jsonl");
     openStore();
 
-    engine_ = std::make_unique<sl::Engine>(sl::Engine::Options{assets, commandLine_.headless});
     // Under the console the SDKs do nothing by themselves: its commands report their events.
     if (!commandLine_.console) sl::AdSdk::use(std::make_unique<sl::LocalAdSdk>(*engine_));
     sl::PhysicsWorld::attach(*engine_);
-    uiInput_ = std::make_unique<sl::UiInput>(*engine_);
     if (!commandLine_.headless) openWindow();
     if (!engine_->scenes().setBuildList(assets + "/Scenes", error)) return false;
     // The first scene of the build is live at once; its scene-start steps run in the first frame.
@@ -130,16 +133,17 @@ int GameApp::run() {
     return commandLine_.console ? runConsole() : runRealTime();
 }
 
-int GameApp::runConsole() {
-    sl::Console console(*engine_, std::cout);
-    sl::TweenCommands::install(console.commands());
-    sl::UiCommands::install(console.commands(), *uiInput_);
-    sl::RenderCommands::install(console.commands());
-    sl::PhysicsCommands::install(console.commands());
-    sl::AdCommands::install(console.commands(), console.events());
-    GameCommands::install(console.commands());
-    return console.run(std::cin);
+void GameApp::makeConsole() {
+    console_ = std::make_unique<sl::Console>(*engine_, std::cout);
+    sl::TweenCommands::install(console_->commands());
+    sl::UiCommands::install(console_->commands(), *uiInput_);
+    sl::RenderCommands::install(console_->commands());
+    sl::PhysicsCommands::install(console_->commands());
+    sl::AdCommands::install(console_->commands(), console_->events());
+    GameCommands::install(console_->commands());
 }
+
+int GameApp::runConsole() { return console_->run(std::cin); }
 
 int GameApp::runRealTime() {
     using Clock = std::chrono::steady_clock;
@@ -148,8 +152,8 @@ int GameApp::runRealTime() {
     auto last = Clock::now();
     while (!engine_->quitRequested() && !gInterrupted) {
         const auto frameStart = Clock::now();
-        const double real = commandLine_.headless ? engine_->frameSeconds()
-                                                  : std::chrono::duration<double>(frameStart - last).count();
+        const double real =
+            commandLine_.headless ? engine_->frameSeconds() : std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
         engine_->runFrame(real);
         if (!commandLine_.headless)

@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 
 namespace sl {
+class Console;
 class Engine;
 class PointerInput;
 class ProgressStore;
@@ -29,11 +30,13 @@ private:
     std::string findAssets() const;
     void openStore();
     void openWindow();
+    void makeConsole();
     int runConsole();
     int runRealTime();
 
     CommandLine commandLine_;
     std::unique_ptr<sl::Engine> engine_;
+    std::unique_ptr<sl::Console> console_;  // with --console: made first, so it sees every set-up line
     std::unique_ptr<sl::ProgressStore> store_;
     std::unique_ptr<sl::UiInput> uiInput_;
     std::unique_ptr<sl::Renderer> renderer_;  // none when headless

@@ -1,0 +1,123 @@
+#pragma once
+// A drivable car on Bullet's raycast vehicle: four wheels with suspension under the
+// chassis of its object (a Rigidbody with a BoxCollider), engine force, brakes and
+// speed-sensitive steering, stepped with the physics world's fixed steps.
+//
+// Wheels sit at the corners of a rectangle of `wheelbase` (front to back, along +z)
+// by `track` (left to right), at `wheelHeight` above the object's origin, which is
+// the body's centre of mass: put the origin low in the chassis (the BoxCollider's
+// center above it) and the car keeps its wheels on the road through curves.
+// `rollInfluence` sets how much of the tyres' side force tips the body (0: none).
+// While no wheel touches, roll and pitch are damped (`airDamping`), so the car
+// lands on its wheels after a jump.
+//
+// Inputs: throttle −1..1 (backwards below walking pace turns into reverse, otherwise
+// into braking), steer −1..1 (+ is right), brake 0..1. The driven car reads
+// DriveInput; a stopped engine gives no drive force (brakes still work).
+//
+// When a car starts it reads the progress store's "MainSceneCarSelectionCheck":
+// 1 (the menu's display cars) leaves it undriven; otherwise it reads the driver's
+// inputs, and with 2 (a level) the on-screen driving controls bind to it when
+// `onScreenControls` is on. The dashboard binds to every starting car.
+#include <memory>
+#include <vector>
+
+#include "core/Handle.h"
+#include "core/Reflect.h"
+#include "vehicle/DriveInput.h"
+
+class btRaycastVehicle;
+class btRigidBody;
+
+namespace sl {
+
+class PhysicsWorld;
+class Rigidbody;
+class WheelRaycaster;
+
+class CarController : public Component {
+    SL_COMPONENT(CarController)
+public:
+    CarController();
+    ~CarController() override;
+
+    // The first live, enabled car in the loaded scenes.
+    static CarController* active();
+    // The car the on-screen controls drive and the one the dashboard shows (or none).
+    static CarController* controlsTarget();
+    static CarController* dashboardTarget();
+
+    bool engineOn() const { return engineOn_; }
+    void setEngineOn(bool on) { engineOn_ = on; }
+    // A running engine stops, a stopped one starts.
+    void toggleEngine() { engineOn_ = !engineOn_; }
+    // The linear drag of the car's rigid body.
+    void setDrag(float drag);
+
+    // Signed: negative when rolling backwards.
+    float speedKmh() const { return speedKmh_; }
+    int wheelsOnGround() const { return wheelsOnGround_; }
+    bool driven() const { return driven_; }
+    // What the car obeys when it is not reading the driver (tests, bots, replays).
+    void setInputs(DriveValues inputs) { ownInputs_ = inputs; }
+    DriveValues inputs() const;
+    float steerAngle() const { return steerAngle_; }  // degrees, + right
+    Rigidbody* rigidbody() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    class Action;
+
+    bool ensureVehicle();
+    void buildVehicle(PhysicsWorld& world, btRigidBody& chassis);
+    void dropVehicle();
+    void fixedStep(float dt);
+    void applyDrive(float dt, const DriveValues& in);
+    void dampInAir(float dt);
+    void placeWheelObjects();
+
+    // Scene fields.
+    float wheelbase_ = 2.5f;
+    float track_ = 1.6f;
+    float wheelHeight_ = 0.25f;
+    float wheelRadius_ = 0.34f;
+    float suspensionRestLength_ = 0.3f;
+    float suspensionStiffness_ = 40;
+    float suspensionCompression_ = 4.4f;
+    float suspensionDamping_ = 5.0f;
+    float frictionSlip_ = 1.6f;
+    float rollInfluence_ = 0.08f;
+    float engineForce_ = 5200;
+    float brakeForce_ = 9000;
+    float maxSteerAngle_ = 32;
+    float highSpeedSteerAngle_ = 9;
+    float steerSpeed_ = 4;
+    float topSpeed_ = 140;
+    float reverseSpeed_ = 35;
+    float airDamping_ = 3;
+    bool onScreenControls_ = true;
+    std::vector<Handle<GameObject>> wheelObjects_;  // front left, front right, rear left, rear right
+
+    // Runtime.
+    bool engineOn_ = true;
+    bool driven_ = true;
+    DriveValues ownInputs_{};
+    float steer_ = 0;  // smoothed, −1..1
+    float steerAngle_ = 0;
+    float speedKmh_ = 0;
+    int wheelsOnGround_ = 0;
+
+    Handle<Rigidbody> rigidbody_;
+    PhysicsWorld* world_ = nullptr;
+    btRigidBody* chassis_ = nullptr;
+    std::unique_ptr<WheelRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    std::unique_ptr<Action> action_;
+};
+
+}  // namespace sl
