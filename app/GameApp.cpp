@@ -15,6 +15,7 @@
 #include "automation/RenderCommands.h"
 #include "automation/TweenCommands.h"
 #include "automation/UiCommands.h"
+#include "automation/VehicleCommands.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "core/Paths.h"
@@ -29,6 +30,7 @@
 #include "store/ProgressStore.h"
 #include "store/Store.h"
 #include "ui/UiInput.h"
+#include "vehicle/DesktopDriveInput.h"
 
 namespace {
 
@@ -52,6 +54,7 @@ GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine))
 
 GameApp::~GameApp() {
     console_.reset();
+    desktopDrive_.reset();
     pointer_.reset();
     renderer_.reset();
     uiInput_.reset();
@@ -122,6 +125,7 @@ void GameApp::openWindow() {
         return;
     }
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
+    desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
 }
 
 int GameApp::run() {
@@ -139,6 +143,7 @@ void GameApp::makeConsole() {
     sl::UiCommands::install(console_->commands(), *uiInput_);
     sl::RenderCommands::install(console_->commands());
     sl::PhysicsCommands::install(console_->commands());
+    sl::VehicleCommands::install(console_->commands());
     sl::AdCommands::install(console_->commands(), console_->events());
     GameCommands::install(console_->commands());
 }

@@ -8,6 +8,7 @@
 
 namespace sl {
 class Console;
+class DesktopDriveInput;
 class Engine;
 class PointerInput;
 class ProgressStore;
@@ -41,5 +42,6 @@ private:
     std::unique_ptr<sl::UiInput> uiInput_;
     std::unique_ptr<sl::Renderer> renderer_;  // none when headless
     std::unique_ptr<sl::PointerInput> pointer_;
+    std::unique_ptr<sl::DesktopDriveInput> desktopDrive_;
     int logConnection_ = 0;
 };

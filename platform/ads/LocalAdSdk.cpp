@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "ads/AdVideoScreen.h"
 #include "core/Engine.h"
+#include "core/GameObject.h"
 
 namespace sl {
 
@@ -39,6 +41,7 @@ void LocalAdSdk::onShowRewardedVideo(const std::string& placement) {
     ready_ = false;
     placement_ = placement.empty() ? "DefaultRewardedVideo" : placement;
     endsAt_ = now() + videoSeconds;
+    showScreen(true);
     rewardedVideoOpened.emit();
     const ImpressionRecord record{"LocalAds", "rewarded_video", placement_, 0.0};
     impressionDataReady.emit(&record);
@@ -47,7 +50,19 @@ void LocalAdSdk::onShowRewardedVideo(const std::string& placement) {
 void LocalAdSdk::closeVideo() {
     if (!videoShowing()) return;
     endsAt_ = -1;
+    showScreen(false);
     rewardedVideoClosed.emit();
+}
+
+void LocalAdSdk::showScreen(bool on) {
+    if (!screen_) {
+        if (!on) return;
+        screen_ = &AdVideoScreen::build(engine_, *this);
+    }
+    if (on)
+        screen_->show();
+    else
+        screen_->hide();
 }
 
 void LocalAdSdk::tick() {
@@ -63,6 +78,7 @@ void LocalAdSdk::tick() {
     }
     if (videoShowing() && t >= endsAt_) {
         endsAt_ = -1;
+        showScreen(false);
         rewardedVideoRewarded.emit();
         rewardedVideoClosed.emit();
     }

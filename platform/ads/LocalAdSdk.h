@@ -3,13 +3,17 @@
 // rewarded video is ready a second after it is asked to load, and a shown video runs
 // for videoSeconds of real time, then reports the reward and closes. Closing it early
 // reports closed without the reward; showing with no video ready reports unavailable.
-// Everything is reported on the main thread, from the frame's input step.
+// Everything is reported on the main thread, from the frame's input step. While a
+// video plays, the SDK's own full-screen AdVideoScreen shows the seconds left and a
+// close button.
 #include <string>
 
 #include "ads/AdSdk.h"
+#include "core/Handle.h"
 
 namespace sl {
 
+class AdVideoScreen;
 class Engine;
 
 class LocalAdSdk : public AdSdk {
@@ -36,6 +40,7 @@ protected:
 private:
     void tick();
     double now() const;
+    void showScreen(bool on);
 
     Engine& engine_;
     int hook_ = 0;
@@ -44,6 +49,7 @@ private:
     bool ready_ = false;
     double endsAt_ = -1;   // real time the shown video ends, or -1
     std::string placement_;
+    Handle<AdVideoScreen> screen_;
 };
 
 }  // namespace sl

@@ -25,6 +25,8 @@ public:
     bool interactable() const { return interactable_; }
     void setInteractable(bool on);
     const std::vector<OperationBinding>& onClick() const { return onClick_; }
+    // For UI that code builds (an SDK's own screens); scenes bind in their data.
+    void addOnClick(OperationBinding binding) { onClick_.push_back(std::move(binding)); }
     // A press: ignored unless the button is live and interactable.
     bool press();
 

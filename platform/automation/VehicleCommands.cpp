@@ -1,0 +1,67 @@
+#include "automation/VehicleCommands.h"
+
+#include <string>
+
+#include "automation/ArgumentParser.h"
+#include "automation/CommandCall.h"
+#include "automation/CommandError.h"
+#include "automation/CommandRegistry.h"
+#include "core/Value.h"
+#include "vehicle/CarController.h"
+#include "vehicle/ChaseCamera.h"
+#include "vehicle/DriveInput.h"
+#include "vehicle/SteeringSettings.h"
+
+namespace sl {
+
+namespace {
+
+std::string drive(CommandCall& c) {
+    DriveValues v;
+    v.throttle = float(ArgumentParser::number(c.arg(0), "THROTTLE", -1, 1));
+    v.steer = float(ArgumentParser::number(c.arg(1), "STEER", -1, 1));
+    v.brake = float(ArgumentParser::number(c.arg(2), "BRAKE", -1, 1));
+    DriveInput::set(DriveSource::Console, v);
+    return "";
+}
+
+std::string chase(CommandCall& c) {
+    GameObject& o = c.references().object(c.arg(0));
+    const ChaseCamera* cam = o.getComponent<ChaseCamera>();
+    if (!cam) throw CommandError(o.path() + " has no ChaseCamera");
+    return formatFloat(cam->distance()) + " " + formatFloat(cam->height()) + (cam->enabled() ? " on" : " off");
+}
+
+std::string engine(CommandCall& c) {
+    GameObject& o = c.references().object(c.arg(0));
+    const CarController* car = o.getComponent<CarController>();
+    if (!car) throw CommandError(o.path() + " has no CarController");
+    return car->engineOn() ? "on" : "off";
+}
+
+std::string steering(CommandCall&) {
+    const bool tilt = SteeringSettings::tilt(), wheel = SteeringSettings::wheel();
+    return tilt && wheel ? "both" : tilt ? "tilt" : wheel ? "wheel" : "buttons";
+}
+
+std::string setSteering(CommandCall& c) {
+    const Token& word = c.arg(0);
+    const std::string& mode = word.text;
+    if (word.quoted || (mode != "buttons" && mode != "tilt" && mode != "wheel" && mode != "both"))
+        throw CommandError("the steering must be buttons, tilt, wheel or both, not " + ArgumentParser::shown(word));
+    SteeringSettings::setTilt(mode == "tilt" || mode == "both");
+    SteeringSettings::setWheel(mode == "wheel" || mode == "both");
+    return "";
+}
+
+}  // namespace
+
+void VehicleCommands::install(CommandRegistry& registry) {
+    registry.add("drive", {"drive THROTTLE STEER BRAKE", 3, 3, drive});
+    registry.add("get chase", {"get chase OBJ", 1, 1, chase});
+    registry.add("get engine", {"get engine OBJ", 1, 1, engine});
+    registry.add("get steering", {"get steering", 0, 0, steering});
+    registry.add("set steering", {"set steering buttons|tilt|wheel|both", 1, 1, setSteering});
+}
+
+}  // namespace sl

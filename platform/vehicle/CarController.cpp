@@ -1,0 +1,254 @@
+#include "vehicle/CarController.h"
+
+#include <BulletDynamics/Dynamics/btActionInterface.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Engine.h"
+#include "physics/BulletConvert.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody.h"
+#include "store/Store.h"
+#include "vehicle/WheelRaycaster.h"
+
+namespace sl {
+
+SL_REGISTER_COMPONENT(CarController)
+
+void CarController::reflect(ClassBuilder<CarController>& c) {
+    c.field("wheelbase", &CarController::wheelbase_)
+        .field("track", &CarController::track_)
+        .field("wheelHeight", &CarController::wheelHeight_)
+        .field("wheelRadius", &CarController::wheelRadius_)
+        .field("suspensionRestLength", &CarController::suspensionRestLength_)
+        .field("suspensionStiffness", &CarController::suspensionStiffness_)
+        .field("suspensionCompression", &CarController::suspensionCompression_)
+        .field("suspensionDamping", &CarController::suspensionDamping_)
+        .field("frictionSlip", &CarController::frictionSlip_)
+        .field("rollInfluence", &CarController::rollInfluence_)
+        .field("engineForce", &CarController::engineForce_)
+        .field("brakeForce", &CarController::brakeForce_)
+        .field("maxSteerAngle", &CarController::maxSteerAngle_)
+        .field("highSpeedSteerAngle", &CarController::highSpeedSteerAngle_)
+        .field("steerSpeed", &CarController::steerSpeed_)
+        .field("topSpeed", &CarController::topSpeed_)
+        .field("reverseSpeed", &CarController::reverseSpeed_)
+        .field("airDamping", &CarController::airDamping_)
+        .field("onScreenControls", &CarController::onScreenControls_)
+        .field("wheelObjects", &CarController::wheelObjects_)
+        .state("engineOn", &CarController::engineOn_)
+        .state("driven", &CarController::driven_)
+        .state("speedKmh", &CarController::speedKmh_)
+        .state("steerAngle", &CarController::steerAngle_)
+        .state("wheelsOnGround", &CarController::wheelsOnGround_)
+        .op("toggleEngine", &CarController::toggleEngine)
+        .op("setDrag", &CarController::setDrag);
+}
+
+namespace {
+
+Handle<CarController>& controlsBinding() {
+    static Handle<CarController> h;
+    return h;
+}
+Handle<CarController>& dashboardBinding() {
+    static Handle<CarController> h;
+    return h;
+}
+
+// Below this the car counts as standing: a backwards throttle reverses instead of braking.
+constexpr float standingKmh = 3;
+// Coasting: a light brake so that a released car rolls to a stop.
+constexpr float coastingShare = 0.02f;
+// The engine fades out over the last few km/h below top speed.
+constexpr float limiterKmh = 8;
+constexpr float reversePower = 0.6f;
+
+}  // namespace
+
+// Runs the car's own part of each fixed step inside Bullet's step, before the wheels.
+class CarController::Action : public btActionInterface {
+public:
+    explicit Action(CarController& car) : car_(car) {}
+    void updateAction(btCollisionWorld*, btScalar step) override { car_.fixedStep(float(step)); }
+    void debugDraw(btIDebugDraw*) override {}
+
+private:
+    CarController& car_;
+};
+
+CarController::CarController() = default;
+
+CarController::~CarController() { dropVehicle(); }
+
+CarController* CarController::active() {
+    if (!Engine::exists()) return nullptr;
+    for (Component* c : Engine::get().findLive(staticClass()))
+        if (c->enabled()) return static_cast<CarController*>(c);
+    return nullptr;
+}
+
+CarController* CarController::controlsTarget() { return controlsBinding().get(); }
+CarController* CarController::dashboardTarget() { return dashboardBinding().get(); }
+
+Rigidbody* CarController::rigidbody() const { return gameObject() ? gameObject()->getComponent<Rigidbody>() : nullptr; }
+
+void CarController::setDrag(float drag) {
+    if (Rigidbody* rb = rigidbody()) rb->setDrag(drag);
+}
+
+DriveValues CarController::inputs() const { return driven_ ? DriveInput::combined() : ownInputs_; }
+
+void CarController::onEnable() { ensureVehicle(); }
+void CarController::onDisable() { dropVehicle(); }
+void CarController::onDestroy() { dropVehicle(); }
+
+void CarController::start() {
+    const int scene = Store::getInt("MainSceneCarSelectionCheck");
+    driven_ = scene != 1;
+    if (scene == 2 && onScreenControls_) controlsBinding() = this;
+    dashboardBinding() = this;
+    ensureVehicle();
+}
+
+void CarController::update() {
+    if (!ensureVehicle()) return;
+    placeWheelObjects();
+}
+
+// --- the Bullet vehicle ---
+
+bool CarController::ensureVehicle() {
+    Rigidbody* rb = rigidbody();
+    rigidbody_ = rb;
+    PhysicsWorld* world = Engine::exists() ? PhysicsWorld::of(Engine::get()) : nullptr;
+    if (!isLive() || !enabled() || !rb || !rb->isRegistered() || !rb->bulletBody() || !world) {
+        dropVehicle();
+        return false;
+    }
+    if (vehicle_ && rb->bulletBody() == chassis_ && world == world_) return true;
+    dropVehicle();
+    buildVehicle(*world, *rb->bulletBody());
+    return true;
+}
+
+void CarController::buildVehicle(PhysicsWorld& world, btRigidBody& chassis) {
+    world_ = &world;
+    chassis_ = &chassis;
+    raycaster_ = std::make_unique<WheelRaycaster>(world.bulletWorld(), chassis);
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = suspensionStiffness_;
+    tuning.m_suspensionCompression = suspensionCompression_;
+    tuning.m_suspensionDamping = suspensionDamping_;
+    tuning.m_maxSuspensionTravelCm = suspensionRestLength_ * 100;
+    tuning.m_frictionSlip = frictionSlip_;
+    // Generous: a hard landing must be caught by the springs, not by the chassis.
+    const float mass = rigidbody_ ? std::max(rigidbody_->mass(), 1.0f) : 1.0f;
+    tuning.m_maxSuspensionForce = mass * 80;
+    vehicle_ = std::make_unique<btRaycastVehicle>(tuning, &chassis, raycaster_.get());
+    vehicle_->setCoordinateSystem(0, 1, 2);
+    const btVector3 down(0, -1, 0), axle(-1, 0, 0);
+    const float x = track_ / 2, z = wheelbase_ / 2;
+    const btVector3 corners[4] = {{-x, wheelHeight_, z}, {x, wheelHeight_, z}, {-x, wheelHeight_, -z}, {x, wheelHeight_, -z}};
+    for (int i = 0; i < 4; ++i) {
+        btWheelInfo& wheel =
+            vehicle_->addWheel(corners[i], down, axle, suspensionRestLength_, wheelRadius_, tuning, i < 2);
+        wheel.m_rollInfluence = rollInfluence_;
+    }
+    vehicle_->resetSuspension();
+    chassis.setActivationState(ACTIVE_TAG);
+    action_ = std::make_unique<Action>(*this);
+    world.bulletWorld().addAction(action_.get());
+}
+
+void CarController::dropVehicle() {
+    if (action_ && world_ && Engine::exists() && PhysicsWorld::of(Engine::get()) == world_)
+        world_->bulletWorld().removeAction(action_.get());
+    action_.reset();
+    vehicle_.reset();
+    raycaster_.reset();
+    chassis_ = nullptr;
+    world_ = nullptr;
+    wheelsOnGround_ = 0;
+}
+
+void CarController::fixedStep(float dt) {
+    // The body may have been replaced or frozen since the last frame: wait for update().
+    Rigidbody* rb = rigidbody_.get();
+    if (!vehicle_ || !rb || rb->bulletBody() != chassis_ || chassis_->getInvMass() == 0) return;
+    const DriveValues in = inputs();
+    if (in.throttle != 0 || in.steer != 0 || in.brake != 0) chassis_->activate(true);
+    applyDrive(dt, in);
+    vehicle_->updateVehicle(dt);
+    speedKmh_ = vehicle_->getCurrentSpeedKmHour();
+    wheelsOnGround_ = 0;
+    for (int i = 0; i < vehicle_->getNumWheels(); ++i)
+        if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++wheelsOnGround_;
+    if (wheelsOnGround_ == 0) dampInAir(dt);
+}
+
+void CarController::applyDrive(float dt, const DriveValues& in) {
+    const float speed = vehicle_->getCurrentSpeedKmHour();
+    const float pace = std::clamp(std::fabs(speed) / std::max(topSpeed_, 1.0f), 0.0f, 1.0f);
+
+    // Steering eases towards the input, faster on its way back, and narrows with speed.
+    const float target = std::clamp(in.steer, -1.0f, 1.0f);
+    const bool returning = target == 0 || target * steer_ < 0;
+    const float rate = steerSpeed_ * (returning ? 1.5f : 1.0f) * dt;
+    steer_ += std::clamp(target - steer_, -rate, rate);
+    steerAngle_ = steer_ * (maxSteerAngle_ + (highSpeedSteerAngle_ - maxSteerAngle_) * pace);
+    const float steerRadians = steerAngle_ * float(M_PI) / 180;
+
+    float drive = 0;
+    float brake = std::clamp(in.brake, 0.0f, 1.0f) * brakeForce_;
+    if (engineOn_) {
+        if (in.throttle > 0) {
+            drive = in.throttle * engineForce_ * std::clamp((topSpeed_ - speed) / limiterKmh, 0.0f, 1.0f);
+        } else if (in.throttle < 0) {
+            if (speed > standingKmh)
+                brake = std::max(brake, -in.throttle * brakeForce_);
+            else
+                drive = in.throttle * engineForce_ * reversePower *
+                        std::clamp((reverseSpeed_ + speed) / limiterKmh, 0.0f, 1.0f);
+        }
+    }
+    if (brake > 0)
+        drive = 0;  // Bullet brakes a wheel only while it has no drive force
+    else if (drive == 0)
+        brake = brakeForce_ * coastingShare;
+
+    const int wheels = vehicle_->getNumWheels();
+    for (int i = 0; i < wheels; ++i) {
+        vehicle_->applyEngineForce(drive / float(wheels), i);
+        // Bullet takes the brake as an impulse per step.
+        vehicle_->setBrake(brake / float(wheels) * dt, i);
+        vehicle_->setSteeringValue(i < 2 ? steerRadians : 0, i);
+    }
+}
+
+// In the air the car's roll and pitch die down, so it comes down on its wheels.
+void CarController::dampInAir(float dt) {
+    const btMatrix3x3& basis = chassis_->getWorldTransform().getBasis();
+    btVector3 local = basis.transpose() * chassis_->getAngularVelocity();
+    const float keep = 1 / (1 + std::max(0.0f, airDamping_) * dt);
+    local.setX(local.x() * keep);
+    local.setZ(local.z() * keep);
+    chassis_->setAngularVelocity(basis * local);
+}
+
+void CarController::placeWheelObjects() {
+    const int wheels = std::min<int>(vehicle_->getNumWheels(), int(wheelObjects_.size()));
+    for (int i = 0; i < wheels; ++i) {
+        GameObject* o = wheelObjects_[size_t(i)].get();
+        if (!o) continue;
+        vehicle_->updateWheelTransform(i, false);
+        const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
+        o->setPosition(bullet::toVec3(t.getOrigin()));
+        o->setEulerAngles(eulerFromQuat(bullet::toQuat(t.getRotation())));
+    }
+}
+
+}  // namespace sl

@@ -1,0 +1,68 @@
+#include "vehicle/ChaseCamera.h"
+
+#include <cmath>
+
+#include "core/Time.h"
+#include "vehicle/CarController.h"
+
+namespace sl {
+
+SL_REGISTER_COMPONENT(ChaseCamera)
+
+void ChaseCamera::reflect(ClassBuilder<ChaseCamera>& c) {
+    c.field("target", &ChaseCamera::target_)
+        .field("distance", &ChaseCamera::distance_)
+        .field("height", &ChaseCamera::height_)
+        .field("lookHeight", &ChaseCamera::lookHeight_)
+        .field("followSharpness", &ChaseCamera::followSharpness_)
+        .field("turnSharpness", &ChaseCamera::turnSharpness_);
+}
+
+namespace {
+
+constexpr float degrees = float(180 / M_PI);
+
+// The share of the remaining way covered in dt: frame-rate independent easing.
+float ease(float sharpness, float dt) { return sharpness <= 0 ? 0 : 1 - std::exp(-sharpness * dt); }
+
+float wrapDegrees(float a) { return a - 360 * std::floor((a + 180) / 360); }
+
+}  // namespace
+
+GameObject* ChaseCamera::target() const {
+    if (target_) return target_.get();
+    CarController* car = CarController::active();
+    return car ? car->gameObject() : nullptr;
+}
+
+void ChaseCamera::lateUpdate() {
+    GameObject* t = target();
+    if (!t) return;
+    GameObject& self = *gameObject();
+    // Heading only, so that the camera does not roll with the car or dive with its nose.
+    const Vec3 fwd = t->forward();
+    const float carHeading = (fwd.x * fwd.x + fwd.z * fwd.z) > 1e-6f ? std::atan2(fwd.x, fwd.z) * degrees : heading_;
+    const float dt = Time::deltaTime();
+    if (snap_) heading_ = carHeading;
+    else heading_ = wrapDegrees(heading_ + wrapDegrees(carHeading - heading_) * ease(turnSharpness_, dt));
+
+    // The offset eases towards distance and height; the place itself moves with the
+    // car, so the camera never trails behind at speed.
+    const float k = snap_ ? 1 : ease(followSharpness_, dt);
+    currentDistance_ += (distance_ - currentDistance_) * k;
+    currentHeight_ += (height_ - currentHeight_) * k;
+    snap_ = false;
+    const float h = heading_ / degrees;
+    const Vec3 behind(std::sin(h), 0, std::cos(h));
+    const Vec3 place = t->position() - behind * currentDistance_ + Vec3(0, currentHeight_, 0);
+    self.setPosition(place);
+
+    const Vec3 look = t->position() + Vec3(0, lookHeight_, 0) - place;
+    const float flat = std::sqrt(look.x * look.x + look.z * look.z);
+    if (flat < 1e-4f && std::fabs(look.y) < 1e-4f) return;
+    const float yaw = std::atan2(look.x, look.z) * degrees;
+    const float pitch = -std::atan2(look.y, flat) * degrees;  // + looks down
+    self.setEulerAngles(Vec3(pitch, yaw, 0));
+}
+
+}  // namespace sl

@@ -1,0 +1,40 @@
+#pragma once
+// Follows a car from behind: `distance` behind it along its heading and `height`
+// above it, looking at a point `lookHeight` above it; run in the late update, after
+// the car has moved. The camera swings round after the car's heading with
+// `turnSharpness`, and a new distance or height is reached with `followSharpness`
+// (0: never, larger: stiffer; the first frame after switching on snaps). Switched off (its enabled flag), it stops
+// following and leaves the camera where it is. The target is `target` when set,
+// otherwise the active car.
+#include "core/Handle.h"
+#include "core/Reflect.h"
+
+namespace sl {
+
+class ChaseCamera : public Component {
+    SL_COMPONENT(ChaseCamera)
+public:
+    float distance() const { return distance_; }
+    float height() const { return height_; }
+    void setDistance(float d) { distance_ = d; }
+    void setHeight(float h) { height_ = h; }
+    GameObject* target() const;
+    void setTarget(GameObject* target) { target_ = target; }
+
+    void onEnable() override { snap_ = true; }
+    void lateUpdate() override;
+
+private:
+    Handle<GameObject> target_;
+    float distance_ = 6;
+    float height_ = 3;
+    float lookHeight_ = 1;
+    float followSharpness_ = 8;
+    float turnSharpness_ = 5;
+    bool snap_ = true;
+    float heading_ = 0;  // degrees about world up
+    float currentDistance_ = 6;
+    float currentHeight_ = 3;
+};
+
+}  // namespace sl

@@ -1,0 +1,14 @@
+#include "TriggerLog.h"
+
+#include "physics/Collider.h"
+
+namespace sl::test {
+
+SL_REGISTER_COMPONENT(TriggerLog)
+
+void TriggerLog::reflect(ClassBuilder<TriggerLog>&) {}
+
+void TriggerLog::onTriggerEnter(Collider& other) { ++entered[other.gameObject()->name()]; }
+void TriggerLog::onTriggerExit(Collider& other) { ++left[other.gameObject()->name()]; }
+
+}  // namespace sl::test
