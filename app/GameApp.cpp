@@ -13,6 +13,7 @@
 #include "automation/Console.h"
 #include "automation/PhysicsCommands.h"
 #include "automation/RenderCommands.h"
+#include "automation/ReviewCommands.h"
 #include "automation/TweenCommands.h"
 #include "automation/UiCommands.h"
 #include "automation/VehicleCommands.h"
@@ -145,6 +146,7 @@ void GameApp::makeConsole() {
     sl::PhysicsCommands::install(console_->commands());
     sl::VehicleCommands::install(console_->commands());
     sl::AdCommands::install(console_->commands(), console_->events());
+    sl::ReviewCommands::install(console_->commands(), console_->events());
     GameCommands::install(console_->commands());
 }
 

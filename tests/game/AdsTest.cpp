@@ -91,8 +91,9 @@ TEST_F(Ads, TheMenuRewardPaysAHundredByTheNameHeldWhenItArrives) {
 
 TEST_F(Ads, DoublingInALevelPaysOnceMoreAndWithdrawsTheOffer) {
     enterLevel(1);
-    game.ok("set store Coins 70");
     game.ok("set GamePlay.collectableValue 7");
+    game.ok("enter /Levels/Level1/Finish");  // the win pays 70 and opens the win panel
+    game.ok("wait 1.1");
     EXPECT_EQ(game.ok("press /Canvas/WinPanel/DoubleReward"), "ok /Canvas/WinPanel/DoubleReward");
     game.ok("press /Canvas/WinPanel/DoubleReward");  // locked: ignored
     EXPECT_EQ(game.ok("get interactable /Canvas/WinPanel/DoubleReward"), "ok false");

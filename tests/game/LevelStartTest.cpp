@@ -2,7 +2,7 @@
 // events it sends, in order.
 #include <gtest/gtest.h>
 
-#include "ConsoleSession.h"
+#include "LevelSession.h"
 
 namespace {
 
@@ -44,13 +44,36 @@ TEST(LevelStart, TheVehicleTakesTheStartPositionAndTheLogNamesTheIndex) {
     game.ok("set scene GamePlay");
     const ConsoleReply r = game.send("frames 1");
     EXPECT_NE(std::find(r.events.begin(), r.events.end(), "event log \"Level - 2\""), r.events.end());
-    EXPECT_EQ(game.ok("get position /Vehicles/Car5"), game.ok("get position /Levels/Level3/Start"));
+    // The vehicle is a real body: one physics step has already let it settle a little.
+    EXPECT_TRUE(near(game.ok("get position /Vehicles/Car5"), game.ok("get position /Levels/Level3/Start"), 0.01));
     EXPECT_EQ(game.ok("get euler /Vehicles/Car5"), game.ok("get euler /Levels/Level3/Start"));
     EXPECT_EQ(game.ok("get active /Vehicles/Car5"), "ok true");
     EXPECT_EQ(game.ok("get active /Vehicles/Car4"), "ok false");
     EXPECT_EQ(game.send("call LevelLoading.levelProgressionAnalytics 4").events,
               std::vector<std::string>{"event analytics LevelRespawn Level=3"});
     EXPECT_TRUE(game.send("call LevelLoading.levelProgressionAnalytics 5").events.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LevelStart, TheRoadWearsTheLevelsTextureAndTheCounterStartsAtZero) {
+    struct Case {
+        int level;
+        const char* texture;
+    };
+    // Levels 1 and 4 share a texture number.
+    for (const Case c : {Case{1, "road/asphalt"}, Case{2, "road/dirt"}, Case{3, "road/cobbles"}, Case{4, "road/asphalt"}}) {
+        ConsoleSession game;
+        loadLevel(game, c.level);
+        for (int road = 1; road <= 4; ++road)
+            EXPECT_EQ(game.ok("get /Levels/Level" + std::to_string(road) + "/Road.texture"),
+                      std::string("ok \"") + c.texture + "\"")
+                << "level " << c.level << ", road of level " << road;
+        EXPECT_EQ(game.ok("get text /Canvas/DrivingOverlay/CoinCounter"), "ok \"0\"");
+        EXPECT_EQ(game.ok("get GamePlay.carController"), "ok /Vehicles/Car0");
+    }
 }
 
 }  // namespace

@@ -60,10 +60,20 @@ protected:
         game.ok("frames 1");  // the scene switches at the end of a frame; its starts run in the next
     }
 
+    // The map is reached as a player reaches it: play, then select the vehicle.
+    void openLevelMap() {
+        EXPECT_EQ(game.ok("press /Canvas/MainPanel/PlayBtn"), "ok /Canvas/MainPanel/PlayBtn");
+        EXPECT_EQ(game.ok("press /Canvas/CarPanel/SelectBtn"), "ok /Canvas/CarPanel/SelectBtn");
+    }
+
+    static std::string levelButton(int level) {
+        return "/Canvas/LevelPanel/Frame/Page" + std::to_string((level - 1) / 10 + 1) + "/Level" + std::to_string(level);
+    }
+
     // Chooses a level on the level map and waits for the level scene.
     double enterLevel(int level) {
-        EXPECT_EQ(game.ok("press /Canvas/LevelPanel/Level" + std::to_string(level)),
-                  "ok /Canvas/LevelPanel/Level" + std::to_string(level));
+        openLevelMap();
+        EXPECT_EQ(game.ok("press " + levelButton(level)), "ok " + levelButton(level));
         return secondsUntilScene(game, "GamePlay", 12);
     }
 
@@ -76,7 +86,7 @@ TEST_F(MenuAndLevel, MenuStartWritesItsKeysAndFrameRate) {
     for (const char* key : {"Player0", "Player7", "Player8", "Player9"})
         EXPECT_EQ(game.ok(std::string("get store ") + key), "ok 1") << key;
     EXPECT_EQ(game.ok("get store Player"), "ok 0");
-    EXPECT_EQ(game.ok("get Main.totalLevels"), "ok 4");
+    EXPECT_EQ(game.ok("get Main.totalLevels"), "ok 40");
     EXPECT_EQ(game.ok("get Controls.isFX"), "ok true");
     EXPECT_EQ(countOf(game.allEvents(), "event analytics Version_11"), 1);
     std::ifstream analytics(game.dataDir() + "/analytics.jsonl");
@@ -86,7 +96,8 @@ TEST_F(MenuAndLevel, MenuStartWritesItsKeysAndFrameRate) {
 }
 
 TEST_F(MenuAndLevel, ChoosingALevelShowsTheLoadingScreenForFiveSeconds) {
-    ConsoleReply r = game.send("call /Canvas/LevelPanel/Level3.press");
+    openLevelMap();
+    ConsoleReply r = game.send("call " + levelButton(3) + ".press");
     EXPECT_EQ(r.final, "ok");
     EXPECT_EQ(game.ok("get store OpenedLevel"), "ok 3");
     EXPECT_EQ(game.ok("get store LevelsPlayed3"), "ok 1");
@@ -107,7 +118,8 @@ TEST_F(MenuAndLevel, ChoosingALevelShowsTheLoadingScreenForFiveSeconds) {
 
 TEST_F(MenuAndLevel, ASlowLevelLoadKeepsTheLoadingScreenUp) {
     game.ok("set load-time GamePlay 8");
-    game.ok("call /Canvas/LevelPanel/Level1.press");
+    openLevelMap();
+    game.ok("call " + levelButton(1) + ".press");
     game.ok("wait 7.9");
     EXPECT_EQ(game.ok("get scene"), "ok \"Main\"");
     EXPECT_EQ(game.ok("get active /Canvas/LoadingPanel"), "ok true");
@@ -116,9 +128,11 @@ TEST_F(MenuAndLevel, ASlowLevelLoadKeepsTheLoadingScreenUp) {
 }
 
 TEST_F(MenuAndLevel, RoundTripKeepsOneMusicPlayerThatNeverRestarts) {
+    game.ok("set store PlayedLevel 1");  // level 2 open
     ASSERT_GE(enterLevel(1), 0);
     game.ok("call GamePlay.main");
     ASSERT_GE(secondsUntilScene(game, "Main", 3), 0);
+    game.ok("frames 1");  // the menu's start steps
     ASSERT_GE(enterLevel(2), 0);
     game.ok("frames 2");
     EXPECT_EQ(game.ok("get count SoundManager"), "ok 1");
@@ -147,12 +161,12 @@ TEST_F(MenuAndLevel, NextLevelReloadStartsAtTimeScaleOne) {
 }
 
 TEST_F(MenuAndLevel, NextLevelOnTheLastLevelOpensTheRatePanelAndWritesNothing) {
-    game.ok("call /Canvas/LevelPanel/Level4.press");
-    ASSERT_GE(secondsUntilScene(game, "GamePlay", 12), 0);
+    game.ok("set store PlayedLevel 39");  // the last level open
+    ASSERT_GE(enterLevel(40), 0);
     game.ok("call GamePlay.nextLevel");
     EXPECT_EQ(game.ok("get active /Canvas/WinRatePanel"), "ok true");
-    EXPECT_EQ(game.ok("get store OpenedLevel"), "ok 4");
-    EXPECT_EQ(game.ok("get store LevelsPlayed5"), "ok 0");
+    EXPECT_EQ(game.ok("get store OpenedLevel"), "ok 40");
+    EXPECT_EQ(game.ok("get store LevelsPlayed41"), "ok 0");
 }
 
 TEST_F(MenuAndLevel, LevelsButtonReturnsToTheMenuAtOnceAndClearsItsFlag) {
@@ -168,6 +182,7 @@ TEST_F(MenuAndLevel, LevelsButtonReturnsToTheMenuAtOnceAndClearsItsFlag) {
 }
 
 TEST_F(MenuAndLevel, RestartReloadsTheSameLevelWithAFreshCheckpoint) {
+    game.ok("set store PlayedLevel 1");  // level 2 open
     ASSERT_GE(enterLevel(2), 0);
     game.ok("set LevelLoading.checkPoint /Levels/Level2");
     EXPECT_EQ(game.ok("get LevelLoading.checkPoint"), "ok /Levels/Level2");

@@ -1,10 +1,158 @@
 #include "Controls.h"
 
+#include "SoundManager.h"
+#include "audio/AudioSource.h"
+#include "core/DebugLog.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "vehicle/SteeringSettings.h"
+
 SL_REGISTER_COMPONENT(Controls)
 
 bool Controls::isFX = false;
 bool Controls::isSound = false;
 
 void Controls::reflect(sl::ClassBuilder<Controls>& c) {
-    c.staticField("isFX", &Controls::isFX).staticField("isSound", &Controls::isSound);
+    c.field("btn", &Controls::btn)
+        .field("tilt", &Controls::tilt)
+        .field("steering", &Controls::steering)
+        .field("soundOn", &Controls::soundOn)
+        .field("soundOff", &Controls::soundOff)
+        .field("musicOn", &Controls::musicOn)
+        .field("musicOff", &Controls::musicOff)
+        .field("guiSound", &Controls::guiSound)
+        .staticField("isFX", &Controls::isFX)
+        .staticField("isSound", &Controls::isSound)
+        .op("checkSounds", &Controls::checkSounds)
+        .op("playGUISound", &Controls::playGUISound)
+        .op("selectBtns", &Controls::selectBtns)
+        .op("selectTilt", &Controls::selectTilt)
+        .op("selectSteering", &Controls::selectSteering)
+        .op("soundOnBtn", &Controls::soundOnBtn)
+        .op("soundOffBtn", &Controls::soundOffBtn)
+        .op("musicOnBtn", &Controls::musicOnBtn)
+        .op("musicOffBtn", &Controls::musicOffBtn);
+}
+
+namespace {
+
+const sl::Color kChosen{0, 1, 0, 1};
+const sl::Color kOther{1, 1, 1, 1};
+
+void setShown(const sl::Handle<sl::GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+void setInteractable(const sl::Handle<sl::GameObject>& object, bool on) {
+    if (!object) return;
+    if (auto* button = object->getComponent<sl::Button>())
+        button->setInteractable(on);
+    else
+        sl::DebugLog::error("Controls: " + object->path() + " has no button");
+}
+
+void setColor(const sl::Handle<sl::GameObject>& object, const sl::Color& color) {
+    if (!object) return;
+    if (auto* image = object->getComponent<sl::Image>())
+        image->setColor(color);
+    else
+        sl::DebugLog::error("Controls: " + object->path() + " has no image");
+}
+
+}  // namespace
+
+void Controls::start() {
+    const bool tiltOn = sl::SteeringSettings::tilt();
+    const bool wheelOn = sl::SteeringSettings::wheel();
+    // Both on is no scheme of ours: the scene's own state stays.
+    if (tiltOn && wheelOn) return;
+    markScheme(tiltOn ? Scheme::Tilt : wheelOn ? Scheme::Wheel : Scheme::Buttons);
+}
+
+void Controls::onEnable() { checkSounds(); }
+
+void Controls::checkSounds() {
+    if (isSound) {
+        setShown(musicOn, false);
+        setShown(musicOff, true);
+    } else {
+        setShown(musicOff, false);
+        setShown(musicOn, true);
+    }
+    if (isFX) {
+        setShown(soundOn, false);
+        setShown(soundOff, true);
+    } else {
+        setShown(soundOn, true);
+        setShown(soundOff, false);
+    }
+}
+
+void Controls::playGUISound() {
+    if (isFX && guiSound) guiSound->play();
+}
+
+void Controls::selectBtns() { choose(Scheme::Buttons); }
+void Controls::selectTilt() { choose(Scheme::Tilt); }
+void Controls::selectSteering() { choose(Scheme::Wheel); }
+
+void Controls::choose(Scheme scheme) {
+    playGUISound();
+    sl::SteeringSettings::setTilt(scheme == Scheme::Tilt);
+    sl::SteeringSettings::setWheel(scheme == Scheme::Wheel);
+    markScheme(scheme);
+    highlight(scheme);
+}
+
+void Controls::markScheme(Scheme scheme) {
+    setInteractable(btn, scheme != Scheme::Buttons);
+    setInteractable(tilt, scheme != Scheme::Tilt);
+    setInteractable(steering, scheme != Scheme::Wheel);
+}
+
+void Controls::highlight(Scheme scheme) {
+    setColor(btn, scheme == Scheme::Buttons ? kChosen : kOther);
+    setColor(tilt, scheme == Scheme::Tilt ? kChosen : kOther);
+    setColor(steering, scheme == Scheme::Wheel ? kChosen : kOther);
+}
+
+// The click comes before the flag changes: switching effects on is silent.
+void Controls::soundOnBtn() {
+    playGUISound();
+    setShown(soundOn, false);
+    setShown(soundOff, true);
+    isFX = true;
+}
+
+void Controls::soundOffBtn() {
+    playGUISound();
+    setShown(soundOn, true);
+    setShown(soundOff, false);
+    isFX = false;
+}
+
+void Controls::musicOnBtn() {
+    playGUISound();
+    setShown(musicOn, false);
+    setShown(musicOff, true);
+    isSound = true;
+    switchMusic(true);
+}
+
+void Controls::musicOffBtn() {
+    playGUISound();
+    setShown(musicOn, true);
+    setShown(musicOff, false);
+    isSound = false;
+    switchMusic(false);
+}
+
+// The flag only tells the jingles; the music itself follows the persistent source.
+void Controls::switchMusic(bool on) {
+    sl::AudioSource* music = SoundManager::instance ? SoundManager::instance->music() : nullptr;
+    if (!music) {
+        sl::DebugLog::error("Controls: no music player to switch");
+        return;
+    }
+    music->setEnabled(on);
 }

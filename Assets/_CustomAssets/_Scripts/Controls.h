@@ -1,6 +1,13 @@
 #pragma once
-// The settings panel's component: the process-wide sound switches.
+// The settings panel's component: the control scheme (the vehicle package's two
+// steering settings) and the process-wide sound switches. Nothing here is stored:
+// the choices last for the run.
+#include "core/Handle.h"
 #include "core/Reflect.h"
+
+namespace sl {
+class AudioSource;
+}
 
 class Controls : public sl::Component {
     SL_COMPONENT(Controls)
@@ -8,4 +15,35 @@ public:
     // Effects and music; false until the first menu start of the run.
     static bool isFX;
     static bool isSound;
+
+    void start() override;
+    void onEnable() override;
+
+    void checkSounds();
+    void playGUISound();
+    void selectBtns();
+    void selectTilt();
+    void selectSteering();
+    void soundOnBtn();
+    void soundOffBtn();
+    void musicOnBtn();
+    void musicOffBtn();
+
+private:
+    enum class Scheme { Buttons, Tilt, Wheel };
+
+    void choose(Scheme scheme);
+    // The scheme in force can't be chosen again: its button is the non-interactable one.
+    void markScheme(Scheme scheme);
+    void highlight(Scheme scheme);
+    void switchMusic(bool on);
+
+    sl::Handle<sl::GameObject> btn;
+    sl::Handle<sl::GameObject> tilt;
+    sl::Handle<sl::GameObject> steering;
+    sl::Handle<sl::GameObject> soundOn;
+    sl::Handle<sl::GameObject> soundOff;
+    sl::Handle<sl::GameObject> musicOn;
+    sl::Handle<sl::GameObject> musicOff;
+    sl::Handle<sl::AudioSource> guiSound;
 };

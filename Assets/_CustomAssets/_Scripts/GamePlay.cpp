@@ -3,17 +3,22 @@
 #include <string>
 
 #include "Controls.h"
+#include "LevelLoading.h"
 #include "Main.h"
 #include "MobileAds.h"
 #include "audio/AudioSource.h"
 #include "core/DebugLog.h"
 #include "core/SceneManager.h"
 #include "core/Time.h"
+#include "core/World.h"
 #include "device/LinkOpener.h"
 #include "device/Network.h"
 #include "store/Store.h"
+#include "tween/Tween.h"
 #include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
+#include "vehicle/CarController.h"
 
 SL_REGISTER_COMPONENT(GamePlay)
 
@@ -22,41 +27,113 @@ int GamePlay::collectableValue = 0;
 
 void GamePlay::reflect(sl::ClassBuilder<GamePlay>& c) {
     c.field("guiSound", &GamePlay::guiSound)
+        .field("coinSound", &GamePlay::coinSound)
+        .field("coinClip", &GamePlay::coinClip)
+        .field("collectableTxt", &GamePlay::collectableTxt)
+        .field("gamePlay", &GamePlay::gamePlay)
+        .field("pausePanel", &GamePlay::pausePanel)
+        .field("pauseImg", &GamePlay::pauseImg)
+        .field("pauseBtns", &GamePlay::pauseBtns)
+        .field("lvlNumberPause", &GamePlay::lvlNumberPause)
+        .field("controlPanel", &GamePlay::controlPanel)
+        .field("controlImg", &GamePlay::controlImg)
+        .field("controlBtns", &GamePlay::controlBtns)
         .field("winSound", &GamePlay::winSound)
         .field("dummyPanel", &GamePlay::dummyPanel)
         .field("loadingPanel", &GamePlay::loadingPanel)
         .field("winRatePanel", &GamePlay::winRatePanel)
+        .field("coinsWarningImg", &GamePlay::coinsWarningImg)
         .field("coinTxtWin", &GamePlay::coinTxtWin)
         .field("coinsTxt", &GamePlay::coinsTxt)
         .field("coins2x", &GamePlay::coins2x)
+        .field("NotAvailable2x", &GamePlay::NotAvailable2x)
+        .field("respawnPanel", &GamePlay::respawnPanel)
+        .field("respawnTimerBtn", &GamePlay::respawnTimerBtn)
+        .field("failPanel", &GamePlay::failPanel)
+        .field("failSound", &GamePlay::failSound)
+        .field("lvlNumberFail", &GamePlay::lvlNumberFail)
+        .field("videoNotAvailable", &GamePlay::videoNotAvailable)
+        .field("VedioNotAvailable", &GamePlay::VedioNotAvailable)
+        .state("carController", &GamePlay::carController)
         .state("doubleCoinBtn", &GamePlay::doubleCoinBtn)
+        .state("timer", &GamePlay::timer)
+        .state("isRounine", &GamePlay::isRounine)
+        .state("respawnRoutine", &GamePlay::respawnRoutine)
+        .state("isControlsSet", &GamePlay::isControlsSet)
         .state("OnceFail", &GamePlay::OnceFail)
         .state("sync", &GamePlay::sync)
         .staticField("instance", &GamePlay::instance)
         .staticField("collectableValue", &GamePlay::collectableValue)
         .op("playGuiSound", &GamePlay::playGuiSound)
+        .op("pause", &GamePlay::pause)
+        .op("resume", &GamePlay::resume)
         .op("restart", &GamePlay::restart)
         .op("main", &GamePlay::main)
         .op("Levelsbtn", &GamePlay::Levelsbtn)
-        .op("nextLevel", &GamePlay::nextLevel)
+        .op("openControls", &GamePlay::openControls)
+        .op("closeControls", &GamePlay::closeControls)
         .op("stopTime", &GamePlay::stopTime)
-        .op("showWinRatePanel", &GamePlay::showWinRatePanel)
+        .op("setControlsOpacity", &GamePlay::setControlsOpacity)
+        .op("internetWarning", &GamePlay::internetWarning)
+        .op("setCollectableValue", &GamePlay::setCollectableValue)
+        .op("nextLevel", &GamePlay::nextLevel)
+        .op("SkipLevel", &GamePlay::SkipLevel)
+        .op("coinsWarning", &GamePlay::coinsWarning)
+        .op("closeCoinsWarning", &GamePlay::closeCoinsWarning)
         .op("doubleReward", &GamePlay::doubleReward)
         .op("enableCoinsBtn", &GamePlay::enableCoinsBtn)
         .op("rewardCoins", &GamePlay::rewardCoins)
-        .op("InHouseAd", &GamePlay::InHouseAd);
+        .op("NotAvilable", &GamePlay::NotAvilable)
+        .op("showWinRatePanel", &GamePlay::showWinRatePanel)
+        .op("InHouseAd", &GamePlay::InHouseAd)
+        .op("levelFailed", &GamePlay::levelFailed)
+        .op("showRespawnPanel", &GamePlay::showRespawnPanel)
+        .op("showRespawnWarning", &GamePlay::showRespawnWarning)
+        .op("respawnTimerRoutine", &GamePlay::respawnTimerRoutine)
+        .op("respawnClicked", &GamePlay::respawnClicked)
+        .op("respawnOnBtn", &GamePlay::respawnOnBtn)
+        .op("LaterVedioNot", &GamePlay::LaterVedioNot)
+        .op("closeRespawnPanel", &GamePlay::closeRespawnPanel);
 }
 
 // The game's own stop value: scaled time still runs, a thousand times slower.
 static constexpr float kStoppedTimeScale = 0.001f;
 // The double-reward button stays locked this long after a press (real time).
 static constexpr double kDoubleRewardLock = 1;
-
+// The too-few-coins notice stays this long (real time).
+static constexpr double kCoinsWarningTime = 1;
 // Every coin picked up shows and pays as this many.
 static constexpr int kCoinValue = 10;
+static constexpr int kSkipCost = 90;
+// The vehicle body's drag while paused and after resume.
+static constexpr float kPausedDrag = 20;
+static constexpr float kDrivingDrag = 0.05f;
+static constexpr float kDimmedControlsAlpha = 0.7f;
+// The respawn countdown: five steps of a fifth of the image each.
+static constexpr double kFirstCountdownWait = 2;
+static constexpr double kCountdownStepWait = 1;
+static constexpr float kCountdownStepFill = 0.2f;
+static constexpr int kLastCountdownStep = 4;
+
+static void setActive(const sl::Handle<sl::GameObject>& object, bool active) {
+    if (object) object->setActive(active);
+}
+
+static void setText(const sl::Handle<sl::Text>& text, int value) {
+    if (text) text->setText(std::to_string(value));
+}
+
+static void restartTween(const sl::Handle<sl::GameObject>& object) {
+    if (!object) return;
+    if (auto* tween = object->getComponent<sl::Tween>()) tween->restart();
+}
 
 static void askForUnnamedVideo() {
     if (MobileAds::Instance) MobileAds::Instance->Show_RewardVideo();
+}
+
+static void askForInterstitial() {
+    if (MobileAds::Instance) MobileAds::Instance->Show_InterstitialAd();
 }
 
 void GamePlay::awake() { sl::Store::setInt("MainSceneCarSelectionCheck", 2); }
@@ -64,27 +141,63 @@ void GamePlay::awake() { sl::Store::setInt("MainSceneCarSelectionCheck", 2); }
 void GamePlay::start() {
     if (MobileAds::Instance) MobileAds::Instance->CreateAndLoad_Banner();
     OnceFail = false;
+    carController = sl::World::findFirst<sl::CarController>();
     instance = this;
     collectableValue = 0;
+    if (collectableTxt) collectableTxt->setText("0");
 }
 
+// ---- The player's vehicle ----
+
+void GamePlay::toggleVehicleEngine() {
+    if (carController) carController->toggleEngine();
+}
+
+void GamePlay::setVehicleDrag(float drag) {
+    if (carController) carController->setDrag(drag);
+}
+
+// ---- In-level menu ----
+
 void GamePlay::playGuiSound() {
-    if (!Controls::isFX || !guiSound) return;
-    if (auto* source = guiSound->getComponent<sl::AudioSource>()) source->play();
+    if (Controls::isFX && guiSound) guiSound->play();
 }
 
 void GamePlay::silenceWinSound() {
     if (winSound && winSound->activeInHierarchy()) winSound->setActive(false);
 }
 
+void GamePlay::reloadLevelScene() { sl::SceneManager::loadScene(sl::SceneManager::activeSceneName()); }
+
+void GamePlay::pause() {
+    playGuiSound();
+    setActive(gamePlay, false);
+    setText(lvlNumberPause, sl::Store::getInt("OpenedLevel"));
+    setActive(pausePanel, true);
+    setActive(pauseImg, true);
+    restartTween(pauseImg);
+    for (auto& button : pauseBtns) restartTween(button);
+    toggleVehicleEngine();
+    setVehicleDrag(kPausedDrag);
+}
+
+void GamePlay::resume() {
+    playGuiSound();
+    setActive(gamePlay, true);
+    setActive(pausePanel, false);
+    setActive(pauseImg, false);
+    sl::Time::setTimeScale(1);
+    toggleVehicleEngine();
+    setVehicleDrag(kDrivingDrag);
+}
+
 void GamePlay::restart() {
     silenceWinSound();
     askForUnnamedVideo();
     playGuiSound();
-    if (dummyPanel) dummyPanel->setActive(true);
-    const std::string scene = sl::SceneManager::activeSceneName();
-    sl::DebugLog::log(scene);
-    sl::SceneManager::loadScene(scene);
+    setActive(dummyPanel, true);
+    sl::DebugLog::log(sl::SceneManager::activeSceneName());
+    reloadLevelScene();
 }
 
 void GamePlay::main() {
@@ -92,7 +205,7 @@ void GamePlay::main() {
     askForUnnamedVideo();
     playGuiSound();
     sl::Time::setTimeScale(1);
-    if (loadingPanel) loadingPanel->setActive(true);
+    setActive(loadingPanel, true);
     sync = sl::SceneManager::loadSceneAsync("Main");
 }
 
@@ -101,10 +214,52 @@ void GamePlay::Levelsbtn() {
     silenceWinSound();
     playGuiSound();
     sl::Time::setTimeScale(1);
-    if (loadingPanel) loadingPanel->setActive(true);
+    setActive(loadingPanel, true);
     sl::Store::setInt("Levelbtn", 1);
     sync = sl::SceneManager::loadSceneAsync("Main");
 }
+
+void GamePlay::openControls() {
+    silenceWinSound();
+    playGuiSound();
+    setActive(controlPanel, true);
+    restartTween(controlImg);
+    sl::Time::setTimeScale(kStoppedTimeScale);
+}
+
+void GamePlay::closeControls() {
+    playGuiSound();
+    setActive(controlPanel, false);
+    sl::Time::setTimeScale(1);
+}
+
+void GamePlay::stopTime() { sl::Time::setTimeScale(kStoppedTimeScale); }
+
+void GamePlay::setControlsOpacity() {
+    if (!isControlsSet) {
+        for (auto& image : controlBtns) {
+            if (!image) continue;
+            sl::Color color = image->color();
+            color.a = kDimmedControlsAlpha;
+            image->setColor(color);
+        }
+    }
+    isControlsSet = true;
+}
+
+sl::Routine GamePlay::internetWarning(float wait) {
+    co_await sl::waitRealtime(wait);
+    main();
+}
+
+// ---- Coins ----
+
+void GamePlay::setCollectableValue() {
+    if (Controls::isFX && coinSound) coinSound->playOneShot(coinClip);
+    setText(collectableTxt, kCoinValue * collectableValue);
+}
+
+// ---- Win panel ----
 
 void GamePlay::nextLevel() {
     playGuiSound();
@@ -117,14 +272,37 @@ void GamePlay::nextLevel() {
     const std::string counter = "LevelsPlayed" + std::to_string(level + 1);
     sl::Store::setInt(counter, sl::Store::getInt(counter) + 1);
     sl::Store::setInt("OpenedLevel", level + 1);
-    if (dummyPanel) dummyPanel->setActive(true);
+    setActive(dummyPanel, true);
     restart();
 }
 
-void GamePlay::stopTime() { sl::Time::setTimeScale(kStoppedTimeScale); }
+void GamePlay::SkipLevel() {
+    playGuiSound();
+    if (sl::Store::getInt("Coins") < kSkipCost) {
+        coinsWarning();
+        return;
+    }
+    sl::Store::setInt("Coins", sl::Store::getInt("Coins") - kSkipCost);
+    const int level = sl::Store::getInt("OpenedLevel");
+    if (sl::Store::getInt("PlayedLevel") < level) sl::Store::setInt("PlayedLevel", level);
+    if (level == Main::totalLevels) return;
+    sl::Store::setInt("OpenedLevel", level + 1);
+    setActive(dummyPanel, true);
+    silenceWinSound();
+    askForInterstitial();
+    playGuiSound();
+    setActive(dummyPanel, true);
+    reloadLevelScene();
+}
 
-void GamePlay::showWinRatePanel() {
-    if (winRatePanel) winRatePanel->setActive(true);
+void GamePlay::coinsWarning() {
+    setActive(coinsWarningImg, true);
+    startRoutine(closeCoinsWarning());
+}
+
+sl::Routine GamePlay::closeCoinsWarning() {
+    co_await sl::waitRealtime(kCoinsWarningTime);
+    setActive(coinsWarningImg, false);
 }
 
 void GamePlay::doubleReward(sl::Button* button) {
@@ -143,15 +321,77 @@ sl::Routine GamePlay::enableCoinsBtn(sl::Button* button) {
 
 void GamePlay::rewardCoins() {
     const int doubled = collectableValue * kCoinValue * 2;
-    if (coinTxtWin) coinTxtWin->setText(std::to_string(doubled));
+    setText(coinTxtWin, doubled);
     const int balance = sl::Store::getInt("Coins") + doubled / 2;
     sl::Store::setInt("Coins", balance);
-    if (coinsTxt) coinsTxt->setText(std::to_string(balance));
+    setText(coinsTxt, balance);
     // A reward with no double-reward press in this level finds no button to withdraw.
-    if (doubleCoinBtn) doubleCoinBtn->setActive(false);
-    if (coins2x) coins2x->setActive(true);
+    setActive(doubleCoinBtn, false);
+    setActive(coins2x, true);
 }
+
+void GamePlay::NotAvilable() { setActive(NotAvailable2x, true); }
+
+void GamePlay::showWinRatePanel() { setActive(winRatePanel, true); }
 
 void GamePlay::InHouseAd(std::string Link) {
     if (sl::Network::reachable()) sl::LinkOpener::open(Link);
+}
+
+// ---- Fail and respawn ----
+
+void GamePlay::levelFailed() {
+    if (OnceFail) return;
+    if (Controls::isSound) setActive(failSound, true);
+    if (LevelLoading::instance) setActive(LevelLoading::instance->startPanel, false);
+    setText(lvlNumberFail, sl::Store::getInt("OpenedLevel"));
+    setActive(failPanel, true);
+    showRespawnWarning();
+    if (LevelLoading::instance) LevelLoading::instance->levelProgressionAnalytics(3);
+    sl::DebugLog::log("level falil controler ");
+    OnceFail = true;
+}
+
+void GamePlay::showRespawnPanel() {
+    setActive(gamePlay, false);
+    setActive(respawnPanel, true);
+    timer = 0;
+    isRounine = true;
+    if (LevelLoading::instance) LevelLoading::instance->freezePlayer();
+    respawnRoutine = startRoutine(respawnTimerRoutine(float(kFirstCountdownWait)));
+}
+
+void GamePlay::showRespawnWarning() {
+    setActive(respawnPanel, false);
+    setActive(videoNotAvailable, false);
+}
+
+sl::Routine GamePlay::respawnTimerRoutine(float wait) {
+    co_await sl::waitSeconds(wait);
+    if (respawnTimerBtn) respawnTimerBtn->setFillAmount(respawnTimerBtn->fillAmount() + kCountdownStepFill);
+    timer += 1;
+    if (timer > kLastCountdownStep) {
+        if (respawnTimerBtn) respawnTimerBtn->setFillAmount(1);
+        setActive(respawnPanel, false);
+        levelFailed();
+        co_return;
+    }
+    if (isRounine) respawnRoutine = startRoutine(respawnTimerRoutine(float(kCountdownStepWait)));
+}
+
+void GamePlay::respawnClicked() {
+    isRounine = false;
+    stopRoutine(respawnRoutine);
+}
+
+void GamePlay::respawnOnBtn(sl::GameObject* button) {
+    playGuiSound();
+    if (LevelLoading::instance) LevelLoading::instance->respawnPlayer();
+}
+
+void GamePlay::LaterVedioNot() { setActive(VedioNotAvailable, false); }
+
+void GamePlay::closeRespawnPanel() {
+    setActive(respawnPanel, false);
+    setActive(gamePlay, true);
 }

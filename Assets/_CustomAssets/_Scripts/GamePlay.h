@@ -1,13 +1,18 @@
 #pragma once
-// The level scene's controller: the in-level menu and the ways out of the level.
+// The level scene's controller: the coin counter, the in-level menu, the win panel's
+// actions, the respawn offer and the fail panel, and the ways out of the level.
 #include <string>
+#include <vector>
 
 #include "core/AsyncOperation.h"
 #include "core/Handle.h"
 #include "core/Reflect.h"
 
 namespace sl {
+class AudioSource;
 class Button;
+class CarController;
+class Image;
 class Text;
 }  // namespace sl
 
@@ -15,36 +20,94 @@ class GamePlay : public sl::Component {
     SL_COMPONENT(GamePlay)
 public:
     static sl::Handle<GamePlay> instance;
+    // Coins picked up in this load of the level scene.
     static int collectableValue;
 
     void awake() override;
     void start() override;
 
+    // In-level menu.
     void playGuiSound();
+    void pause();
+    void resume();
     void restart();
     void main();
     void Levelsbtn();
-    void nextLevel();
+    void openControls();
+    void closeControls();
     void stopTime();
-    void showWinRatePanel();
+    void setControlsOpacity();
+    sl::Routine internetWarning(float wait);
+
+    // Coins.
+    void setCollectableValue();
+
+    // Win panel.
+    void nextLevel();
+    void SkipLevel();
+    void coinsWarning();
+    sl::Routine closeCoinsWarning();
     void doubleReward(sl::Button* button);
     sl::Routine enableCoinsBtn(sl::Button* button);
     void rewardCoins();
+    void NotAvilable();
+    void showWinRatePanel();
     void InHouseAd(std::string Link);
 
-private:
-    void silenceWinSound();
+    // Fail and respawn.
+    void levelFailed();
+    void showRespawnPanel();
+    void showRespawnWarning();
+    sl::Routine respawnTimerRoutine(float wait);
+    void respawnClicked();
+    void respawnOnBtn(sl::GameObject* button);
+    void LaterVedioNot();
+    // For the respawn panel's buttons: back to driving once the vehicle is placed.
+    void closeRespawnPanel();
 
-    sl::Handle<sl::GameObject> guiSound;
+    // Scene-configured.
+    sl::Handle<sl::AudioSource> guiSound;
+    sl::Handle<sl::AudioSource> coinSound;
+    std::string coinClip;
+    sl::Handle<sl::Text> collectableTxt;
+    sl::Handle<sl::GameObject> gamePlay;
+    sl::Handle<sl::GameObject> pausePanel;
+    sl::Handle<sl::GameObject> pauseImg;
+    std::vector<sl::Handle<sl::GameObject>> pauseBtns;
+    sl::Handle<sl::Text> lvlNumberPause;
+    sl::Handle<sl::GameObject> controlPanel;
+    sl::Handle<sl::GameObject> controlImg;
+    std::vector<sl::Handle<sl::Image>> controlBtns;
     sl::Handle<sl::GameObject> winSound;
     sl::Handle<sl::GameObject> dummyPanel;
     sl::Handle<sl::GameObject> loadingPanel;
     sl::Handle<sl::GameObject> winRatePanel;
+    sl::Handle<sl::GameObject> coinsWarningImg;
     sl::Handle<sl::Text> coinTxtWin;
     sl::Handle<sl::Text> coinsTxt;
     sl::Handle<sl::GameObject> coins2x;
+    sl::Handle<sl::GameObject> NotAvailable2x;
+    sl::Handle<sl::GameObject> respawnPanel;
+    sl::Handle<sl::Image> respawnTimerBtn;
+    sl::Handle<sl::GameObject> failPanel;
+    sl::Handle<sl::GameObject> failSound;
+    sl::Handle<sl::Text> lvlNumberFail;
+    sl::Handle<sl::GameObject> videoNotAvailable;
+    sl::Handle<sl::GameObject> VedioNotAvailable;
 
+private:
+    void silenceWinSound();
+    void reloadLevelScene();
+    // The player's vehicle, through the vehicle package.
+    void toggleVehicleEngine();
+    void setVehicleDrag(float drag);
+
+    sl::Handle<sl::CarController> carController;
     sl::Handle<sl::GameObject> doubleCoinBtn;
+    int timer = 0;
+    bool isRounine = false;
+    sl::RoutineHandle respawnRoutine;
+    bool isControlsSet = false;
     bool OnceFail = false;
     sl::AsyncOperation sync;
 };

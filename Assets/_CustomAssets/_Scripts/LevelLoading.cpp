@@ -2,11 +2,22 @@
 
 #include <string>
 
+#include "Collectables.h"
+#include "GamePlay.h"
+#include "LevelsData.h"
 #include "analytics/Analytics.h"
 #include "core/Application.h"
 #include "core/DebugLog.h"
+#include "core/Math.h"
 #include "core/Time.h"
+#include "physics/Rigidbody.h"
+#include "render/Camera.h"
+#include "render/MeshRenderer.h"
 #include "store/Store.h"
+#include "tween/Tween.h"
+#include "ui/Text.h"
+#include "vehicle/ChaseCamera.h"
+#include "vehicle/SteeringSettings.h"
 
 SL_REGISTER_COMPONENT(LevelLoading)
 
@@ -16,13 +27,43 @@ sl::Handle<sl::GameObject> LevelLoading::checkPoint;
 void LevelLoading::reflect(sl::ClassBuilder<LevelLoading>& c) {
     c.field("levels", &LevelLoading::levels)
         .field("startCubes", &LevelLoading::startCubes)
+        .field("startAnimCubes", &LevelLoading::startAnimCubes)
         .field("playerCars", &LevelLoading::playerCars)
+        .field("roadMat", &LevelLoading::roadMat)
+        .field("roadTexture", &LevelLoading::roadTexture)
+        .field("mainCam", &LevelLoading::mainCam)
+        .field("mainCamSub", &LevelLoading::mainCamSub)
+        .field("startCam", &LevelLoading::startCam)
+        .field("SkipButton", &LevelLoading::SkipButton)
+        .field("GamePlayBtn", &LevelLoading::GamePlayBtn)
+        .field("startPanel", &LevelLoading::startPanel)
+        .field("levelTxt", &LevelLoading::levelTxt)
+        .field("demoPanel", &LevelLoading::demoPanel)
+        .field("leftBtn", &LevelLoading::leftBtn)
+        .field("rightBtn", &LevelLoading::rightBtn)
+        .field("steering", &LevelLoading::steering)
+        .field("levelRoad", &LevelLoading::levelRoad)
         .state("player", &LevelLoading::player)
+        .state("dist", &LevelLoading::dist)
         .state("openedLevel", &LevelLoading::openedLevel)
         .state("playerCar", &LevelLoading::playerCar)
+        .state("startIndex", &LevelLoading::startIndex)
         .staticField("instance", &LevelLoading::instance)
         .staticField("checkPoint", &LevelLoading::checkPoint)
         .op("loadPlayer", &LevelLoading::loadPlayer)
+        .op("freezePlayer", &LevelLoading::freezePlayer)
+        .op("unfreezePlayer", &LevelLoading::unfreezePlayer)
+        .op("closeDemo", &LevelLoading::closeDemo)
+        .op("playStartAnim", &LevelLoading::playStartAnim)
+        .op("moveCam", &LevelLoading::moveCam)
+        .op("SkipButtonCamAnim", &LevelLoading::SkipButtonCamAnim)
+        .op("enableStartCam", &LevelLoading::enableStartCam)
+        .op("activateContainerCam", &LevelLoading::activateContainerCam)
+        .op("deactivateContainerCam", &LevelLoading::deactivateContainerCam)
+        .op("levelWin", &LevelLoading::levelWin)
+        .op("levelWinAnim", &LevelLoading::levelWinAnim)
+        .op("respawnPlayer", &LevelLoading::respawnPlayer)
+        .op("respawnRoutine", &LevelLoading::respawnRoutine)
         .op("levelProgressionAnalytics", &LevelLoading::levelProgressionAnalytics)
         .op("player2Analytics", &LevelLoading::player2Analytics)
         .op("player3Analytics", &LevelLoading::player3Analytics)
@@ -30,10 +71,56 @@ void LevelLoading::reflect(sl::ClassBuilder<LevelLoading>& c) {
 }
 
 static constexpr int kLevelFrameRate = 60;
+// The intro camera's speed (units per scaled second) and how near counts as arrived.
+static constexpr float kFlySpeed = 30;
+static constexpr float kArrivedDistance = 0.5f;
+// Ends on the next frame: the fly-through's pause between two steps.
+static constexpr double kStepWait = 0.001;
+// Chase camera offsets inside and outside an enclosed section.
+static constexpr float kContainerDistance = 6;
+static constexpr float kContainerHeight = 1;
+static constexpr float kOpenHeight = 3;
+
+static void setActive(const sl::Handle<sl::GameObject>& object, bool active) {
+    if (object) object->setActive(active);
+}
+
+static void takePose(sl::GameObject& object, const sl::GameObject& pose) {
+    object.setPosition(pose.position());
+    object.setEulerAngles(pose.eulerAngles());
+}
+
+static void playTween(const sl::Handle<sl::GameObject>& object, bool fromStart) {
+    if (!object) return;
+    if (auto* tween = object->getComponent<sl::Tween>()) fromStart ? tween->restart() : tween->play();
+}
+
+template <class T>
+static T* entry(const std::vector<sl::Handle<T>>& list, int index) {
+    return index >= 0 && index < int(list.size()) ? list[index].get() : nullptr;
+}
 
 void LevelLoading::awake() {
     sl::Application::setTargetFrameRate(kLevelFrameRate);
+    checkPoint = nullptr;
     openedLevel = sl::Store::getInt("OpenedLevel") - 1;
+    dressRoad();
+}
+
+void LevelLoading::dressRoad() {
+    const std::vector<int>* numbers = levelRoad ? &levelRoad->levelRoad : nullptr;
+    if (!numbers || openedLevel < 0 || openedLevel >= int(numbers->size())) {
+        sl::DebugLog::error("no road texture number for level " + std::to_string(openedLevel + 1));
+        return;
+    }
+    const int r = (*numbers)[openedLevel];
+    if (r < 1 || r > int(roadTexture.size())) {
+        sl::DebugLog::error("road texture " + std::to_string(r) + " of level " + std::to_string(openedLevel + 1) +
+                            " is not in roadTexture");
+        return;
+    }
+    for (auto& surface : roadMat)
+        if (surface) surface->setTexture(roadTexture[r - 1]);
 }
 
 void LevelLoading::start() {
@@ -41,25 +128,32 @@ void LevelLoading::start() {
     sl::Time::setTimeScale(1);
     playerCar = sl::Store::getInt("Player");
     sl::DebugLog::log("Level - " + std::to_string(openedLevel));
-    if (openedLevel >= 0 && openedLevel < int(levels.size()) && levels[openedLevel])
-        levels[openedLevel]->setActive(true);
+    if (sl::GameObject* level = entry(levels, openedLevel))
+        level->setActive(true);
     else
         sl::DebugLog::error("no level " + std::to_string(openedLevel + 1) + " in this scene");
+    if (levelTxt) levelTxt->setText(std::to_string(openedLevel + 1));
     loadPlayer();
     levelProgressionAnalytics(1);
 }
 
+sl::GameObject* LevelLoading::startCube() const { return entry(startCubes, openedLevel); }
+sl::GameObject* LevelLoading::flyPoint(int index) const { return entry(startAnimCubes, index); }
+
 void LevelLoading::loadPlayer() {
-    if (playerCar < 0 || playerCar >= int(playerCars.size()) || !playerCars[playerCar]) {
+    sl::GameObject* car = entry(playerCars, playerCar);
+    if (!car) {
         sl::DebugLog::error("no vehicle " + std::to_string(playerCar) + " in this scene");
         return;
     }
-    player = playerCars[playerCar];
-    if (openedLevel >= 0 && openedLevel < int(startCubes.size()) && startCubes[openedLevel]) {
-        player->setPosition(startCubes[openedLevel]->position());
-        player->setEulerAngles(startCubes[openedLevel]->eulerAngles());
-    }
-    player->setActive(true);
+    player = car;
+    if (sl::GameObject* cube = startCube()) takePose(*car, *cube);
+    car->setActive(true);
+    if (openedLevel == 0)
+        playStartAnim();
+    else
+        startRoutine(enableStartCam());
+    setActive(mainCam, true);
     switch (playerCar) {
         case 1: player2Analytics(); break;
         case 2: player3Analytics(); break;
@@ -67,6 +161,154 @@ void LevelLoading::loadPlayer() {
         default: break;
     }
 }
+
+sl::Rigidbody* LevelLoading::playerBody() const { return player ? player->getComponent<sl::Rigidbody>() : nullptr; }
+
+void LevelLoading::freezePlayer() {
+    if (auto* body = playerBody()) body->setKinematic(true);
+}
+
+void LevelLoading::unfreezePlayer() {
+    if (auto* body = playerBody()) body->setKinematic(false);
+}
+
+void LevelLoading::closeDemo() { setActive(demoPanel, false); }
+
+// ---- Camera sequences ----
+
+void LevelLoading::playStartAnim() {
+    sl::GameObject* first = flyPoint(0);
+    if (!first || startAnimCubes.size() < 2 || !startCam) {
+        sl::DebugLog::error("the intro fly-through needs startCam and at least two points");
+        return;
+    }
+    takePose(*startCam, *first);
+    startCam->setActive(true);
+    startIndex += 1;
+    startRoutine(moveCam(1));
+    setActive(SkipButton, true);
+    setActive(GamePlayBtn, false);
+}
+
+sl::Routine LevelLoading::moveCam(float wait) {
+    co_await sl::waitSeconds(wait);
+    sl::GameObject* target = flyPoint(startIndex);
+    if (!target || !startCam) co_return;
+    dist = sl::distance(startCam->position(), target->position());
+    if (dist > kArrivedDistance) {
+        startCam->setPosition(sl::moveTowards(startCam->position(), target->position(), kFlySpeed * sl::Time::deltaTime()));
+        co_await sl::waitSeconds(kStepWait);
+        startRoutine(moveCam(0));
+        co_return;
+    }
+    if (startIndex < int(startAnimCubes.size()) - 1) {
+        startIndex += 1;
+        co_await sl::waitSeconds(kStepWait);
+        startRoutine(moveCam(0));
+        co_return;
+    }
+    setActive(startPanel, true);
+    co_await sl::waitSeconds(0.3);
+    playTween(startPanel, false);
+    setActive(startCam, false);
+    setActive(SkipButton, false);
+    setActive(GamePlayBtn, true);
+    switchOnDrivingView();
+    co_await sl::waitSeconds(2);
+    setActive(startPanel, false);
+    showDrivingOverlay();
+    showSteeringHints();
+    setActive(demoPanel, true);
+}
+
+void LevelLoading::SkipButtonCamAnim() {
+    const int secondToLast = int(startAnimCubes.size()) - 2;
+    sl::GameObject* point = flyPoint(secondToLast);
+    if (!point || !startCam) return;
+    startIndex = secondToLast;
+    startCam->setPosition(point->position());
+    setActive(SkipButton, false);
+    setActive(GamePlayBtn, true);
+    startRoutine(moveCam(0));
+}
+
+sl::Routine LevelLoading::enableStartCam() {
+    switchOnDrivingView();
+    setActive(startPanel, true);
+    co_await sl::waitSeconds(0.6);
+    playTween(startPanel, false);
+    co_await sl::waitSeconds(1);
+    setActive(startPanel, false);
+    showDrivingOverlay();
+}
+
+void LevelLoading::switchOnDrivingView() {
+    if (!mainCamSub) return;
+    if (auto* camera = mainCamSub->getComponent<sl::Camera>()) camera->setEnabled(true);
+}
+
+void LevelLoading::showDrivingOverlay() {
+    if (GamePlay::instance) setActive(GamePlay::instance->gamePlay, true);
+}
+
+void LevelLoading::showSteeringHints() {
+    const bool tilt = sl::SteeringSettings::tilt();
+    const bool wheel = sl::SteeringSettings::wheel();
+    if (!tilt && !wheel) {
+        setActive(leftBtn, true);
+        setActive(rightBtn, true);
+    } else if (wheel && !tilt) {
+        setActive(steering, true);
+    }
+}
+
+void LevelLoading::activateContainerCam() { setChaseOffset(kContainerDistance, kContainerHeight); }
+void LevelLoading::deactivateContainerCam() { setChaseOffset(kContainerDistance, kOpenHeight); }
+
+void LevelLoading::setChaseOffset(float distance, float height) {
+    auto* chase = mainCam ? mainCam->getComponent<sl::ChaseCamera>() : nullptr;
+    if (!chase) return;
+    chase->setDistance(distance);
+    chase->setHeight(height);
+}
+
+void LevelLoading::stopChasing() {
+    if (auto* chase = mainCam ? mainCam->getComponent<sl::ChaseCamera>() : nullptr) chase->setEnabled(false);
+}
+
+void LevelLoading::levelWin() { startRoutine(levelWinAnim()); }
+
+sl::Routine LevelLoading::levelWinAnim() {
+    stopChasing();
+    sl::GameObject* pose = Collectables::instance ? Collectables::instance->finishCam.get() : nullptr;
+    if (mainCam && pose) takePose(*mainCam, *pose);
+    co_await sl::waitSeconds(1);
+    freezePlayer();
+}
+
+// ---- Respawn ----
+
+void LevelLoading::respawnPlayer() {
+    if (checkPoint) {
+        startRoutine(respawnRoutine());
+        return;
+    }
+    if (player && startCube()) takePose(*player, *startCube());
+}
+
+sl::Routine LevelLoading::respawnRoutine() {
+    setActive(startPanel, true);
+    co_await sl::waitSeconds(0.2);
+    playTween(startPanel, true);
+    if (auto* body = playerBody()) body->setConstraints(true, true, true, true, true, true);
+    if (player && checkPoint) takePose(*player, *checkPoint);
+    co_await sl::waitSeconds(0.7);
+    if (auto* body = playerBody()) body->setConstraints(false, false, false, false, false, false);
+    setActive(startPanel, false);
+    co_await sl::waitFrame();
+}
+
+// ---- Analytics ----
 
 void LevelLoading::levelProgressionAnalytics(int index) {
     const int level = openedLevel + 1;

@@ -1,10 +1,19 @@
 #pragma once
 // Turns the level scene, which holds every level, into the one level chosen in the
-// menu.
+// menu: places the chosen vehicle, runs the start and finish camera sequences and
+// puts the vehicle back after a fall.
+#include <string>
 #include <vector>
 
 #include "core/Handle.h"
 #include "core/Reflect.h"
+
+namespace sl {
+class MeshRenderer;
+class Rigidbody;
+class Text;
+}  // namespace sl
+class LevelsData;
 
 class LevelLoading : public sl::Component {
     SL_COMPONENT(LevelLoading)
@@ -17,18 +26,64 @@ public:
     void start() override;
 
     void loadPlayer();
+    void freezePlayer();
+    void unfreezePlayer();
+    void closeDemo();
+
+    // Camera sequences.
+    void playStartAnim();
+    sl::Routine moveCam(float wait);
+    void SkipButtonCamAnim();
+    sl::Routine enableStartCam();
+    void activateContainerCam();
+    void deactivateContainerCam();
+    void levelWin();
+    sl::Routine levelWinAnim();
+
+    void respawnPlayer();
+    sl::Routine respawnRoutine();
+
     void levelProgressionAnalytics(int index);
     void player2Analytics();
     void player3Analytics();
     void player4Analytics();
 
-private:
+    // Scene-configured.
     std::vector<sl::Handle<sl::GameObject>> levels;
     std::vector<sl::Handle<sl::GameObject>> startCubes;
+    std::vector<sl::Handle<sl::GameObject>> startAnimCubes;
     std::vector<sl::Handle<sl::GameObject>> playerCars;
+    // The engine has no shared materials: the road material is the set of road
+    // surfaces that wear it, and a texture is named as the renderers name it.
+    std::vector<sl::Handle<sl::MeshRenderer>> roadMat;
+    std::vector<std::string> roadTexture;
+    sl::Handle<sl::GameObject> mainCam;
+    sl::Handle<sl::GameObject> mainCamSub;
+    sl::Handle<sl::GameObject> startCam;
+    sl::Handle<sl::GameObject> SkipButton;
+    sl::Handle<sl::GameObject> GamePlayBtn;
+    sl::Handle<sl::GameObject> startPanel;
+    sl::Handle<sl::Text> levelTxt;
+    sl::Handle<sl::GameObject> demoPanel;
+    sl::Handle<sl::GameObject> leftBtn;
+    sl::Handle<sl::GameObject> rightBtn;
+    sl::Handle<sl::GameObject> steering;
+    sl::Handle<LevelsData> levelRoad;
+
+private:
+    void dressRoad();
+    void showDrivingOverlay();
+    void showSteeringHints();
+    void setChaseOffset(float distance, float height);
+    void stopChasing();
+    void switchOnDrivingView();
+    sl::Rigidbody* playerBody() const;
+    sl::GameObject* startCube() const;
+    sl::GameObject* flyPoint(int index) const;
 
     sl::Handle<sl::GameObject> player;
-
+    float dist = 0;
     int openedLevel = 0;
     int playerCar = 0;
+    int startIndex = 0;
 };

@@ -1,5 +1,7 @@
 #include "Main.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "Controls.h"
@@ -7,9 +9,17 @@
 #include "analytics/Analytics.h"
 #include "audio/AudioSource.h"
 #include "core/Application.h"
+#include "core/DebugLog.h"
 #include "core/SceneManager.h"
+#include "core/Settings.h"
 #include "core/Time.h"
+#include "device/LinkOpener.h"
+#include "device/Network.h"
+#include "review/ReviewManager.h"
 #include "store/Store.h"
+#include "tween/Tween.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 SL_REGISTER_COMPONENT(Main)
@@ -20,69 +30,341 @@ sl::Handle<Main> Main::instance;
 
 void Main::reflect(sl::ClassBuilder<Main>& c) {
     c.field("mainPanel", &Main::mainPanel)
+        .field("levelPanel", &Main::levelPanel)
+        .field("carPanel", &Main::carPanel)
         .field("loadingPanel", &Main::loadingPanel)
-        .field("topbar", &Main::topbar)
+        .field("levelImg", &Main::levelImg)
+        .field("quitPanel", &Main::quitPanel)
+        .field("quitImg", &Main::quitImg)
+        .field("mainBack", &Main::mainBack)
+        .field("carBack", &Main::carBack)
+        .field("LevelBack", &Main::LevelBack)
+        .field("settingBack", &Main::settingBack)
+        .field("purchaseBtn", &Main::purchaseBtn)
+        .field("selectBtn", &Main::selectBtn)
+        .field("controlPanel", &Main::controlPanel)
+        .field("controlImg", &Main::controlImg)
         .field("guiSound", &Main::guiSound)
+        .field("internetWarning", &Main::internetWarning)
+        .field("levelDummyPanel", &Main::levelDummyPanel)
+        .field("rateMain", &Main::rateMain)
+        .field("rateDummy", &Main::rateDummy)
+        .field("carPriceBtn", &Main::carPriceBtn)
+        .field("topbar", &Main::topbar)
+        .field("locks", &Main::locks)
+        .field("cars", &Main::cars)
         .field("levels", &Main::levels)
+        .field("levelPanels", &Main::levelPanels)
         .field("coinTxt", &Main::coinTxt)
+        .field("carPriceTxt", &Main::carPriceTxt)
+        .field("carNameText", &Main::carNameText)
+        .state("carIndex", &Main::carIndex)
+        .field("BackBtn", &Main::BackBtn)
+        .field("nextBtn", &Main::nextBtn)
         .state("loadingTime", &Main::loadingTime)
         .state("async", &Main::async)
+        .field("ratePanel", &Main::ratePanel)
+        .field("rateImg", &Main::rateImg)
+        .field("dummyColor", &Main::dummyColor)
+        .field("rateBtn", &Main::rateBtn)
+        .field("thankuBtn", &Main::thankuBtn)
+        .field("warning", &Main::warning)
+        .field("closeBtn", &Main::closeBtn)
+        .field("stars", &Main::stars)
+        .field("storePanel", &Main::storePanel)
+        .field("storeBack", &Main::storeBack)
+        .field("storeImg", &Main::storeImg)
+        .field("storeBtn", &Main::storeBtn)
+        .field("storeWarning", &Main::storeWarning)
+        .state("clickCoin", &Main::clickCoin)
         .staticField("isMainOnce", &Main::isMainOnce)
         .staticField("totalLevels", &Main::totalLevels)
         .staticField("instance", &Main::instance)
+        .op("play", &Main::play)
+        .op("backCarPanel", &Main::backCarPanel)
+        .op("deactiveCarPanel", &Main::deactiveCarPanel)
+        .op("closeLevelDummyPanel", &Main::closeLevelDummyPanel)
         .op("playGuiSound", &Main::playGuiSound)
-        .op("selectLevel", &Main::selectLevel)
+        .op("quitGame", &Main::quitGame)
+        .op("quit", &Main::quit)
+        .op("quitNo", &Main::quitNo)
+        .op("controls", &Main::controls)
+        .op("closeControl", &Main::closeControl)
+        .op("rateUs", &Main::rateUs)
+        .op("moreGames", &Main::moreGames)
+        .op("privacyPolicy", &Main::privacyPolicy)
+        .op("closeInternetWarning", &Main::closeInternetWarning)
         .op("loading", &Main::loading)
         .op("callLoading", &Main::callLoading)
+        .op("FristCarSet", &Main::FristCarSet)
+        .op("activateCurrentCar", &Main::activateCurrentCar)
+        .op("unlockCar", &Main::unlockCar)
+        .op("showPrice", &Main::showPrice)
+        .op("_price", &Main::_price)
+        .op("nextCar", &Main::nextCar)
+        .op("previousCar", &Main::previousCar)
+        // The slide steps come before Next(bool): delayed calls reach the first "Next".
+        .op("Next", static_cast<void (Main::*)()>(&Main::Next))
+        .op("Back", &Main::Back)
+        .op("Next", static_cast<void (Main::*)(bool)>(&Main::Next))
+        .op("purchaseCar", &Main::purchaseCar)
+        .op("selectCar", &Main::selectCar)
+        .op("activateCurrentLevelPanel", &Main::activateCurrentLevelPanel)
+        .op("unlockLevels", &Main::unlockLevels)
+        .op("nextPanel", &Main::nextPanel)
+        .op("previousPanel", &Main::previousPanel)
+        .op("selectLevel", &Main::selectLevel)
+        .op("backLevelPanel", &Main::backLevelPanel)
+        .op("showStore", &Main::showStore)
+        .op("closeStore", &Main::closeStore)
+        .op("reward100Coins", &Main::reward100Coins)
+        .op("showStoreWarning", &Main::showStoreWarning)
+        .op("closeStoreWarning", &Main::closeStoreWarning)
+        .op("enableVideoBtn", &Main::enableVideoBtn)
         .op("rewardCoins", &Main::rewardCoins)
-        .op("rewardCoinsStore", &Main::rewardCoinsStore);
+        .op("rewardCoinsStore", &Main::rewardCoinsStore)
+        .op("setRateButton", &Main::setRateButton)
+        .op("showRatePanel", &Main::showRatePanel)
+        .op("enableCloseBtn", &Main::enableCloseBtn)
+        .op("starClicked", &Main::starClicked)
+        .op("setStarColors", &Main::setStarColors)
+        .op("rateClicked", &Main::rateClicked)
+        .op("thankuClicked", &Main::thankuClicked)
+        .op("closeRatePanel", &Main::closeRatePanel);
 }
 
-static constexpr int kMenuFrameRate = 30;
+namespace {
+
+constexpr int kMenuFrameRate = 30;
 // The loading wait runs this many one-second rounds after the first.
-static constexpr int kLoadingRounds = 4;
+constexpr int kLoadingRounds = 4;
+
+// Per vehicle index. 7 to 9 are owned from the first menu start: their prices are never charged.
+constexpr int kCarPrices[] = {0, 350, 700, 1200, 2000, 2800, 3200, 3850, 4200, 4800};
+const char* const kCarNames[] = {"", "", "", "", "", "", "", "Cyber Truck", "Ferrar 124", "Lambo vembo"};
+constexpr int kCarCount = int(std::size(kCarPrices));
+// From this index on the price tag never shows.
+constexpr int kFirstGiftedCar = 7;
+constexpr int kAlwaysOwned[] = {0, 7, 8, 9};
+
+const sl::Vec3 kDisplaySpot{1.5f, -1, 0};
+const sl::Vec3 kLeftOffStage{-11, -1, 0};
+const sl::Vec3 kRightOffStage{11, -1, 0};
+constexpr float kSlideSpeed = 30;
+constexpr float kSlideInterval = 0.02f;
+constexpr float kArrivedWithin = 0.1f;
+
+constexpr int kLevelsPerPage = 10;
+constexpr int kLastPage = 3;
+
+const sl::Color kTopBarBright{1, 1, 1, 0.7f};
+const sl::Color kTopBarDim{1, 1, 1, 0.28f};
+const sl::Color kLitStar{1, 235.f / 255, 4.f / 255, 1};
+// From this star number on the rate button replaces the thank-you button.
+constexpr int kFirstRatingStar = 3;
+
+constexpr float kCarPanelHideDelay = 2;
+constexpr float kInternetWarningTime = 2;
+constexpr float kStoreWarningTime = 1.2f;
+constexpr float kVideoRearmDelay = 3;
+constexpr float kRatePanelCloseDelay = 1.5f;
+constexpr int kStoreReward = 100;
+
+const char* const kStorePageSetting = "links.storePage";
+const char* const kDeveloperPageSetting = "links.developerPage";
+const char* const kPrivacyPolicySetting = "links.privacyPolicy";
+
+std::string familyKey(const char* prefix, int number) { return prefix + std::to_string(number); }
+
+bool owned(int index) { return sl::Store::getInt(familyKey("Player", index)) == 1; }
+
+void setShown(const sl::Handle<sl::GameObject>& object, bool shown) {
+    if (object) object->setActive(shown);
+}
+
+bool showing(const sl::Handle<sl::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+void restartTween(const sl::GameObject* object) {
+    if (!object) return;
+    if (auto* tween = object->getComponent<sl::Tween>())
+        tween->restart();
+    else
+        sl::DebugLog::error("Main: " + object->path() + " has no tween animation");
+}
+
+void setImageColor(const sl::Handle<sl::GameObject>& object, const sl::Color& color) {
+    if (!object) return;
+    if (auto* image = object->getComponent<sl::Image>())
+        image->setColor(color);
+    else
+        sl::DebugLog::error("Main: " + object->path() + " has no image");
+}
+
+void setText(const sl::Handle<sl::Text>& label, const std::string& text) {
+    if (label) label->setText(text);
+}
+
+void setInteractable(const sl::Handle<sl::Button>& button, bool on) {
+    if (button) button->setInteractable(on);
+}
+
+// An entry of a list field, or null (and a log line) when the index is outside it.
+sl::GameObject* entry(const std::vector<sl::Handle<sl::GameObject>>& list, int index, const char* field) {
+    if (index < 0 || index >= int(list.size())) {
+        sl::DebugLog::error("Main: " + std::string(field) + " has no entry " + std::to_string(index));
+        return nullptr;
+    }
+    if (!list[size_t(index)]) sl::DebugLog::error("Main: " + std::string(field) + "[" + std::to_string(index) + "] is not set");
+    return list[size_t(index)].get();
+}
+
+void setEntryShown(const std::vector<sl::Handle<sl::GameObject>>& list, int index, const char* field, bool shown) {
+    if (sl::GameObject* o = entry(list, index, field)) o->setActive(shown);
+}
+
+// Straight towards the target by at most maxStep; onto it when that is far enough.
+void moveTowards(sl::GameObject& object, const sl::Vec3& target, float maxStep) {
+    const sl::Vec3 from = object.position();
+    const sl::Vec3 way = target - from;
+    const float distance = glm::length(way);
+    object.setPosition(distance <= maxStep || distance == 0 ? target : from + way / distance * maxStep);
+}
+
+int pageFor(int playedLevel) {
+    if (playedLevel <= 9) return 0;
+    return std::min(playedLevel / kLevelsPerPage, kLastPage);
+}
+
+}  // namespace
 
 void Main::awake() {
     sl::Store::setInt("MainSceneCarSelectionCheck", 1);
     instance = this;
     sl::Application::setTargetFrameRate(kMenuFrameRate);
+    reportMissingReferences();
+}
+
+// Every step goes on without a missing object; saying so once here names the field.
+void Main::reportMissingReferences() const {
+    for (const sl::FieldInfo& f : staticClass().fields()) {
+        if (f.kind != sl::FieldKind::Scene) continue;
+        const sl::Value v = f.get(this);
+        if (v.is<sl::Object*>() && !v.as<sl::Object*>()) sl::DebugLog::warning("Main: " + f.name + " is not set");
+    }
+    if (int(cars.size()) > kCarCount)
+        sl::DebugLog::error("Main: cars has " + std::to_string(cars.size()) + " entries; only the first " +
+                            std::to_string(kCarCount) + " have a price");
 }
 
 void Main::start() {
-    if (MobileAds::Instance) MobileAds::Instance->CreateAndLoad_Banner();
+    if (MobileAds::Instance)
+        MobileAds::Instance->CreateAndLoad_Banner();
+    else
+        sl::DebugLog::error("Main: no ad service for the banner");
     sl::Time::setTimeScale(1);
     totalLevels = int(levels.size());
-    if (mainPanel) mainPanel->setActive(true);
-    if (coinTxt) coinTxt->setText(std::to_string(sl::Store::getInt("Coins")));
+    setShown(mainPanel, true);
+    setText(coinTxt, std::to_string(sl::Store::getInt("Coins")));
     if (!isMainOnce) {
         isMainOnce = true;
         Controls::isFX = true;
         Controls::isSound = true;
-        for (int owned : {0, 7, 8, 9}) sl::Store::setInt("Player" + std::to_string(owned), 1);
+        for (int index : kAlwaysOwned) sl::Store::setInt(familyKey("Player", index), 1);
         sl::Analytics::customEvent("Version_11");
     }
+    setRateButton();
     sl::Store::setInt("Player", 0);
-    if (sl::Store::getInt("Levelbtn") == 1) sl::Store::setInt("Levelbtn", 0);
+    setImageColor(topbar, kTopBarBright);
+    if (sl::Store::getInt("Levelbtn") == 1) {
+        play();
+        selectCar();
+        sl::Store::setInt("Levelbtn", 0);
+    }
 }
+
+// Screens and navigation.
+
+void Main::play() {
+    playGuiSound();
+    FristCarSet();
+    activateCurrentCar();
+    cancelInvoke("deactiveCarPanel");
+    setShown(carPanel, true);
+    setShown(mainBack, false);
+    setShown(carBack, true);
+    setShown(mainPanel, false);
+    setShown(topbar, true);
+}
+
+void Main::backCarPanel() {
+    playGuiSound();
+    setShown(mainPanel, true);
+    setShown(carPanel, false);
+    setShown(mainBack, true);
+    setShown(carBack, false);
+}
+
+void Main::deactiveCarPanel() { setShown(carPanel, false); }
+
+void Main::closeLevelDummyPanel() { setShown(levelDummyPanel, false); }
 
 void Main::playGuiSound() {
     if (!Controls::isFX || !guiSound) return;
-    if (auto* source = guiSound->getComponent<sl::AudioSource>()) source->play();
+    if (auto* source = guiSound->getComponent<sl::AudioSource>())
+        source->play();
+    else
+        sl::DebugLog::error("Main: " + guiSound->path() + " has no audio source");
 }
 
-void Main::selectLevel(int _level) {
+void Main::quitGame() {
     playGuiSound();
-    if (MobileAds::Instance) MobileAds::Instance->Show_InterstitialAd();
-    const std::string counter = "LevelsPlayed" + std::to_string(_level);
-    sl::Store::setInt(counter, sl::Store::getInt(counter) + 1);
-    sl::Store::setInt("OpenedLevel", _level);
-    if (loadingPanel) loadingPanel->setActive(true);
-    if (topbar) topbar->setActive(false);
-    startRoutine(loading());
-    async = sl::SceneManager::loadSceneAsync("GamePlay");
-    async.setAllowSceneActivation(false);
-    sl::Store::setInt("LevelAnalytics", 0);
+    setShown(quitPanel, true);
+    setShown(topbar, false);
+    restartTween(quitImg.get());
 }
+
+void Main::quit() {
+    playGuiSound();
+    sl::Application::quit();
+}
+
+void Main::quitNo() {
+    playGuiSound();
+    setShown(quitPanel, false);
+    setShown(topbar, true);
+}
+
+void Main::controls() {
+    playGuiSound();
+    setShown(controlPanel, true);
+    restartTween(controlImg.get());
+    setShown(settingBack, true);
+    setShown(mainBack, false);
+}
+
+void Main::closeControl() {
+    playGuiSound();
+    setShown(controlPanel, false);
+    setShown(settingBack, false);
+    setShown(mainBack, true);
+}
+
+void Main::rateUs() { openLink(kStorePageSetting); }
+void Main::moreGames() { openLink(kDeveloperPageSetting); }
+void Main::privacyPolicy() { openLink(kPrivacyPolicySetting); }
+
+void Main::openLink(const std::string& settingKey) {
+    playGuiSound();
+    if (sl::Network::reachable()) {
+        sl::LinkOpener::open(sl::Settings::global().text(settingKey, ""));
+        return;
+    }
+    setShown(internetWarning, true);
+    restartTween(internetWarning.get());
+    invoke("closeInternetWarning", kInternetWarningTime);
+}
+
+void Main::closeInternetWarning() { setShown(internetWarning, false); }
 
 sl::Routine Main::loading() {
     co_await sl::waitSeconds(1);
@@ -99,10 +381,326 @@ void Main::callLoading() {
     startRoutine(loading());
 }
 
+// Vehicle showroom.
+
+int Main::lastCarIndex() const { return std::min(int(cars.size()), kCarCount) - 1; }
+
+sl::GameObject* Main::car(int index) const { return entry(cars, index, "cars"); }
+
+void Main::FristCarSet() {
+    carIndex = 0;
+    for (int i = 1; i <= lastCarIndex(); ++i)
+        if (owned(i)) carIndex = i;
+    for (auto& c : cars) setShown(c, false);
+    if (sl::GameObject* shown = car(carIndex)) {
+        shown->setActive(true);
+        shown->setPosition(kDisplaySpot);
+    }
+    setText(carNameText, carIndex < kCarCount ? kCarNames[carIndex] : "");
+    if (carIndex >= kFirstGiftedCar) setShown(carPriceBtn, false);
+}
+
+void Main::activateCurrentCar() {
+    if (sl::GameObject* shown = car(carIndex)) shown->setActive(true);
+    unlockCar();
+}
+
+void Main::unlockCar() {
+    if (owned(carIndex)) {
+        setShown(selectBtn, true);
+        setShown(purchaseBtn, false);
+        setShown(carPriceBtn, false);
+    } else {
+        setShown(selectBtn, false);
+        setShown(purchaseBtn, true);
+        showPrice();
+        setShown(carPriceBtn, true);
+    }
+}
+
+void Main::showPrice() { setText(carPriceTxt, std::to_string(_price())); }
+
+int Main::_price() {
+    if (carIndex < 0 || carIndex >= kCarCount) {
+        sl::DebugLog::error("Main: no price for vehicle " + std::to_string(carIndex));
+        return std::numeric_limits<int>::max();  // never affordable
+    }
+    return kCarPrices[carIndex];
+}
+
+void Main::nextCar() {
+    playGuiSound();
+    carIndex = carIndex >= lastCarIndex() ? 0 : carIndex + 1;
+    activateCurrentCar();
+}
+
+void Main::previousCar() {
+    playGuiSound();
+    carIndex = carIndex <= 0 ? lastCarIndex() : carIndex - 1;
+    activateCurrentCar();
+}
+
+void Main::Next(bool next) {
+    setText(carNameText, carIndex >= 0 && carIndex < kCarCount ? kCarNames[carIndex] : "");
+    if (carIndex >= kFirstGiftedCar)
+        setShown(carPriceBtn, false);
+    else if (!owned(carIndex))
+        setShown(carPriceBtn, true);
+    if (sl::GameObject* incoming = car(carIndex)) incoming->setPosition(next ? kLeftOffStage : kRightOffStage);
+    invokeRepeating(next ? "Next" : "Back", kSlideInterval, kSlideInterval);
+    setInteractable(BackBtn, false);
+    setInteractable(nextBtn, false);
+}
+
+void Main::Next() { slideStep(true); }
+void Main::Back() { slideStep(false); }
+
+// The vehicle that leaves: the one before the new one after a next, the one after it after a back.
+int Main::outgoingCar(bool next) const {
+    if (next) return carIndex <= 0 ? lastCarIndex() : carIndex - 1;
+    return carIndex >= lastCarIndex() ? 0 : carIndex + 1;
+}
+
+void Main::slideStep(bool next) {
+    const char* step = next ? "Next" : "Back";
+    sl::GameObject* incoming = car(carIndex);
+    sl::GameObject* outgoing = car(outgoingCar(next));
+    if (!incoming) {
+        // Nothing can arrive: end the slide rather than repeat the error.
+        cancelInvoke(step);
+        setInteractable(BackBtn, true);
+        setInteractable(nextBtn, true);
+        return;
+    }
+    if (glm::length(incoming->position() - kDisplaySpot) < kArrivedWithin) {
+        if (outgoing) outgoing->setActive(false);
+        setInteractable(BackBtn, true);
+        setInteractable(nextBtn, true);
+        cancelInvoke(step);
+    }
+    const float maxStep = kSlideSpeed * sl::Time::deltaTime();
+    moveTowards(*incoming, kDisplaySpot, maxStep);
+    if (outgoing) moveTowards(*outgoing, next ? kRightOffStage : kLeftOffStage, maxStep);
+}
+
+void Main::purchaseCar() {
+    playGuiSound();
+    const int balance = sl::Store::getInt("Coins");
+    const int price = _price();
+    if (balance < price) {
+        restartTween(coinTxt ? coinTxt->gameObject() : nullptr);
+        showStore();
+        return;
+    }
+    sl::Store::setInt(familyKey("Player", carIndex), 1);
+    sl::Store::setInt("Coins", balance - price);
+    setText(coinTxt, std::to_string(balance - price));
+    unlockCar();
+}
+
+void Main::selectCar() {
+    playGuiSound();
+    const int played = sl::Store::getInt("PlayedLevel");
+    setShown(levelPanel, true);
+    activateCurrentLevelPanel(played);
+    restartTween(levelImg.get());
+    if (played != totalLevels) {
+        // A button's first child is its next-level marker.
+        sl::GameObject* button = entry(levels, played, "levels");
+        if (button && button->childCount() > 0)
+            button->child(0)->setActive(true);
+        else if (button)
+            sl::DebugLog::error("Main: " + button->path() + " has no next-level marker");
+    }
+    invoke("deactiveCarPanel", kCarPanelHideDelay);
+    setShown(carBack, false);
+    sl::Store::setInt("Player", carIndex);
+    setImageColor(topbar, kTopBarDim);
+}
+
+// Level map.
+
+void Main::activateCurrentLevelPanel(int playedLevel) {
+    for (auto& page : levelPanels) setShown(page, false);
+    setEntryShown(levelPanels, pageFor(playedLevel), "levelPanels", true);
+    unlockLevels();
+}
+
+void Main::unlockLevels() {
+    const int played = sl::Store::getInt("PlayedLevel");
+    for (int i = 0; i < played; ++i) {
+        if (i == totalLevels - 1) continue;  // level 1 has no lock, so the last index has none
+        if (i >= int(locks.size())) {
+            sl::DebugLog::error("Main: locks has no entry " + std::to_string(i) + " (PlayedLevel " +
+                                std::to_string(played) + ")");
+            break;
+        }
+        setShown(locks[size_t(i)], false);
+    }
+}
+
+void Main::nextPanel(int index) {
+    setEntryShown(levelPanels, index, "levelPanels", true);
+    setEntryShown(levelPanels, index - 1, "levelPanels", false);
+}
+
+void Main::previousPanel(int index) {
+    setEntryShown(levelPanels, index, "levelPanels", false);
+    setEntryShown(levelPanels, index - 1, "levelPanels", true);
+}
+
+void Main::selectLevel(int _level) {
+    playGuiSound();
+    if (MobileAds::Instance)
+        MobileAds::Instance->Show_InterstitialAd();
+    else
+        sl::DebugLog::error("Main: no ad service for the interstitial");
+    const std::string counter = familyKey("LevelsPlayed", _level);
+    sl::Store::setInt(counter, sl::Store::getInt(counter) + 1);
+    sl::Store::setInt("OpenedLevel", _level);
+    setShown(loadingPanel, true);
+    setShown(topbar, false);
+    startRoutine(loading());
+    async = sl::SceneManager::loadSceneAsync("GamePlay");
+    async.setAllowSceneActivation(false);
+    sl::Store::setInt("LevelAnalytics", 0);
+}
+
+void Main::backLevelPanel() {
+    playGuiSound();
+    cancelInvoke("deactiveCarPanel");
+    setShown(carPanel, true);
+    setShown(levelPanel, false);
+    setShown(carBack, true);
+    setImageColor(topbar, kTopBarBright);
+}
+
+// Store panel and rewards.
+
+// The back control of the screen under the store panel.
+sl::GameObject* Main::backControlUnderStore() const {
+    if (showing(carPanel)) return carBack.get();
+    if (showing(controlPanel)) return settingBack.get();
+    if (showing(levelPanel)) return LevelBack.get();
+    return mainBack.get();
+}
+
+void Main::showStore() {
+    setShown(storePanel, true);
+    restartTween(storeImg.get());
+    if (sl::GameObject* back = backControlUnderStore()) back->setActive(false);
+    setShown(storeBack, true);
+    setShown(storeBtn, false);
+}
+
+void Main::closeStore() {
+    setShown(storePanel, false);
+    if (sl::GameObject* back = backControlUnderStore()) back->setActive(true);
+    setShown(storeBack, false);
+    setShown(storeBtn, true);
+}
+
+void Main::reward100Coins() {
+    if (!clickCoin) return;
+    clickCoin = false;
+    if (!sl::Network::reachable()) {
+        showStoreWarning();
+        return;
+    }
+    invoke("enableVideoBtn", kVideoRearmDelay);
+    if (MobileAds::Instance)
+        MobileAds::Instance->Show_RewardVideo("100Coins_Menu");
+    else
+        sl::DebugLog::error("Main: no ad service for the free-coins video");
+}
+
+void Main::showStoreWarning() {
+    setShown(storeWarning, true);
+    invoke("closeStoreWarning", kStoreWarningTime);
+    clickCoin = true;
+}
+
+void Main::closeStoreWarning() { setShown(storeWarning, false); }
+
+void Main::enableVideoBtn() { clickCoin = true; }
+
 void Main::rewardCoins(int reward) {
     const int balance = sl::Store::getInt("Coins") + reward;
     sl::Store::setInt("Coins", balance);
-    if (coinTxt) coinTxt->setText(std::to_string(balance));
+    setText(coinTxt, std::to_string(balance));
 }
 
-void Main::rewardCoinsStore() { rewardCoins(100); }
+void Main::rewardCoinsStore() { rewardCoins(kStoreReward); }
+
+// Rate panel.
+
+void Main::setRateButton() {
+    if (sl::Store::getInt("Rate") == 1) {
+        setShown(rateMain, false);
+        setShown(rateDummy, true);
+    } else {
+        setShown(rateMain, true);
+        setShown(rateDummy, false);
+    }
+}
+
+void Main::showRatePanel() {
+    setShown(ratePanel, true);
+    restartTween(rateImg.get());
+    setShown(closeBtn, true);
+    restartTween(closeBtn.get());
+    setStarColors(-1);
+}
+
+void Main::enableCloseBtn() {
+    if (!closeBtn) return;
+    if (auto* button = closeBtn->getComponent<sl::Button>())
+        button->setInteractable(true);
+    else
+        sl::DebugLog::error("Main: " + closeBtn->path() + " has no button");
+}
+
+void Main::starClicked(int starNumber) { setStarColors(starNumber); }
+
+void Main::setStarColors(int starNumber) {
+    sl::Color unlit{1, 1, 1, 1};
+    if (auto* image = dummyColor ? dummyColor->getComponent<sl::Image>() : nullptr)
+        unlit = image->color();
+    else
+        sl::DebugLog::error("Main: dummyColor has no image to take the unlit colour from");
+    for (auto& star : stars) setImageColor(star, unlit);
+    if (starNumber < 0) {
+        setShown(rateBtn, false);
+        setShown(thankuBtn, false);
+        return;
+    }
+    if (starNumber >= int(stars.size()))
+        sl::DebugLog::error("Main: there is no star " + std::to_string(starNumber) + "; lighting them all");
+    for (int i = 0; i <= starNumber && i < int(stars.size()); ++i) setImageColor(stars[size_t(i)], kLitStar);
+    if (starNumber < kFirstRatingStar) {
+        setShown(rateBtn, false);
+        setShown(thankuBtn, true);
+    } else {
+        setShown(rateBtn, true);
+        setShown(thankuBtn, false);
+    }
+}
+
+void Main::rateClicked() {
+    // "Rate" stays unwritten: the in-app review keeps the rate button available.
+    sl::ReviewManager::instance().requestReviewFlow([] {}, [] {
+        sl::ReviewManager::instance().launchReviewFlow([] {}, [] {});
+    });
+    invoke("closeRatePanel", kRatePanelCloseDelay);
+}
+
+void Main::thankuClicked() {
+    sl::Store::setInt("Rate", 1);
+    closeRatePanel();
+}
+
+void Main::closeRatePanel() {
+    if (showing(warning)) warning->setActive(false);
+    setRateButton();
+    setShown(ratePanel, false);
+}

@@ -1,0 +1,17 @@
+#include "ContainerEnter.h"
+
+#include "LevelLoading.h"
+#include "physics/Collider.h"
+
+SL_REGISTER_COMPONENT(ContainerEnter)
+
+void ContainerEnter::reflect(sl::ClassBuilder<ContainerEnter>&) {}
+
+void ContainerEnter::onTriggerEnter(sl::Collider& other) {
+    if (other.gameObject()->compareTag("Player") && LevelLoading::instance) LevelLoading::instance->activateContainerCam();
+}
+
+void ContainerEnter::onTriggerExit(sl::Collider& other) {
+    if (other.gameObject()->compareTag("Player") && LevelLoading::instance)
+        LevelLoading::instance->deactivateContainerCam();
+}

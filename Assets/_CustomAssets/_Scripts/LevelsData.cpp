@@ -1,0 +1,5 @@
+#include "LevelsData.h"
+
+SL_REGISTER_COMPONENT(LevelsData)
+
+void LevelsData::reflect(sl::ClassBuilder<LevelsData>& c) { c.field("levelRoad", &LevelsData::levelRoad); }

@@ -1,0 +1,63 @@
+#include "complete.h"
+
+#include <string>
+
+#include "Controls.h"
+#include "GamePlay.h"
+#include "LevelLoading.h"
+#include "MobileAds.h"
+#include "core/Time.h"
+#include "physics/Collider.h"
+#include "store/Store.h"
+#include "ui/Text.h"
+
+SL_REGISTER_COMPONENT(complete)
+
+void complete::reflect(sl::ClassBuilder<complete>& c) {
+    c.field("complete_panel", &complete::complete_panel)
+        .field("lvlNumberWin", &complete::lvlNumberWin)
+        .field("coinTxtWin", &complete::coinTxtWin)
+        .field("particle_effect", &complete::particle_effect)
+        .op("winRoutine", &complete::winRoutine)
+        .op("wait", &complete::wait);
+}
+
+static constexpr int kCoinValue = 10;
+static constexpr size_t kCelebrationChild = 2;
+
+// No once-only guard: every entry of the vehicle wins again.
+void complete::onTriggerEnter(sl::Collider& other) {
+    if (!other.gameObject()->compareTag("Player")) return;
+    GamePlay* level = GamePlay::instance.get();
+    if (Controls::isSound && level && level->winSound) level->winSound->setActive(true);
+    if (MobileAds::Instance) MobileAds::Instance->Show_InterstitialAd();
+    if (LevelLoading::instance) LevelLoading::instance->levelWin();
+    if (particle_effect) {
+        particle_effect->setActive(true);
+        if (particle_effect->childCount() > kCelebrationChild) particle_effect->child(kCelebrationChild)->setActive(true);
+    }
+    startRoutine(winRoutine());
+}
+
+sl::Routine complete::winRoutine() {
+    co_await sl::waitSeconds(1);
+    GamePlay* level = GamePlay::instance.get();
+    if (level && level->gamePlay) level->gamePlay->setActive(false);
+    if (lvlNumberWin) lvlNumberWin->setText(std::to_string(sl::Store::getInt("OpenedLevel")));
+    if (coinTxtWin) coinTxtWin->setText(std::to_string(kCoinValue * GamePlay::collectableValue));
+    if (complete_panel) complete_panel->setActive(true);
+    recordWin();
+    if (LevelLoading::instance) LevelLoading::instance->levelProgressionAnalytics(2);
+    co_await sl::waitFrame();
+}
+
+void complete::recordWin() {
+    const int opened = sl::Store::getInt("OpenedLevel");
+    if (opened > sl::Store::getInt("PlayedLevel")) sl::Store::setInt("PlayedLevel", opened);
+    const int balance = sl::Store::getInt("Coins") + kCoinValue * GamePlay::collectableValue;
+    sl::Store::setInt("Coins", balance);
+    GamePlay* level = GamePlay::instance.get();
+    if (level && level->coinsTxt) level->coinsTxt->setText(std::to_string(balance));
+}
+
+void complete::wait() { sl::Time::setTimeScale(0.001f); }

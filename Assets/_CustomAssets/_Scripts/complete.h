@@ -1,0 +1,25 @@
+#pragma once
+// The finish zone: the win camera, the win panel, the payment and the progress.
+#include "core/Handle.h"
+#include "core/Reflect.h"
+
+namespace sl {
+class Text;
+}
+
+class complete : public sl::Component {
+    SL_COMPONENT(complete)
+public:
+    void onTriggerEnter(sl::Collider& other) override;
+    sl::Routine winRoutine();
+    void wait();
+
+    sl::Handle<sl::GameObject> complete_panel;
+    sl::Handle<sl::Text> lvlNumberWin;
+    sl::Handle<sl::Text> coinTxtWin;
+    // The finish celebration; its child 2 is switched on with it.
+    sl::Handle<sl::GameObject> particle_effect;
+
+private:
+    void recordWin();
+};

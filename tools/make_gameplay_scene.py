@@ -1,0 +1,474 @@
+#!/usr/bin/env python3
+"""Writes the level scene Assets/Scenes/GamePlay.json from tools/levels.json.
+
+Adding a level is adding an entry to levels.json and running this script; the
+level list, start positions, road texture numbers and road surfaces of the scene's
+controllers follow from the entries. Everything else (vehicles, cameras, panels)
+is the same for every level and built here.
+
+    python3 tools/make_gameplay_scene.py [--check]
+
+--check compares instead of writing and exits 1 when the scene is out of date.
+"""
+import json
+import pathlib
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+LEVELS_FILE = ROOT / "tools" / "levels.json"
+SCENE_FILE = ROOT / "Assets" / "Scenes" / "GamePlay.json"
+
+VEHICLE_COUNT = 10
+VEHICLE_COLOURS = [
+    [0.9, 0.55, 0.1, 1], [0.8, 0.1, 0.1, 1], [0.1, 0.4, 0.85, 1], [0.15, 0.7, 0.25, 1], [0.95, 0.85, 0.1, 1],
+    [0.6, 0.2, 0.75, 1], [0.9, 0.9, 0.9, 1], [0.15, 0.15, 0.18, 1], [0.95, 0.45, 0.6, 1], [0.2, 0.75, 0.8, 1],
+]
+ROAD_WIDTH = 12
+RUN_OUT = 80  # road beyond the finish
+WHITE = [1, 1, 1, 1]
+DARK = [0.1, 0.1, 0.15, 1]
+PANEL = [0.08, 0.1, 0.16, 0.9]
+
+
+class DataError(Exception):
+    pass
+
+
+# ---- Scene object helpers ----
+
+def obj(name, components=None, children=None, active=True, position=None, euler=None, tag=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = position
+    if euler is not None:
+        o["euler"] = euler
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(cls, enabled=True, **fields):
+    c = {"class": cls}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def box(size, colour, texture=None, shadow=False):
+    fields = {"shape": "box", "size": size, "color": colour}
+    if texture:
+        fields["texture"] = texture
+    if shadow:
+        fields["castShadow"] = True
+    return comp("MeshRenderer", **fields)
+
+
+def volume(size):
+    return comp("BoxCollider", isTrigger=True, size=size)
+
+
+# ---- UI helpers ----
+
+def rect(position=(0, 0), size=(200, 100), anchor=(0.5, 0.5)):
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=[0.5, 0.5],
+                anchoredPosition=list(position), sizeDelta=list(size))
+
+
+def full_rect():
+    return comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], pivot=[0.5, 0.5], anchoredPosition=[0, 0],
+                sizeDelta=[0, 0])
+
+
+def label(name, text, size=(600, 80), position=(0, 0), font=40, colour=WHITE, anchor=(0.5, 0.5)):
+    return obj(name, [rect(position, size, anchor),
+                      comp("Text", text=text, fontSize=font, color=colour, alignment="middle-center")])
+
+
+def binding(target, operation, argument=None, cls=None):
+    b = {"target": target, "operation": operation}
+    if cls:
+        b["class"] = cls
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+def button(name, text, position, bindings, size=(220, 90), active=True, extra=None, colour=None):
+    components = [rect(position, size), comp("Image", color=colour) if colour else comp("Image"),
+                  comp("Button", onClick=bindings)]
+    components += extra or []
+    return obj(name, components, [obj("Label", [full_rect(), comp("Text", text=text, fontSize=28, color=DARK,
+                                                                  alignment="middle-center")])], active=active)
+
+
+def panel(name, children, active=False, colour=PANEL, extra=None):
+    return obj(name, [full_rect(), comp("Image", color=colour)] + (extra or []), children, active=active)
+
+
+def pop_tween():
+    return comp("Tween", kind="scale", **{"from": [0.6, 0.6, 0.6]}, to=[1, 1, 1], duration=0.3, ease="outBack")
+
+
+GAME = "/Canvas"
+LOADER = "/LevelLoading"
+
+
+COUNTER = "/CounterManager"
+# The usage counter a press of each level-scene operation raises.
+COUNTED = {"resume": "Resume", "restart": "Restart", "main": "ToHome", "doubleReward": "DoubleReward"}
+
+
+def on_game(operation, argument=None):
+    bindings = [binding(GAME, operation, argument, "GamePlay")]
+    if operation in COUNTED:
+        bindings.append(binding(COUNTER, "count", COUNTED[operation], "CounterManager"))
+    return bindings
+
+
+def on_loader(operation):
+    return [binding(LOADER, operation, cls="LevelLoading")]
+
+
+# ---- Levels ----
+
+def vec(values, what, n=3):
+    if not isinstance(values, list) or len(values) < n or not all(isinstance(v, (int, float)) for v in values[:n]):
+        raise DataError(f"{what}: expected {n} numbers, got {values!r}")
+    return [float(v) for v in values[:n]]
+
+
+def build_level(number, course, texture_count):
+    name = f"Level{number}"
+    where = f"level {number}"
+    length = course.get("length")
+    if not isinstance(length, (int, float)) or length <= 0:
+        raise DataError(f"{where}: length must be a positive number")
+    road = course.get("road")
+    if not isinstance(road, int) or not 1 <= road <= texture_count:
+        raise DataError(f"{where}: road must be a texture number from 1 to {texture_count}")
+
+    finish = course.get("finish")
+    if not isinstance(finish, (int, float)):
+        raise DataError(f"{where}: finish must be a distance along the road")
+    # The vehicle rolls on for a second after the finish before it is stopped.
+    length = max(float(length), finish + RUN_OUT)
+
+    children = [
+        obj("Start", position=[0, 0.5, 0], euler=[0, 0, 0]),
+        obj("Road", [box([ROAD_WIDTH, 1, length], [0.3, 0.3, 0.33, 1]), comp("BoxCollider", size=[ROAD_WIDTH, 1, length])],
+            position=[0, -0.5, length / 2 - 10]),
+    ]
+
+    coins = [obj(f"Coin{i + 1}", [box([0.8, 0.8, 0.2], [1, 0.8, 0.1, 1]), volume([1.5, 2, 1.5])],
+                 [obj("Effect", [box([1.2, 1.2, 1.2], [1, 1, 0.6, 0.5])], active=False)],
+                 position=vec(c, f"{where} coin {i + 1}"), tag="Coin")
+             for i, c in enumerate(course.get("coins", []))]
+    if coins:
+        children.append(obj("Coins", children=coins))
+
+    checkpoints = []
+    for i, cp in enumerate(course.get("checkPoints", [])):
+        marker = [obj("Marker", [box([ROAD_WIDTH, 0.2, 0.5], [0.2, 0.9, 0.3, 1])], position=[0, 0.1, 0])] \
+            if cp.get("marker", True) else None
+        checkpoints.append(obj(f"CheckPoint{i + 1}", [volume([ROAD_WIDTH, 4, 2])], marker,
+                               position=[0, 0.5, float(cp["z"])], tag="CheckPoint"))
+    if checkpoints:
+        children.append(obj("CheckPoints", children=checkpoints))
+
+    fail_zones = [obj(f"FailZone{i + 1}", [volume([float(f.get("width", 30)), 4, 30]),
+                                           comp("failed", failpanel="/Canvas/FailPanel")],
+                      position=[0, -8, float(f["z"])])
+                  for i, f in enumerate(course.get("failZones", []))]
+    if fail_zones:
+        children.append(obj("FailZones", children=fail_zones))
+
+    for i, ball in enumerate(course.get("rollingBalls", [])):
+        children.append(build_hazard(f"Hazard{i + 1}", ball, f"{where} rolling ball {i + 1}"))
+
+    if "container" in course:
+        children.append(build_container(course["container"], where))
+
+    celebration = obj("Celebration", children=[obj(f"Burst{k}", [box([0.5, 0.5, 0.5], [1, 0.4, 0.8, 1])], active=False)
+                                               for k in range(3)], active=False, position=[0, 3, 0])
+    children.append(obj("Finish", [volume([ROAD_WIDTH + 4, 6, 2]),
+                                   comp("complete", complete_panel="/Canvas/WinPanel", lvlNumberWin="/Canvas/WinPanel/Level",
+                                        coinTxtWin="/Canvas/WinPanel/CoinsWon", particle_effect="Celebration")],
+                        [celebration, obj("Banner", [box([ROAD_WIDTH + 2, 0.6, 0.6], [0.95, 0.95, 0.95, 1])],
+                                          position=[0, 5, 0])],
+                        position=[0, 1, float(finish)]))
+    return obj(name, children=children, active=False)
+
+
+def build_hazard(name, course, where):
+    path = [vec(p, f"{where} point {k + 1}") for k, p in enumerate(course.get("path", []))]
+    if not path:
+        raise DataError(f"{where}: the path needs at least one point")
+    gravity = bool(course.get("isGravity", False))
+    ball = obj("Ball", [comp("MeshRenderer", shape="sphere", size=[2, 2, 2], color=[0.45, 0.3, 0.2, 1], castShadow=True),
+                        comp("SphereCollider", radius=1.0), comp("Rigidbody", mass=200, isKinematic=True)],
+               active=gravity, position=vec(course["start"], f"{where} start"))
+    trigger_z = float(course["trigger"])
+    return obj(name, children=[
+        obj("Trigger", [volume([ROAD_WIDTH, 4, 3]),
+                        comp("RollingBall", cubes=[f"../Path/Point{k + 1}" for k in range(len(path))], ball="../Ball",
+                             isGravity=gravity, speed=float(course.get("speed", 10)))],
+            position=[0, 1, trigger_z]),
+        ball,
+        obj("Path", children=[obj(f"Point{k + 1}", position=p) for k, p in enumerate(path)]),
+    ])
+
+
+def build_container(course, where):
+    start, end = float(course["from"]), float(course["to"])
+    if end <= start:
+        raise DataError(f"{where}: the enclosed section must end after it starts")
+    length = end - start
+    mid = (start + end) / 2
+    wall = [0.5, 0.5, 0.55, 1]
+    return obj("Container", [volume([ROAD_WIDTH, 5, length]), comp("ContainerEnter")], [
+        obj("Roof", [box([ROAD_WIDTH + 1, 0.5, length], wall), comp("BoxCollider", size=[ROAD_WIDTH + 1, 0.5, length])],
+            position=[0, 3.2, 0]),
+        obj("WallLeft", [box([0.5, 4, length], wall), comp("BoxCollider", size=[0.5, 4, length])],
+            position=[-ROAD_WIDTH / 2 - 0.25, 1, 0]),
+        obj("WallRight", [box([0.5, 4, length], wall), comp("BoxCollider", size=[0.5, 4, length])],
+            position=[ROAD_WIDTH / 2 + 0.25, 1, 0]),
+    ], position=[0, 2, mid])
+
+
+def build_fly_through(levels):
+    points = levels[0].get("flyThrough", [])
+    if len(points) < 2:
+        raise DataError("level 1: the fly-through needs at least two points")
+    out = []
+    for k, p in enumerate(points):
+        values = vec(p, f"fly-through point {k + 1}")
+        euler = vec(p[3:], f"fly-through point {k + 1} angles") if k == 0 and len(p) >= 6 else None
+        out.append(obj(f"Point{k + 1}", position=values, euler=euler))
+    return obj("FlyThrough", children=out)
+
+
+# ---- Vehicles and cameras ----
+
+def build_vehicle(index):
+    return obj(f"Car{index}", [
+        comp("Rigidbody", mass=800, drag=0.05),
+        comp("BoxCollider", size=[1.8, 0.6, 4.0], center=[0, 0.4, 0]),
+        comp("CarController"),
+        comp("Collectables", finishCam="FinishCam"),
+    ], [
+        obj("Body", [box([1.8, 0.8, 4], VEHICLE_COLOURS[index], shadow=True)], position=[0, 0.6, 0]),
+        obj("FinishCam", position=[7, 3, 9], euler=[12, 218, 0]),
+    ], active=False, tag="Player")
+
+
+def build_cameras():
+    return [
+        obj("MainCam", [comp("ChaseCamera", distance=6, height=3)],
+            [obj("MainCamSub", [comp("Camera", enabled=False)])], active=False, position=[0, 3, -6]),
+        obj("StartCam", [comp("Camera", depth=1)], active=False),
+        obj("Sun", [comp("Light")], euler=[50, 30, 0]),
+    ]
+
+
+# ---- The canvas ----
+
+def build_canvas():
+    driving_buttons = [
+        button("Left", "<", (-520, -250), [], size=(160, 160)),
+        button("Right", ">", (-330, -250), [], size=(160, 160)),
+        button("Brake", "Brake", (330, -250), [], size=(160, 160)),
+        button("Throttle", "Go", (520, -250), [], size=(160, 160)),
+        obj("Wheel", [rect((-420, -230), (260, 260)), comp("Image"), comp("SteeringWheel")], active=False),
+    ]
+    overlay = obj("DrivingOverlay", [full_rect()], [
+        label("CoinCounter", "0", (300, 70), (-500, 300), 44),
+        obj("Speed", [rect((0, 300), (300, 60)), comp("Text", text="", fontSize=32, color=WHITE, alignment="middle-center"),
+                      comp("Dashboard", speedText=".", suffix=" km/h")]),
+        button("Pause", "II", (560, 300), on_game("pause"), size=(110, 90)),
+        obj("Controls", [full_rect(), comp("DrivingControls", leftButton="Left", rightButton="Right",
+                                           throttleButton="Throttle", brakeButton="Brake", steeringWheel="Wheel",
+                                           manageVisibility=True)], driving_buttons),
+    ], active=False)
+
+    hints = obj("Hints", [full_rect()], [
+        label("LeftHint", "Tap < to steer left", (400, 60), (-420, -80), 28),
+        label("RightHint", "Tap > to steer right", (400, 60), (420, -80), 28),
+        label("SteeringHint", "Turn the wheel to steer", (500, 60), (-300, -60), 28),
+    ])
+    for hint in hints["children"]:
+        hint["active"] = False
+
+    start_panel = panel("StartPanel", [label("Title", "Level", (400, 80), (0, 60), 48),
+                                       label("LevelNumber", "", (400, 120), (0, -40), 96)],
+                        extra=[pop_tween()], colour=[0, 0, 0, 0.35])
+    demo = panel("DemoPanel", [label("Text", "Drive to the finish. Coins pay 10 each.", (900, 80), (0, 60), 36),
+                               button("Close", "OK", (0, -120), on_loader("closeDemo"))])
+    skip = button("SkipButton", "Skip", (560, -300), on_loader("SkipButtonCamAnim"), active=False)
+    game_btn = button("GamePlayBtn", "Controls", (560, -300), on_game("openControls"), active=False)
+
+    pause_buttons = [
+        button("Resume", "Resume", (-360, -160), on_game("resume"), extra=[pop_tween()]),
+        button("Restart", "Restart", (-120, -160), on_game("restart"), extra=[pop_tween()]),
+        button("Home", "Home", (120, -160), on_game("main"), extra=[pop_tween()]),
+        button("Levels", "Levels", (360, -160), on_game("Levelsbtn"), extra=[pop_tween()]),
+        button("Skip", "Skip (90)", (-120, -280), on_game("SkipLevel"), extra=[pop_tween()]),
+        button("Controls", "Controls", (120, -280), on_game("openControls"), extra=[pop_tween()]),
+    ]
+    pause_panel = panel("PausePanel", [
+        obj("PauseImg", [rect((0, 150), (500, 160)), comp("Image", color=[0.9, 0.9, 0.95, 1]), pop_tween()],
+            [label("Title", "Paused", (500, 80), (0, 30), 48, DARK)], active=False),
+        label("Level", "", (300, 60), (0, 40), 36),
+    ] + pause_buttons)
+
+    control_panel = panel("ControlPanel", [
+        obj("ControlImg", [rect((0, 120), (600, 200)), comp("Image", color=[0.9, 0.9, 0.95, 1]), pop_tween()],
+            [label("Title", "Controls", (500, 80), (0, 40), 48, DARK)]),
+        button("Dim", "Dim controls", (-150, -150), on_game("setControlsOpacity")),
+        button("Close", "Close", (150, -150), on_game("closeControls")),
+    ])
+
+    win_panel = panel("WinPanel", [
+        label("Title", "Level complete", (700, 80), (0, 240), 52),
+        label("Level", "", (300, 60), (0, 160), 40),
+        label("CoinsWon", "", (600, 80), (0, 60), 48),
+        label("Balance", "", (600, 50), (0, 0), 32),
+        obj("Coins2x", [rect((260, 60), (140, 70)), comp("Text", text="x2", fontSize=44, color=[1, 0.85, 0.2, 1],
+                                                             alignment="middle-center")], active=False),
+        button("DoubleReward", "Double it", (0, -100), on_game("doubleReward", {"object": "/Canvas/WinPanel/DoubleReward"}),
+               size=(300, 100)),
+        button("NoVideo", "?", (200, -100), on_game("NotAvilable"), size=(90, 90)),
+        obj("NotAvailable2x", [rect((0, -180), (600, 50)), comp("Text", text="No video right now", fontSize=28,
+                                                                  color=WHITE, alignment="middle-center")], active=False),
+        button("Restart", "Restart", (-390, -260), on_game("restart")),
+        button("Home", "Home", (-130, -260), on_game("main")),
+        button("Levels", "Levels", (130, -260), on_game("Levelsbtn")),
+        button("Next", "Next", (390, -260), on_game("nextLevel")),
+    ])
+
+    respawn_panel = panel("RespawnPanel", [
+        label("Title", "Respawn?", (600, 80), (0, 200), 52),
+        obj("Countdown", [rect((0, 40), (220, 220)), comp("Image", fillMethod="radial", fillAmount=0,
+                                                          color=[0.3, 0.8, 0.4, 1])]),
+        button("Respawn", "Respawn", (-150, -160),
+               on_game("respawnClicked") + on_loader("unfreezePlayer")
+               + on_game("respawnOnBtn", {"object": "/Canvas/RespawnPanel/Respawn"}) + on_game("closeRespawnPanel")),
+        button("Later", "No thanks", (150, -160), on_game("LaterVedioNot")),
+        obj("VideoNotAvailable", [rect((0, -260), (600, 50)), comp("Text", text="No video right now", fontSize=28,
+                                                                     color=WHITE, alignment="middle-center")], active=False),
+        obj("VedioNotAvailable", [rect((0, -300), (600, 50)), comp("Text", text="Try again later", fontSize=28,
+                                                                     color=WHITE, alignment="middle-center")], active=False),
+    ])
+
+    fail_panel = panel("FailPanel", [
+        label("Title", "Level failed", (700, 80), (0, 200), 52),
+        label("Level", "", (300, 60), (0, 110), 40),
+        button("Restart", "Restart", (-390, -200), on_game("restart")),
+        button("Home", "Home", (-130, -200), on_game("main")),
+        button("Levels", "Levels", (130, -200), on_game("Levelsbtn")),
+        button("Skip", "Skip (90)", (390, -200), on_game("SkipLevel")),
+    ])
+
+    coins_warning = obj("CoinsWarning", [rect((0, 0), (700, 90)), comp("Image", color=[0.7, 0.15, 0.15, 0.95])],
+                        [label("Text", "Not enough coins", (700, 90), (0, 0), 36)], active=False)
+    rate_panel = panel("WinRatePanel", [
+        label("Title", "Enjoying the game?", (800, 80), (0, 120), 48),
+        button("Home", "Home", (0, -120), on_game("main")),
+    ])
+    dummy = panel("DummyPanel", [obj("Label", [full_rect(), comp("Text", text="", fontSize=56, color=WHITE,
+                                                                  alignment="middle-center")])],
+                  colour=[0.08, 0.1, 0.16, 1])
+    loading = panel("LoadingPanel", [obj("Label", [full_rect(), comp("Text", text="Loading\u2026", fontSize=56,
+                                                                      color=WHITE, alignment="middle-center")])],
+                    colour=[0.08, 0.1, 0.16, 1])
+
+    controller = comp("GamePlay",
+                      guiSound="GuiSound", coinSound="CoinSound", coinClip="sfx/coin",
+                      collectableTxt="DrivingOverlay/CoinCounter", gamePlay="DrivingOverlay",
+                      pausePanel="PausePanel", pauseImg="PausePanel/PauseImg",
+                      pauseBtns=[f"PausePanel/{b['name']}" for b in pause_buttons],
+                      lvlNumberPause="PausePanel/Level", controlPanel="ControlPanel",
+                      controlImg="ControlPanel/ControlImg",
+                      controlBtns=[f"DrivingOverlay/Controls/{b['name']}" for b in driving_buttons],
+                      winSound="WinSound", dummyPanel="DummyPanel", loadingPanel="LoadingPanel",
+                      winRatePanel="WinRatePanel", coinsWarningImg="CoinsWarning",
+                      coinTxtWin="WinPanel/CoinsWon", coinsTxt="WinPanel/Balance", coins2x="WinPanel/Coins2x",
+                      NotAvailable2x="WinPanel/NotAvailable2x", respawnPanel="RespawnPanel",
+                      respawnTimerBtn="RespawnPanel/Countdown", failPanel="FailPanel", failSound="FailSound",
+                      lvlNumberFail="FailPanel/Level", videoNotAvailable="RespawnPanel/VideoNotAvailable",
+                      VedioNotAvailable="RespawnPanel/VedioNotAvailable")
+
+    return obj("Canvas", [comp("Canvas"), controller], [
+        {"include": "Pieces/GuiSound.json"},
+        obj("CoinSound", [comp("AudioSource", clip="sfx/coin")]),
+        obj("WinSound", [comp("AudioSource", clip="sfx/win", playOnAwake=True)], active=False),
+        obj("FailSound", [comp("AudioSource", clip="sfx/fail", playOnAwake=True)], active=False),
+        overlay, hints, start_panel, skip, game_btn, demo, pause_panel, control_panel, win_panel,
+        respawn_panel, fail_panel, coins_warning, rate_panel, dummy, loading,
+    ])
+
+
+# ---- The scene ----
+
+def build_scene(data):
+    levels = data.get("levels")
+    textures = data.get("roadTextures")
+    if not isinstance(levels, list) or not levels:
+        raise DataError("levels.json: \"levels\" must be a non-empty list")
+    if not isinstance(textures, list) or not textures or not all(isinstance(t, str) for t in textures):
+        raise DataError("levels.json: \"roadTextures\" must be a non-empty list of texture names")
+    level_objects = [build_level(n + 1, course, len(textures)) for n, course in enumerate(levels)]
+    names = [f"Level{n + 1}" for n in range(len(levels))]
+    loader = comp("LevelLoading",
+                  levels=[f"/Levels/{n}" for n in names],
+                  startCubes=[f"/Levels/{n}/Start" for n in names],
+                  startAnimCubes=[f"/FlyThrough/{p['name']}" for p in build_fly_through(levels)["children"]],
+                  playerCars=[f"/Vehicles/Car{i}" for i in range(VEHICLE_COUNT)],
+                  roadMat=[f"/Levels/{n}/Road" for n in names],
+                  roadTexture=textures,
+                  mainCam="/MainCam", mainCamSub="/MainCam/MainCamSub", startCam="/StartCam",
+                  SkipButton="/Canvas/SkipButton", GamePlayBtn="/Canvas/GamePlayBtn", startPanel="/Canvas/StartPanel",
+                  levelTxt="/Canvas/StartPanel/LevelNumber", demoPanel="/Canvas/DemoPanel",
+                  leftBtn="/Canvas/Hints/LeftHint", rightBtn="/Canvas/Hints/RightHint",
+                  steering="/Canvas/Hints/SteeringHint", levelRoad="/LevelsData")
+    return {
+        "name": "GamePlay",
+        "startOrder": ["LevelLoading", "GamePlay"],
+        "objects": [
+            obj("Levels", children=level_objects),
+            build_fly_through(levels),
+            obj("Vehicles", children=[build_vehicle(i) for i in range(VEHICLE_COUNT)]),
+            *build_cameras(),
+            obj("LevelsData", [comp("LevelsData", levelRoad=[course["road"] for course in levels])]),
+            obj("LevelLoading", [loader]),
+            obj("CounterManager", [comp("CounterManager")]),
+            build_canvas(),
+        ],
+    }
+
+
+def main(argv):
+    try:
+        data = json.loads(LEVELS_FILE.read_text())
+        text = json.dumps(build_scene(data), indent=1, ensure_ascii=False) + "\n"
+    except (OSError, json.JSONDecodeError, DataError, KeyError) as e:
+        print(f"make_gameplay_scene: {LEVELS_FILE.name}: {e}", file=sys.stderr)
+        return 2
+    if "--check" in argv:
+        if SCENE_FILE.read_text() != text:
+            print(f"{SCENE_FILE} is out of date: run tools/make_gameplay_scene.py", file=sys.stderr)
+            return 1
+        return 0
+    SCENE_FILE.write_text(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

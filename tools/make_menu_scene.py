@@ -1,0 +1,550 @@
+#!/usr/bin/env python3
+"""Writes the menu scene, Assets/Scenes/Main.json.
+
+The scene is large and repetitive (forty level buttons with their locks, ten
+vehicles, five stars), so it is built here and the JSON is generated:
+
+    python3 tools/make_menu_scene.py            # writes the scene
+    python3 tools/make_menu_scene.py --check    # fails when the scene is stale
+
+UI is laid out on a 1280 x 720 reference canvas. The main screen and the showroom
+come first, then the top bar over them, then the level map (below the bar, with
+its own back control over it) and the pop-ups.
+"""
+import argparse
+import json
+import pathlib
+import sys
+
+SCENE = pathlib.Path(__file__).resolve().parent.parent / "Assets" / "Scenes" / "Main.json"
+MAIN = "/Canvas"  # the object that carries Main
+CONTROLS = "/Canvas/ControlPanel"  # the one that carries Controls
+COUNTER = "/CounterManager"  # counts what the player uses
+
+LEVEL_COUNT = 40
+LEVELS_PER_PAGE = 10
+PAGES = LEVEL_COUNT // LEVELS_PER_PAGE
+STAR_COUNT = 5
+TOP_BAR_HEIGHT = 90
+
+WHITE = [1, 1, 1, 1]
+INK = [0.1, 0.1, 0.15, 1]
+PANEL = [0.13, 0.16, 0.24, 1]
+PANEL_EDGE = [0.2, 0.24, 0.34, 1]
+ORANGE = [0.98, 0.55, 0.13, 1]
+GREEN = [0.2, 0.68, 0.35, 1]
+BLUE = [0.22, 0.45, 0.85, 1]
+RED = [0.85, 0.22, 0.2, 1]
+GOLD = [1, 0.8, 0.2, 1]
+GREY = [0.32, 0.35, 0.42, 1]
+UNLIT_STAR = [0.42, 0.44, 0.5, 1]
+DIM = [0, 0, 0, 0.6]
+
+
+# ---------------------------------------------------------------- UI pieces
+
+def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=None):
+    return {"class": "RectTransform", "fields": {
+        "anchorMin": list(anchor),
+        "anchorMax": list(anchor_max or anchor),
+        "pivot": list(pivot or anchor),
+        "anchoredPosition": list(pos),
+        "sizeDelta": list(size)}}
+
+
+def stretch(bottom=0.0, top=1.0):
+    """Fills the parent, between two heights given as fractions."""
+    return rect(anchor=(0, bottom), anchor_max=(1, top), pivot=(0.5, 0.5), size=(0, 0))
+
+
+def image(color=WHITE, takes_presses=True):
+    fields = {"color": color}
+    if not takes_presses:
+        fields["raycastTarget"] = False
+    return {"class": "Image", "fields": fields}
+
+
+def text(value, size=32, color=WHITE, align="middle-center"):
+    return {"class": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": align}}
+
+
+def fade(duration=0.25, delay=0.0):
+    """UI animations fade: the UI's placement ignores the 3D transform."""
+    fields = {"kind": "fade", "fromAlpha": 0, "toAlpha": 1, "duration": duration, "ease": "outQuad",
+              "realTime": True}
+    if delay:
+        fields["delay"] = delay
+    return {"class": "Tween", "fields": fields}
+
+
+def bind(operation, argument=None, target=MAIN):
+    b = {"target": target, "operation": operation}
+    if argument is not None:
+        b["argument"] = argument
+    return b
+
+
+def count(key):
+    """A usage counter raised by the same press."""
+    return bind("count", key, target=COUNTER)
+
+
+def button(*bindings, interactable=True):
+    fields = {"onClick": list(bindings)}
+    if not interactable:
+        fields["interactable"] = False
+    return {"class": "Button", "fields": fields}
+
+
+def obj(name, components=(), children=(), active=True):
+    o = {"name": name}
+    if not active:
+        o["active"] = False
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def label(value, size=32, color=WHITE, align="middle-center", name="Label"):
+    return obj(name, [stretch(), text(value, size, color, align)])
+
+
+def caption(name, value, pos, size, font=32, color=WHITE, align="middle-center", anchor=(0.5, 0.5)):
+    return obj(name, [rect(pos, size, anchor), text(value, font, color, align)])
+
+
+def push_button(name, title, pos, size, color, *bindings, font=34, ink=WHITE, anchor=(0.5, 0.5), pivot=None,
+                active=True, interactable=True, extra=()):
+    return obj(name, [rect(pos, size, anchor, pivot=pivot), image(color), button(*bindings, interactable=interactable),
+                      *extra], [label(title, font, ink)], active)
+
+
+def backdrop(color, below_top_bar=False):
+    """A full-screen panel that takes every press that misses its content."""
+    top = 1 - TOP_BAR_HEIGHT / 720 if below_top_bar else 1
+    return [stretch(0, top), image(color)]
+
+
+# ---------------------------------------------------------------- screens
+
+def in_house_ads():
+    ads = [("Ad0", "https://stuntline.example/games/ramp-rally", "Ramp Rally"),
+           ("Ad1", "https://stuntline.example/games/tiny-trucks", "Tiny Trucks"),
+           ("Ad2", "https://stuntline.example/games/coin-canyon", "Coin Canyon")]
+    children = []
+    for name, link, title in ads:
+        children.append(obj(name, [
+            rect((340, -290), (480, 90)),
+            image([0.96, 0.96, 0.98, 1]),
+            {"class": "Tween", "fields": {"kind": "scale", "from": [0.8, 0.8, 1], "to": [1, 1, 1], "duration": 0.3,
+                                          "ease": "outBack", "realTime": True}},
+            button(bind("InHouseAd", link, target="..")),
+        ], [label("MORE FROM US:  " + title.upper(), 28, INK)], active=False))
+    return obj("InHouseAds", [{"class": "CustomAds", "fields": {"TimePop": 2, "adsSet": ["Ad0", "Ad1", "Ad2"]}}],
+               children)
+
+
+def main_panel():
+    left = dict(anchor=(0, 0.5), pivot=(0, 0.5))
+    return obj("MainPanel", children=[
+        caption("Title", "STUNTLINE", (60, 190), (620, 110), 92, WHITE, "middle-left", anchor=(0, 0.5)),
+        caption("Subtitle", "Stunt driving on impossible tracks", (64, 120), (620, 44), 28, [1, 1, 1, 0.85],
+                "middle-left", anchor=(0, 0.5)),
+        obj("PlayBtn", [rect((60, 20), (430, 110), **left), image(ORANGE), button(bind("play"), count("PlayClick"))],
+            [label("PLAY", 60)]),
+        obj("SettingsBtn", [rect((60, -85), (210, 72), **left), image(BLUE), button(bind("controls"), count("Settings"))],
+            [label("SETTINGS", 28)]),
+        # The rate button until the player has rated; then the store page in its place.
+        obj("RateMain", [rect((280, -85), (210, 72), **left), image(GREEN),
+                         button(bind("showRatePanel"), bind("enableCloseBtn"), count("RateUs"))], [label("RATE US", 28)]),
+        obj("RateDummy", [rect((280, -85), (210, 72), **left), image(GREY), button(bind("rateUs"))],
+            [label("STORE PAGE", 28)], active=False),
+        obj("MoreGamesBtn", [rect((60, -170), (210, 72), **left), image(BLUE), button(bind("moreGames"), count("MoreGames"))],
+            [label("MORE GAMES", 28)]),
+        obj("PrivacyBtn", [rect((280, -170), (210, 72), **left), image(BLUE), button(bind("privacyPolicy"), count("Privacy"))],
+            [label("PRIVACY", 28)]),
+        in_house_ads(),
+    ], active=False)
+
+
+def car_panel():
+    return obj("CarPanel", children=[
+        caption("CarName", "", (110, -140), (600, 60), 46, WHITE, anchor=(0.5, 1)),
+        obj("PriceTag", [rect((110, -205), (240, 64), (0.5, 1)), image(GOLD, takes_presses=False)],
+            [caption("Price", "0", (0, 0), (240, 64), 36, INK)], active=False),
+        push_button("BackArrow", "«", (90, 0), (110, 150), PANEL_EDGE, bind("previousCar"), bind("Next", False), count("SwitchCar"),
+                    font=72, anchor=(0, 0.5)),
+        push_button("NextArrow", "»", (-90, 0), (110, 150), PANEL_EDGE, bind("nextCar"), bind("Next", True), count("SwitchCar"),
+                    font=72, anchor=(1, 0.5)),
+        push_button("PurchaseBtn", "BUY", (110, 90), (340, 96), ORANGE, bind("purchaseCar"), count("BuyCar"), font=48,
+                    anchor=(0.5, 0), active=False),
+        push_button("SelectBtn", "SELECT", (110, 90), (340, 96), GREEN, bind("selectCar"), count("SelectCar"), font=48,
+                    anchor=(0.5, 0)),
+    ], active=False)
+
+
+BUTTON_X = [-360, -180, 0, 180, 360]
+BUTTON_Y = [70, -95]
+BUTTON_SIZE = (160, 136)
+
+
+def level_button(level, slot):
+    pos = (BUTTON_X[slot % 5], BUTTON_Y[slot // 5])
+    return obj(f"Level{level}", [rect(pos, BUTTON_SIZE), image(WHITE), button(bind("selectLevel", level))], [
+        # The next-level marker is the first child.
+        obj("Marker", [rect((0, -4), (150, 34), (0.5, 1), pivot=(0.5, 1)), image(ORANGE, takes_presses=False)],
+            [label("NEXT", 24)], active=False),
+        label(str(level), 56, INK),
+    ])
+
+
+def lock(level, slot):
+    """Covers its level's button and takes its presses."""
+    pos = (BUTTON_X[slot % 5], BUTTON_Y[slot // 5])
+    return obj(f"Lock{level}", [rect(pos, BUTTON_SIZE), image(GREY)], [
+        label(str(level), 56, [0.55, 0.58, 0.65, 1]),
+        caption("Locked", "LOCKED", (0, -46), (150, 34), 22, [0.8, 0.82, 0.88, 1]),
+    ])
+
+
+def page(k):
+    first = k * LEVELS_PER_PAGE + 1
+    levels = list(range(first, first + LEVELS_PER_PAGE))
+    children = [level_button(level, slot) for slot, level in enumerate(levels)]
+    children += [lock(level, slot) for slot, level in enumerate(levels) if level >= 2]
+    if k > 0:  # the previous-page arrow on page k passes k
+        children.append(push_button("PreviousPage", "«", (-515, -12), (76, 150), PANEL_EDGE,
+                                    bind("previousPanel", k), font=64))
+    if k < PAGES - 1:  # the next-page arrow on page k passes k + 1
+        children.append(push_button("NextPage", "»", (515, -12), (76, 150), PANEL_EDGE,
+                                    bind("nextPanel", k + 1), font=64))
+    children.append(caption("PageNumber", f"PAGE {k + 1} / {PAGES}", (0, -215), (400, 40), 26, [1, 1, 1, 0.8]))
+    return obj(f"Page{k + 1}", children=children, active=k == 0)
+
+
+def level_panel():
+    # Its back control is its own: no code shows it, so it shows with the map.
+    return obj("LevelPanel", backdrop([0.06, 0.08, 0.13, 0.94], below_top_bar=True), [
+        back_control("LevelBack", "« BACK", "backLevelPanel", active=True, over_top_bar=True),
+        obj("Frame", [rect((0, -40), (1140, 520)), image(PANEL, takes_presses=False), fade()], [
+            caption("Heading", "CHOOSE A LEVEL", (0, 205), (800, 70), 46),
+            *[page(k) for k in range(PAGES)],
+        ]),
+    ], active=False)
+
+
+def back_control(name, title, operation, active=False, over_top_bar=False, counter="Back"):
+    """Top left in the top bar; over_top_bar: placed from a panel that begins below it."""
+    pos, anchor, pivot = ((24, 13), (0, 1), (0, 0)) if over_top_bar else ((24, 0), (0, 0.5), (0, 0.5))
+    bindings = [bind(operation)] + ([count(counter)] if counter else [])
+    return push_button(name, title, pos, (170, 64), PANEL_EDGE, *bindings, font=30,
+                       anchor=anchor, pivot=pivot, active=active)
+
+
+def top_bar():
+    return obj("TopBar", [rect((0, 0), (0, TOP_BAR_HEIGHT), (0, 1), (1, 1), (0.5, 1)),
+                          image([1, 1, 1, 0.7], takes_presses=False)], [
+        back_control("MainBack", "EXIT", "quitGame", active=True, counter=None),
+        back_control("CarBack", "« BACK", "backCarPanel"),
+        back_control("SettingBack", "« BACK", "closeControl"),
+        caption("CoinCaption", "COINS", (-449, 0), (130, 90), 28, [0.25, 0.25, 0.3, 1], "middle-right",
+                anchor=(1, 0.5)),
+        obj("Coins", [rect((-214, 0), (160, 90), (1, 0.5), pivot=(1, 0.5)),
+                      text("0", 44, INK, "middle-left"), fade(0.4)]),
+        push_button("StoreBtn", "+ GET COINS", (-24, 0), (180, 64), ORANGE, bind("showStore"), count("Shop"), font=26,
+                    anchor=(1, 0.5), pivot=(1, 0.5)),
+    ])
+
+
+def scheme_button(name, title, x, operation):
+    return push_button(name, title, (x, 55), (220, 84), WHITE, bind(operation, target=CONTROLS), count("SwitchControl"), font=32, ink=INK)
+
+
+def switch(name, title, x, operation, color, active=True):
+    counter = "MusicSwitch" if operation.startswith("music") else "SoundSwitch"
+    return push_button(name, title, (x, -110), (300, 76), color, bind(operation, target=CONTROLS), count(counter),
+                       font=28, active=active)
+
+
+def control_panel():
+    controls = {"class": "Controls", "fields": {
+        "btn": "Frame/Buttons", "tilt": "Frame/Tilt", "steering": "Frame/Steering",
+        "soundOn": "Frame/SoundOn", "soundOff": "Frame/SoundOff",
+        "musicOn": "Frame/MusicOn", "musicOff": "Frame/MusicOff",
+        "guiSound": "/Canvas/GuiSound"}}
+    frame = obj("Frame", [rect((0, -45), (800, 460)), image(PANEL, takes_presses=True), fade()], [
+        caption("Heading", "SETTINGS", (0, 190), (600, 64), 46),
+        caption("SchemeCaption", "STEERING", (0, 125), (600, 40), 28, [1, 1, 1, 0.75]),
+        scheme_button("Buttons", "BUTTONS", -250, "selectBtns"),
+        scheme_button("Tilt", "TILT", 0, "selectTilt"),
+        scheme_button("Steering", "WHEEL", 250, "selectSteering"),
+        caption("SoundCaption", "SOUND", (0, -40), (600, 40), 28, [1, 1, 1, 0.75]),
+        # Each pair shows the one that changes the switch: "off" while the sound is off.
+        switch("SoundOn", "EFFECTS: OFF", -170, "soundOnBtn", GREY),
+        switch("SoundOff", "EFFECTS: ON", -170, "soundOffBtn", GREEN),
+        switch("MusicOn", "MUSIC: OFF", 170, "musicOnBtn", GREY),
+        switch("MusicOff", "MUSIC: ON", 170, "musicOffBtn", GREEN),
+    ])
+    return obj("ControlPanel", [*backdrop(DIM, below_top_bar=True), controls], [frame],
+               active=False)
+
+
+def quit_panel():
+    return obj("QuitPanel", backdrop(DIM), [
+        obj("Frame", [rect((0, 0), (600, 320)), image(PANEL), fade()], [
+            caption("Question", "LEAVE THE GAME?", (0, 75), (560, 70), 44),
+            push_button("Yes", "QUIT", (-130, -70), (220, 84), RED, bind("quit"), count("Quits"), font=36),
+            push_button("No", "STAY", (130, -70), (220, 84), GREEN, bind("quitNo"), count("QuitNo"), font=36),
+        ]),
+    ], active=False)
+
+
+def store_panel():
+    # Its back control is its own so that it lies over every screen's, the map's included.
+    return obj("StorePanel", backdrop(DIM, below_top_bar=True), [
+        back_control("StoreBack", "« BACK", "closeStore", active=True, over_top_bar=True),
+        obj("Frame", [rect((0, -45), (660, 400)), image(PANEL), fade()], [
+            caption("Heading", "FREE COINS", (0, 140), (600, 70), 50, GOLD),
+            caption("Offer", "Watch a short video and get 100 coins.", (0, 65), (600, 50), 30),
+            push_button("FreeCoins", "WATCH VIDEO  +100", (0, -35), (420, 96), ORANGE, bind("reward100Coins"), count("WatchForMoney"),
+                        font=36),
+            obj("Warning", [rect((0, -140), (600, 50)), text("No internet connection. Try again later.", 28,
+                                                             [1, 0.45, 0.4, 1])], active=False),
+        ]),
+    ], active=False)
+
+
+def rate_panel():
+    stars = [obj(f"Star{i}", [rect((-220 + 110 * i, 30), (88, 88)), image(UNLIT_STAR),
+                             button(bind("starClicked", i))], [label(str(i + 1), 34, INK)])
+             for i in range(STAR_COUNT)]
+    return obj("RatePanel", backdrop(DIM), [
+        obj("Frame", [rect((0, -10), (720, 440)), image(PANEL), fade()], [
+            caption("Heading", "ENJOYING STUNTLINE?", (0, 165), (620, 64), 44),
+            caption("Ask", "Tap the stars to rate the game", (0, 110), (620, 44), 28, [1, 1, 1, 0.8]),
+            *stars,
+            push_button("RateBtn", "RATE NOW", (0, -120), (320, 90), GREEN, bind("rateClicked"), font=38,
+                        active=False),
+            push_button("ThankuBtn", "THANK YOU", (0, -120), (320, 90), BLUE, bind("thankuClicked"), font=38,
+                        active=False),
+            obj("Warning", [rect((0, -190), (620, 40)), text("No internet connection.", 26, [1, 0.45, 0.4, 1])],
+                active=False),
+            # Made interactive by the rate button's second binding.
+            push_button("CloseBtn", "×", (-14, -14), (70, 70), PANEL_EDGE, bind("closeRatePanel"), font=48,
+                        anchor=(1, 1), pivot=(1, 1), interactable=False, extra=[fade(0.3, 0.2)]),
+        ]),
+        # Outside the frame: the frame's fade would change the colour it keeps.
+        obj("DummyColor", [rect((0, 0), (10, 10)), image(UNLIT_STAR, takes_presses=False)], active=False),
+    ], active=False)
+
+
+def level_dummy_panel():
+    return obj("LevelDummyPanel", backdrop(DIM), [
+        obj("Frame", [rect((0, 0), (600, 280)), image(PANEL)], [
+            caption("Note", "More levels are on the way!", (0, 50), (560, 60), 36),
+            push_button("Ok", "OK", (0, -70), (220, 84), GREEN, bind("closeLevelDummyPanel"), font=36),
+        ]),
+    ], active=False)
+
+
+def internet_warning():
+    return obj("InternetWarning", [rect((0, 70), (560, 80), (0.5, 0)), image(RED, takes_presses=False), fade()],
+               [label("No internet connection", 34)], active=False)
+
+
+def loading_panel():
+    return obj("LoadingPanel", [stretch(), image([0.08, 0.1, 0.16, 1])], [
+        caption("Label", "Loading\u2026", (0, 0), (800, 120), 56),
+    ], active=False)
+
+
+def main_component():
+    pages = [f"LevelPanel/Frame/Page{k + 1}" for k in range(PAGES)]
+
+    def level_path(level):
+        return f"{pages[(level - 1) // LEVELS_PER_PAGE]}/Level{level}"
+
+    def lock_path(level):
+        return f"{pages[(level - 1) // LEVELS_PER_PAGE]}/Lock{level}"
+
+    return {"class": "Main", "fields": {
+        "mainPanel": "MainPanel",
+        "levelPanel": "LevelPanel",
+        "carPanel": "CarPanel",
+        "loadingPanel": "LoadingPanel",
+        "levelImg": "LevelPanel/Frame",
+        "quitPanel": "QuitPanel",
+        "quitImg": "QuitPanel/Frame",
+        "mainBack": "TopBar/MainBack",
+        "carBack": "TopBar/CarBack",
+        "LevelBack": "LevelPanel/LevelBack",
+        "settingBack": "TopBar/SettingBack",
+        "purchaseBtn": "CarPanel/PurchaseBtn",
+        "selectBtn": "CarPanel/SelectBtn",
+        "controlPanel": "ControlPanel",
+        "controlImg": "ControlPanel/Frame",
+        "guiSound": "GuiSound",
+        "internetWarning": "InternetWarning",
+        "levelDummyPanel": "LevelDummyPanel",
+        "rateMain": "MainPanel/RateMain",
+        "rateDummy": "MainPanel/RateDummy",
+        "carPriceBtn": "CarPanel/PriceTag",
+        "topbar": "TopBar",
+        "locks": [lock_path(level) for level in range(2, LEVEL_COUNT + 1)],
+        "cars": [f"/Cars/Car{i}" for i in range(len(CARS))],
+        "levels": [level_path(level) for level in range(1, LEVEL_COUNT + 1)],
+        "levelPanels": pages,
+        "coinTxt": "TopBar/Coins",
+        "carPriceTxt": "CarPanel/PriceTag/Price",
+        "carNameText": "CarPanel/CarName",
+        "BackBtn": "CarPanel/BackArrow",
+        "nextBtn": "CarPanel/NextArrow",
+        "ratePanel": "RatePanel",
+        "rateImg": "RatePanel/Frame",
+        "dummyColor": "RatePanel/DummyColor",
+        "rateBtn": "RatePanel/Frame/RateBtn",
+        "thankuBtn": "RatePanel/Frame/ThankuBtn",
+        "warning": "RatePanel/Frame/Warning",
+        "closeBtn": "RatePanel/Frame/CloseBtn",
+        "stars": [f"RatePanel/Frame/Star{i}" for i in range(STAR_COUNT)],
+        "storePanel": "StorePanel",
+        "storeBack": "StorePanel/StoreBack",
+        "storeImg": "StorePanel/Frame",
+        "storeBtn": "TopBar/StoreBtn",
+        "storeWarning": "StorePanel/Frame/Warning",
+    }}
+
+
+def canvas():
+    return obj("Canvas", [{"class": "Canvas"}, main_component()], [
+        {"include": "Pieces/GuiSound.json"},
+        main_panel(),
+        car_panel(),
+        top_bar(),
+        level_panel(),
+        control_panel(),
+        store_panel(),
+        rate_panel(),
+        quit_panel(),
+        level_dummy_panel(),
+        internet_warning(),
+        loading_panel(),
+    ])
+
+
+def review_dialog():
+    """The desktop's stand-in for the store's review screen, on its own canvas over the menu."""
+    target = "/ReviewDialog"
+    return obj("ReviewDialog", [{"class": "Canvas"}, {"class": "ReviewDialog", "fields": {"panel": "Panel"}}], [
+        obj("Panel", backdrop([0, 0, 0, 0.7]), [
+            obj("Box", [rect((0, 0), (640, 340)), image([0.96, 0.96, 0.98, 1])], [
+                caption("Heading", "RATE THIS APP", (0, 110), (600, 60), 42, INK),
+                caption("Note", "The store's review screen opens here on a phone.", (0, 45), (600, 44), 26,
+                        [0.3, 0.3, 0.36, 1]),
+                push_button("Submit", "SEND REVIEW", (-140, -80), (250, 84), GREEN,
+                            bind("submit", target=target), font=30),
+                push_button("Dismiss", "NOT NOW", (140, -80), (250, 84), GREY,
+                            bind("dismiss", target=target), font=30),
+            ]),
+        ], active=False),
+    ])
+
+
+# ---------------------------------------------------------------- showroom
+
+def part(name, shape, size, pos, color, euler=None, shadow=False):
+    fields = {"shape": shape, "size": list(size), "color": color}
+    if shadow:
+        fields["castShadow"] = True
+    o = {"name": name, "position": list(pos), "components": [{"class": "MeshRenderer", "fields": fields}]}
+    if euler:
+        o["euler"] = list(euler)
+    return o
+
+
+TYRE = [0.08, 0.08, 0.09, 1]
+GLASS = [0.15, 0.2, 0.28, 1]
+
+
+def vehicle(name, paint, body, cabin, wheel, cabin_offset=0.0, extras=()):
+    """A vehicle along z (front at +z) standing on its origin; body and cabin are box sizes."""
+    w, h, l = body
+    radius = wheel / 2
+    axle = l * 0.33
+    track = w / 2 - 0.05
+    parts = [part("Body", "box", body, (0, radius + h / 2 - 0.05, 0), paint, shadow=True),
+             part("Cabin", "box", cabin, (0, radius + h - 0.05 + cabin[1] / 2, cabin_offset), GLASS)]
+    for wheel_name, x, z in [("WheelFL", -track, axle), ("WheelFR", track, axle),
+                             ("WheelRL", -track, -axle), ("WheelRR", track, -axle)]:
+        parts.append(part(wheel_name, "cylinder", (wheel, 0.3, wheel), (x, radius, z), TYRE, euler=(0, 0, 90)))
+    parts += list(extras)
+    return {"name": name, "position": [1.5, -1, 0], "euler": [0, 120, 0], "active": False, "children": parts}
+
+
+# Ten distinct vehicles; 7 to 9 are the named ones (a cyber truck, a Ferrari-like, a Lamborghini-like).
+CARS = [
+    vehicle("Car0", [0.85, 0.15, 0.15, 1], (1.9, 0.6, 4.0), (1.6, 0.55, 2.0), 0.7, -0.2),  # hatchback
+    vehicle("Car1", [0.15, 0.45, 0.9, 1], (1.9, 0.55, 4.4), (1.6, 0.5, 2.2), 0.7, -0.3),  # saloon
+    vehicle("Car2", [0.2, 0.7, 0.3, 1], (2.0, 0.9, 4.2), (1.8, 0.75, 2.4), 0.85, -0.5),  # SUV
+    vehicle("Car3", [0.95, 0.75, 0.1, 1], (2.0, 0.7, 4.6), (1.8, 0.7, 1.5), 0.85, 0.9,  # pickup
+            extras=[part("Bed", "box", (1.9, 0.25, 1.9), (0, 1.2, -1.3), [0.3, 0.3, 0.3, 1])]),
+    vehicle("Car4", [0.6, 0.2, 0.75, 1], (1.8, 0.45, 3.6), (1.4, 0.4, 1.4), 0.65, -0.3,  # roadster
+            extras=[part("Spoiler", "box", (1.8, 0.08, 0.4), (0, 1.25, -1.7), [0.1, 0.1, 0.1, 1])]),
+    vehicle("Car5", [0.95, 0.95, 0.95, 1], (2.1, 1.3, 4.8), (2.0, 0.6, 4.0), 0.8, -0.2),  # van
+    vehicle("Car6", [1.0, 0.45, 0.1, 1], (1.7, 0.35, 3.0), (1.0, 0.45, 1.0), 1.0, -0.2,  # buggy
+            extras=[part("RollBar", "box", (1.4, 0.08, 0.08), (0, 1.6, -0.2), [0.15, 0.15, 0.15, 1])]),
+    vehicle("Car7", [0.72, 0.74, 0.76, 1], (2.1, 0.85, 4.8), (1.9, 0.55, 2.6), 0.9, -0.4,  # cyber truck
+            extras=[part("Wedge", "box", (1.9, 0.08, 2.8), (0, 1.85, 0.2), [0.72, 0.74, 0.76, 1],
+                         euler=(-12, 0, 0))]),
+    vehicle("Car8", [0.8, 0.05, 0.05, 1], (2.0, 0.5, 4.5), (1.5, 0.42, 1.7), 0.72, -0.4,  # Ferrari-like
+            extras=[part("Nose", "sphere", (1.6, 0.4, 1.4), (0, 0.7, 1.9), [0.8, 0.05, 0.05, 1])]),
+    vehicle("Car9", [0.35, 0.85, 0.1, 1], (2.2, 0.45, 4.6), (1.5, 0.35, 1.6), 0.74, -0.2,  # Lamborghini-like
+            extras=[part("Wing", "box", (2.0, 0.06, 0.5), (0, 1.3, -2.0), [0.1, 0.1, 0.1, 1])]),
+]
+CARS[9]["active"] = True  # on display behind the main screen until the showroom opens
+
+
+# ---------------------------------------------------------------- the scene
+
+def scene():
+    return {
+        "name": "Main",
+        "startOrder": ["MobileAds", "SoundManager", "Main"],
+        "objects": [
+            obj("MobileAds", [{"class": "MobileAds"}]),
+            {"include": "Pieces/SoundManager.json"},
+            obj("RuStoreInit", [{"class": "RuStoreInit"}]),
+            canvas(),
+            review_dialog(),
+            obj("CounterManager", [{"class": "CounterManager"}]),
+            {"name": "Camera", "position": [0, 2.5, -9], "euler": [12, 0, 0], "components": [
+                {"class": "Camera", "fields": {"skyTop": [0.25, 0.45, 0.85, 1], "skyBottom": [0.95, 0.75, 0.55, 1]}}]},
+            {"name": "Sun", "euler": [50, -30, 0], "components": [
+                {"class": "Light", "fields": {"color": [1, 0.96, 0.9, 1], "intensity": 1,
+                                              "ambient": [0.35, 0.38, 0.45, 1]}}]},
+            part("Ground", "box", (60, 1, 60), (0, -1.5, 10), [0.35, 0.6, 0.35, 1]),
+            # The turntable under the display spot.
+            part("Stage", "cylinder", (7, 0.06, 7), (1.5, -1.02, 0), [0.55, 0.57, 0.62, 1]),
+            {"name": "Cars", "children": CARS},
+        ],
+    }
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--check", action="store_true", help="fail when the scene file is not up to date")
+    args = parser.parse_args()
+    generated = json.dumps(scene(), indent=2, ensure_ascii=False) + "\n"
+    if args.check:
+        if SCENE.read_text(encoding="utf-8") != generated:
+            print(f"{SCENE} is stale: run {pathlib.Path(__file__).name}", file=sys.stderr)
+            return 1
+        return 0
+    SCENE.write_text(generated, encoding="utf-8")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
