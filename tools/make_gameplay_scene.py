@@ -118,6 +118,7 @@ def pop_tween():
 
 
 GAME = "/Canvas"
+STAR_COUNT = 5
 LOADER = "/LevelLoading"
 
 
@@ -378,10 +379,20 @@ def build_canvas():
 
     coins_warning = obj("CoinsWarning", [rect((0, 0), (700, 90)), comp("Image", color=[0.7, 0.15, 0.15, 0.95])],
                         [label("Text", "Not enough coins", (700, 90), (0, 0), 36)], active=False)
+    unlit_star = [0.35, 0.37, 0.45, 1]
+    stars = [obj(f"Star{i + 1}", [rect((-240 + 120 * i, 20), (100, 100)), comp("Image", color=unlit_star),
+                                  comp("Button", onClick=on_game("starClicked", i))])
+             for i in range(STAR_COUNT)]
     rate_panel = panel("WinRatePanel", [
-        label("Title", "Enjoying the game?", (800, 80), (0, 120), 48),
-        button("Home", "Home", (0, -120), on_game("main")),
+        label("Title", "You finished every level! Enjoying the game?", (1000, 80), (0, 160), 44),
+        obj("DummyColor", [rect((0, 0), (0, 0)), comp("Image", color=unlit_star, raycastTarget=False)]),
+        obj("Stars", children=stars),
+        button("RateBtn", "Rate it", (0, -120), on_game("rateGame"), active=False),
+        button("ThankuBtn", "Thank you", (0, -120), on_game("thankuClicked"), active=False),
+        button("Home", "Home", (0, -250), on_game("main")),
+        label("InternetWarning", "No internet connection", (800, 60), (0, 260), 32),
     ])
+    rate_panel["children"][-1]["active"] = False
     dummy = panel("DummyPanel", [obj("Label", [full_rect(), comp("Text", text="", fontSize=56, color=WHITE,
                                                                   alignment="middle-center")])],
                   colour=[0.08, 0.1, 0.16, 1])
@@ -398,7 +409,10 @@ def build_canvas():
                       controlImg="ControlPanel/ControlImg",
                       controlBtns=[f"DrivingOverlay/Controls/{b['name']}" for b in driving_buttons],
                       winSound="WinSound", dummyPanel="DummyPanel", loadingPanel="LoadingPanel",
-                      winRatePanel="WinRatePanel", coinsWarningImg="CoinsWarning",
+                      winRatePanel="WinRatePanel", rateBtn="WinRatePanel/RateBtn",
+                      thankuBtn="WinRatePanel/ThankuBtn", dummyColor="WinRatePanel/DummyColor",
+                      stars=[f"WinRatePanel/Stars/Star{i + 1}" for i in range(STAR_COUNT)],
+                      internetWarningImg="WinRatePanel/InternetWarning", coinsWarningImg="CoinsWarning",
                       coinTxtWin="WinPanel/CoinsWon", coinsTxt="WinPanel/Balance", coins2x="WinPanel/Coins2x",
                       NotAvailable2x="WinPanel/NotAvailable2x", respawnPanel="RespawnPanel",
                       respawnTimerBtn="RespawnPanel/Countdown", failPanel="FailPanel", failSound="FailSound",

@@ -78,6 +78,16 @@ void SceneSwitcher::endOfFrame() {
     for (auto& r : pending_)
         if (!r->loaded && clock.frame() > r->frame && clock.realtime() + kEpsilon >= r->readyAt) r->loaded = true;
 
+    // A held load that no handle names any more can never be let in: drop it, or it
+    // would hold back every background load after it.
+    for (auto& r : pending_)
+        if (!r->immediate && !r->allowActivation && r.use_count() == 1) {
+            DebugLog::warning("the held load of scene \"" + r->name + "\" was dropped: nothing can let it in");
+            r->done = true;
+            r->error = "dropped";
+        }
+    std::erase_if(pending_, [](auto& r) { return r->done; });
+
     // Immediate loads go first; background loads then activate in request order,
     // and one that is held back holds back the ones after it.
     auto pending = pending_;

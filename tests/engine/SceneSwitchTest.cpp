@@ -74,6 +74,17 @@ TEST_F(SceneSwitchTest, HeldBackgroundLoadWaitsUntilActivationIsAllowed) {
     EXPECT_TRUE(op.isDone());
 }
 
+TEST_F(SceneSwitchTest, AHeldLoadNoHandleNamesIsDroppedAndHoldsNothingBack) {
+    {
+        AsyncOperation forgotten = SceneManager::loadSceneAsync("Beta");
+        forgotten.setAllowSceneActivation(false);
+    }  // its requester went away, as when an immediate load replaces the scene that asked
+    AsyncOperation next = SceneManager::loadSceneAsync("Beta");
+    step(2);
+    EXPECT_EQ(active(), "Beta") << "the free load after it is not held back";
+    EXPECT_TRUE(next.isDone());
+}
+
 TEST_F(SceneSwitchTest, ExtraLoadTimeAddsRealSecondsToEveryKindOfLoad) {
     enum Kind { Immediate, Free, Held };
     const struct {

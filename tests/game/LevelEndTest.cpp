@@ -25,6 +25,19 @@ TEST(SkipLevel, NeedsNinetyCoins) {
     }
 }
 
+TEST(SkipLevel, ASkippedLevelSendsNeitherACompleteNorAFailEvent) {
+    ConsoleSession game;
+    loadLevel(game, 2);
+    game.ok("set store Coins 90");
+    game.ok("call GamePlay.SkipLevel");
+    game.ok("frames 3");
+    for (const std::string& e : game.allEvents()) {
+        EXPECT_EQ(e.find("event analytics level_complete"), std::string::npos) << e;
+        EXPECT_EQ(e.find("event analytics level_fail"), std::string::npos) << e;
+    }
+    EXPECT_EQ(countOf(game.allEvents(), "event analytics level_start level_index=3"), 1) << "the next level starts";
+}
+
 TEST(SkipLevel, TheCoinNoticeStaysOneRealSecondAlsoWhileTimeIsStopped) {
     ConsoleSession game;
     loadLevel(game, 2);

@@ -6,9 +6,11 @@
 #include "LevelLoading.h"
 #include "Main.h"
 #include "MobileAds.h"
+#include "StarRow.h"
 #include "audio/AudioSource.h"
 #include "core/DebugLog.h"
 #include "core/SceneManager.h"
+#include "core/Settings.h"
 #include "core/Time.h"
 #include "core/World.h"
 #include "device/LinkOpener.h"
@@ -42,6 +44,11 @@ void GamePlay::reflect(sl::ClassBuilder<GamePlay>& c) {
         .field("dummyPanel", &GamePlay::dummyPanel)
         .field("loadingPanel", &GamePlay::loadingPanel)
         .field("winRatePanel", &GamePlay::winRatePanel)
+        .field("rateBtn", &GamePlay::rateBtn)
+        .field("thankuBtn", &GamePlay::thankuBtn)
+        .field("dummyColor", &GamePlay::dummyColor)
+        .field("stars", &GamePlay::stars)
+        .field("internetWarningImg", &GamePlay::internetWarningImg)
         .field("coinsWarningImg", &GamePlay::coinsWarningImg)
         .field("coinTxtWin", &GamePlay::coinTxtWin)
         .field("coinsTxt", &GamePlay::coinsTxt)
@@ -86,6 +93,10 @@ void GamePlay::reflect(sl::ClassBuilder<GamePlay>& c) {
         .op("NotAvilable", &GamePlay::NotAvilable)
         .op("showWinRatePanel", &GamePlay::showWinRatePanel)
         .op("InHouseAd", &GamePlay::InHouseAd)
+        .op("starClicked", &GamePlay::starClicked)
+        .op("setStarColors", &GamePlay::setStarColors)
+        .op("rateGame", &GamePlay::rateGame)
+        .op("thankuClicked", &GamePlay::thankuClicked)
         .op("levelFailed", &GamePlay::levelFailed)
         .op("showRespawnPanel", &GamePlay::showRespawnPanel)
         .op("showRespawnWarning", &GamePlay::showRespawnWarning)
@@ -333,6 +344,40 @@ void GamePlay::rewardCoins() {
 void GamePlay::NotAvilable() { setActive(NotAvailable2x, true); }
 
 void GamePlay::showWinRatePanel() { setActive(winRatePanel, true); }
+
+// ---- Rating ----
+
+// From this star on (the fourth) the panel offers to rate; before it, a thank-you.
+static constexpr int kFirstRatingStar = 3;
+// After opening the store page, and after the no-internet notice (real seconds).
+static constexpr float kAfterStorePage = 0.2f;
+static constexpr float kAfterInternetWarning = 1;
+
+void GamePlay::starClicked(int starNumber) { setStarColors(starNumber); }
+
+void GamePlay::setStarColors(int starNumber) {
+    StarRow::paint(stars, dummyColor, starNumber, "GamePlay");
+    const bool rate = starNumber >= kFirstRatingStar;
+    setActive(rateBtn, rate);
+    setActive(thankuBtn, !rate);
+}
+
+void GamePlay::rateGame() {
+    float wait = kAfterInternetWarning;
+    if (sl::Network::reachable()) {
+        sl::LinkOpener::open(sl::Settings::global().text("links.levelStorePage", ""));
+        sl::Store::setInt("Rate", 1);
+        wait = kAfterStorePage;
+    } else {
+        setActive(internetWarningImg, true);
+    }
+    startRoutine(internetWarning(wait));
+}
+
+void GamePlay::thankuClicked() {
+    sl::Store::setInt("Rate", 1);
+    main();
+}
 
 void GamePlay::InHouseAd(std::string Link) {
     if (sl::Network::reachable()) sl::LinkOpener::open(Link);

@@ -54,6 +54,12 @@ public:
     void showWinRatePanel();
     void InHouseAd(std::string Link);
 
+    // Rating, after the last level.
+    void starClicked(int starNumber);
+    void setStarColors(int starNumber);
+    void rateGame();
+    void thankuClicked();
+
     // Fail and respawn.
     void levelFailed();
     void showRespawnPanel();
@@ -82,6 +88,11 @@ public:
     sl::Handle<sl::GameObject> dummyPanel;
     sl::Handle<sl::GameObject> loadingPanel;
     sl::Handle<sl::GameObject> winRatePanel;
+    sl::Handle<sl::GameObject> rateBtn;
+    sl::Handle<sl::GameObject> thankuBtn;
+    sl::Handle<sl::GameObject> dummyColor;
+    std::vector<sl::Handle<sl::GameObject>> stars;
+    sl::Handle<sl::GameObject> internetWarningImg;
     sl::Handle<sl::GameObject> coinsWarningImg;
     sl::Handle<sl::Text> coinTxtWin;
     sl::Handle<sl::Text> coinsTxt;

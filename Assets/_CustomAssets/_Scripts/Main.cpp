@@ -6,6 +6,7 @@
 
 #include "Controls.h"
 #include "MobileAds.h"
+#include "StarRow.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioSource.h"
 #include "core/Application.h"
@@ -159,7 +160,6 @@ constexpr int kLastPage = 3;
 
 const sl::Color kTopBarBright{1, 1, 1, 0.7f};
 const sl::Color kTopBarDim{1, 1, 1, 0.28f};
-const sl::Color kLitStar{1, 235.f / 255, 4.f / 255, 1};
 // From this star number on the rate button replaces the thank-you button.
 constexpr int kFirstRatingStar = 3;
 
@@ -663,20 +663,12 @@ void Main::enableCloseBtn() {
 void Main::starClicked(int starNumber) { setStarColors(starNumber); }
 
 void Main::setStarColors(int starNumber) {
-    sl::Color unlit{1, 1, 1, 1};
-    if (auto* image = dummyColor ? dummyColor->getComponent<sl::Image>() : nullptr)
-        unlit = image->color();
-    else
-        sl::DebugLog::error("Main: dummyColor has no image to take the unlit colour from");
-    for (auto& star : stars) setImageColor(star, unlit);
+    StarRow::paint(stars, dummyColor, starNumber, "Main");
     if (starNumber < 0) {
         setShown(rateBtn, false);
         setShown(thankuBtn, false);
         return;
     }
-    if (starNumber >= int(stars.size()))
-        sl::DebugLog::error("Main: there is no star " + std::to_string(starNumber) + "; lighting them all");
-    for (int i = 0; i <= starNumber && i < int(stars.size()); ++i) setImageColor(stars[size_t(i)], kLitStar);
     if (starNumber < kFirstRatingStar) {
         setShown(rateBtn, false);
         setShown(thankuBtn, true);
