@@ -6,6 +6,7 @@
 #include "LevelLoading.h"
 #include "Main.h"
 #include "MobileAds.h"
+#include "SceneSteps.h"
 #include "StarRow.h"
 #include "audio/AudioSource.h"
 #include "core/DebugLog.h"
@@ -126,19 +127,6 @@ static constexpr double kCountdownStepWait = 1;
 static constexpr float kCountdownStepFill = 0.2f;
 static constexpr int kLastCountdownStep = 4;
 
-static void setActive(const sl::Handle<sl::GameObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
-
-static void setText(const sl::Handle<sl::Text>& text, int value) {
-    if (text) text->setText(std::to_string(value));
-}
-
-static void restartTween(const sl::Handle<sl::GameObject>& object) {
-    if (!object) return;
-    if (auto* tween = object->getComponent<sl::Tween>()) tween->restart();
-}
-
 static void askForUnnamedVideo() {
     if (MobileAds::Instance) MobileAds::Instance->Show_RewardVideo();
 }
@@ -182,21 +170,21 @@ void GamePlay::reloadLevelScene() { sl::SceneManager::loadScene(sl::SceneManager
 
 void GamePlay::pause() {
     playGuiSound();
-    setActive(gamePlay, false);
-    setText(lvlNumberPause, sl::Store::getInt("OpenedLevel"));
-    setActive(pausePanel, true);
-    setActive(pauseImg, true);
-    restartTween(pauseImg);
-    for (auto& button : pauseBtns) restartTween(button);
+    SceneSteps::show(gamePlay, false);
+    SceneSteps::setText(lvlNumberPause, sl::Store::getInt("OpenedLevel"));
+    SceneSteps::show(pausePanel, true);
+    SceneSteps::show(pauseImg, true);
+    SceneSteps::restartTween(pauseImg.get(), "GamePlay");
+    for (auto& button : pauseBtns) SceneSteps::restartTween(button.get(), "GamePlay");
     toggleVehicleEngine();
     setVehicleDrag(kPausedDrag);
 }
 
 void GamePlay::resume() {
     playGuiSound();
-    setActive(gamePlay, true);
-    setActive(pausePanel, false);
-    setActive(pauseImg, false);
+    SceneSteps::show(gamePlay, true);
+    SceneSteps::show(pausePanel, false);
+    SceneSteps::show(pauseImg, false);
     sl::Time::setTimeScale(1);
     toggleVehicleEngine();
     setVehicleDrag(kDrivingDrag);
@@ -206,7 +194,7 @@ void GamePlay::restart() {
     silenceWinSound();
     askForUnnamedVideo();
     playGuiSound();
-    setActive(dummyPanel, true);
+    SceneSteps::show(dummyPanel, true);
     sl::DebugLog::log(sl::SceneManager::activeSceneName());
     reloadLevelScene();
 }
@@ -216,7 +204,7 @@ void GamePlay::main() {
     askForUnnamedVideo();
     playGuiSound();
     sl::Time::setTimeScale(1);
-    setActive(loadingPanel, true);
+    SceneSteps::show(loadingPanel, true);
     sync = sl::SceneManager::loadSceneAsync("Main");
 }
 
@@ -225,7 +213,7 @@ void GamePlay::Levelsbtn() {
     silenceWinSound();
     playGuiSound();
     sl::Time::setTimeScale(1);
-    setActive(loadingPanel, true);
+    SceneSteps::show(loadingPanel, true);
     sl::Store::setInt("Levelbtn", 1);
     sync = sl::SceneManager::loadSceneAsync("Main");
 }
@@ -233,14 +221,14 @@ void GamePlay::Levelsbtn() {
 void GamePlay::openControls() {
     silenceWinSound();
     playGuiSound();
-    setActive(controlPanel, true);
-    restartTween(controlImg);
+    SceneSteps::show(controlPanel, true);
+    SceneSteps::restartTween(controlImg.get(), "GamePlay");
     sl::Time::setTimeScale(kStoppedTimeScale);
 }
 
 void GamePlay::closeControls() {
     playGuiSound();
-    setActive(controlPanel, false);
+    SceneSteps::show(controlPanel, false);
     sl::Time::setTimeScale(1);
 }
 
@@ -267,7 +255,7 @@ sl::Routine GamePlay::internetWarning(float wait) {
 
 void GamePlay::setCollectableValue() {
     if (Controls::isFX && coinSound) coinSound->playOneShot(coinClip);
-    setText(collectableTxt, kCoinValue * collectableValue);
+    SceneSteps::setText(collectableTxt, kCoinValue * collectableValue);
 }
 
 // ---- Win panel ----
@@ -283,7 +271,7 @@ void GamePlay::nextLevel() {
     const std::string counter = "LevelsPlayed" + std::to_string(level + 1);
     sl::Store::setInt(counter, sl::Store::getInt(counter) + 1);
     sl::Store::setInt("OpenedLevel", level + 1);
-    setActive(dummyPanel, true);
+    SceneSteps::show(dummyPanel, true);
     restart();
 }
 
@@ -298,22 +286,22 @@ void GamePlay::SkipLevel() {
     if (sl::Store::getInt("PlayedLevel") < level) sl::Store::setInt("PlayedLevel", level);
     if (level == Main::totalLevels) return;
     sl::Store::setInt("OpenedLevel", level + 1);
-    setActive(dummyPanel, true);
+    SceneSteps::show(dummyPanel, true);
     silenceWinSound();
     askForInterstitial();
     playGuiSound();
-    setActive(dummyPanel, true);
+    SceneSteps::show(dummyPanel, true);
     reloadLevelScene();
 }
 
 void GamePlay::coinsWarning() {
-    setActive(coinsWarningImg, true);
+    SceneSteps::show(coinsWarningImg, true);
     startRoutine(closeCoinsWarning());
 }
 
 sl::Routine GamePlay::closeCoinsWarning() {
     co_await sl::waitRealtime(kCoinsWarningTime);
-    setActive(coinsWarningImg, false);
+    SceneSteps::show(coinsWarningImg, false);
 }
 
 void GamePlay::doubleReward(sl::Button* button) {
@@ -332,18 +320,18 @@ sl::Routine GamePlay::enableCoinsBtn(sl::Button* button) {
 
 void GamePlay::rewardCoins() {
     const int doubled = collectableValue * kCoinValue * 2;
-    setText(coinTxtWin, doubled);
+    SceneSteps::setText(coinTxtWin, doubled);
     const int balance = sl::Store::getInt("Coins") + doubled / 2;
     sl::Store::setInt("Coins", balance);
-    setText(coinsTxt, balance);
+    SceneSteps::setText(coinsTxt, balance);
     // A reward with no double-reward press in this level finds no button to withdraw.
-    setActive(doubleCoinBtn, false);
-    setActive(coins2x, true);
+    SceneSteps::show(doubleCoinBtn, false);
+    SceneSteps::show(coins2x, true);
 }
 
-void GamePlay::NotAvilable() { setActive(NotAvailable2x, true); }
+void GamePlay::NotAvilable() { SceneSteps::show(NotAvailable2x, true); }
 
-void GamePlay::showWinRatePanel() { setActive(winRatePanel, true); }
+void GamePlay::showWinRatePanel() { SceneSteps::show(winRatePanel, true); }
 
 // ---- Rating ----
 
@@ -358,8 +346,8 @@ void GamePlay::starClicked(int starNumber) { setStarColors(starNumber); }
 void GamePlay::setStarColors(int starNumber) {
     StarRow::paint(stars, dummyColor, starNumber, "GamePlay");
     const bool rate = starNumber >= kFirstRatingStar;
-    setActive(rateBtn, rate);
-    setActive(thankuBtn, !rate);
+    SceneSteps::show(rateBtn, rate);
+    SceneSteps::show(thankuBtn, !rate);
 }
 
 void GamePlay::rateGame() {
@@ -369,7 +357,7 @@ void GamePlay::rateGame() {
         sl::Store::setInt("Rate", 1);
         wait = kAfterStorePage;
     } else {
-        setActive(internetWarningImg, true);
+        SceneSteps::show(internetWarningImg, true);
     }
     startRoutine(internetWarning(wait));
 }
@@ -387,10 +375,10 @@ void GamePlay::InHouseAd(std::string Link) {
 
 void GamePlay::levelFailed() {
     if (OnceFail) return;
-    if (Controls::isSound) setActive(failSound, true);
-    if (LevelLoading::instance) setActive(LevelLoading::instance->startPanel, false);
-    setText(lvlNumberFail, sl::Store::getInt("OpenedLevel"));
-    setActive(failPanel, true);
+    if (Controls::isSound) SceneSteps::show(failSound, true);
+    if (LevelLoading::instance) SceneSteps::show(LevelLoading::instance->startPanel, false);
+    SceneSteps::setText(lvlNumberFail, sl::Store::getInt("OpenedLevel"));
+    SceneSteps::show(failPanel, true);
     showRespawnWarning();
     if (LevelLoading::instance) LevelLoading::instance->levelProgressionAnalytics(3);
     sl::DebugLog::log("level falil controler ");
@@ -398,8 +386,8 @@ void GamePlay::levelFailed() {
 }
 
 void GamePlay::showRespawnPanel() {
-    setActive(gamePlay, false);
-    setActive(respawnPanel, true);
+    SceneSteps::show(gamePlay, false);
+    SceneSteps::show(respawnPanel, true);
     timer = 0;
     isRounine = true;
     if (LevelLoading::instance) LevelLoading::instance->freezePlayer();
@@ -407,8 +395,8 @@ void GamePlay::showRespawnPanel() {
 }
 
 void GamePlay::showRespawnWarning() {
-    setActive(respawnPanel, false);
-    setActive(videoNotAvailable, false);
+    SceneSteps::show(respawnPanel, false);
+    SceneSteps::show(videoNotAvailable, false);
 }
 
 sl::Routine GamePlay::respawnTimerRoutine(float wait) {
@@ -417,7 +405,7 @@ sl::Routine GamePlay::respawnTimerRoutine(float wait) {
     timer += 1;
     if (timer > kLastCountdownStep) {
         if (respawnTimerBtn) respawnTimerBtn->setFillAmount(1);
-        setActive(respawnPanel, false);
+        SceneSteps::show(respawnPanel, false);
         levelFailed();
         co_return;
     }
@@ -434,9 +422,9 @@ void GamePlay::respawnOnBtn(sl::GameObject* button) {
     if (LevelLoading::instance) LevelLoading::instance->respawnPlayer();
 }
 
-void GamePlay::LaterVedioNot() { setActive(VedioNotAvailable, false); }
+void GamePlay::LaterVedioNot() { SceneSteps::show(VedioNotAvailable, false); }
 
 void GamePlay::closeRespawnPanel() {
-    setActive(respawnPanel, false);
-    setActive(gamePlay, true);
+    SceneSteps::show(respawnPanel, false);
+    SceneSteps::show(gamePlay, true);
 }

@@ -5,6 +5,7 @@
 #include "Collectables.h"
 #include "GamePlay.h"
 #include "LevelsData.h"
+#include "SceneSteps.h"
 #include "analytics/Analytics.h"
 #include "core/Application.h"
 #include "core/DebugLog.h"
@@ -81,10 +82,6 @@ static constexpr float kContainerDistance = 6;
 static constexpr float kContainerHeight = 1;
 static constexpr float kOpenHeight = 3;
 
-static void setActive(const sl::Handle<sl::GameObject>& object, bool active) {
-    if (object) object->setActive(active);
-}
-
 static void takePose(sl::GameObject& object, const sl::GameObject& pose) {
     object.setPosition(pose.position());
     object.setEulerAngles(pose.eulerAngles());
@@ -153,7 +150,7 @@ void LevelLoading::loadPlayer() {
         playStartAnim();
     else
         startRoutine(enableStartCam());
-    setActive(mainCam, true);
+    SceneSteps::show(mainCam, true);
     switch (playerCar) {
         case 1: player2Analytics(); break;
         case 2: player3Analytics(); break;
@@ -172,7 +169,7 @@ void LevelLoading::unfreezePlayer() {
     if (auto* body = playerBody()) body->setKinematic(false);
 }
 
-void LevelLoading::closeDemo() { setActive(demoPanel, false); }
+void LevelLoading::closeDemo() { SceneSteps::show(demoPanel, false); }
 
 // ---- Camera sequences ----
 
@@ -186,8 +183,8 @@ void LevelLoading::playStartAnim() {
     startCam->setActive(true);
     startIndex += 1;
     startRoutine(moveCam(1));
-    setActive(SkipButton, true);
-    setActive(GamePlayBtn, false);
+    SceneSteps::show(SkipButton, true);
+    SceneSteps::show(GamePlayBtn, false);
 }
 
 sl::Routine LevelLoading::moveCam(float wait) {
@@ -207,18 +204,18 @@ sl::Routine LevelLoading::moveCam(float wait) {
         startRoutine(moveCam(0));
         co_return;
     }
-    setActive(startPanel, true);
+    SceneSteps::show(startPanel, true);
     co_await sl::waitSeconds(0.3);
     playTween(startPanel, false);
-    setActive(startCam, false);
-    setActive(SkipButton, false);
-    setActive(GamePlayBtn, true);
+    SceneSteps::show(startCam, false);
+    SceneSteps::show(SkipButton, false);
+    SceneSteps::show(GamePlayBtn, true);
     switchOnDrivingView();
     co_await sl::waitSeconds(2);
-    setActive(startPanel, false);
+    SceneSteps::show(startPanel, false);
     showDrivingOverlay();
     showSteeringHints();
-    setActive(demoPanel, true);
+    SceneSteps::show(demoPanel, true);
 }
 
 void LevelLoading::SkipButtonCamAnim() {
@@ -227,18 +224,18 @@ void LevelLoading::SkipButtonCamAnim() {
     if (!point || !startCam) return;
     startIndex = secondToLast;
     startCam->setPosition(point->position());
-    setActive(SkipButton, false);
-    setActive(GamePlayBtn, true);
+    SceneSteps::show(SkipButton, false);
+    SceneSteps::show(GamePlayBtn, true);
     startRoutine(moveCam(0));
 }
 
 sl::Routine LevelLoading::enableStartCam() {
     switchOnDrivingView();
-    setActive(startPanel, true);
+    SceneSteps::show(startPanel, true);
     co_await sl::waitSeconds(0.6);
     playTween(startPanel, false);
     co_await sl::waitSeconds(1);
-    setActive(startPanel, false);
+    SceneSteps::show(startPanel, false);
     showDrivingOverlay();
 }
 
@@ -248,17 +245,17 @@ void LevelLoading::switchOnDrivingView() {
 }
 
 void LevelLoading::showDrivingOverlay() {
-    if (GamePlay::instance) setActive(GamePlay::instance->gamePlay, true);
+    if (GamePlay::instance) SceneSteps::show(GamePlay::instance->gamePlay, true);
 }
 
 void LevelLoading::showSteeringHints() {
     const bool tilt = sl::SteeringSettings::tilt();
     const bool wheel = sl::SteeringSettings::wheel();
     if (!tilt && !wheel) {
-        setActive(leftBtn, true);
-        setActive(rightBtn, true);
+        SceneSteps::show(leftBtn, true);
+        SceneSteps::show(rightBtn, true);
     } else if (wheel && !tilt) {
-        setActive(steering, true);
+        SceneSteps::show(steering, true);
     }
 }
 
@@ -297,14 +294,14 @@ void LevelLoading::respawnPlayer() {
 }
 
 sl::Routine LevelLoading::respawnRoutine() {
-    setActive(startPanel, true);
+    SceneSteps::show(startPanel, true);
     co_await sl::waitSeconds(0.2);
     playTween(startPanel, true);
     if (auto* body = playerBody()) body->setConstraints(true, true, true, true, true, true);
     if (player && checkPoint) takePose(*player, *checkPoint);
     co_await sl::waitSeconds(0.7);
     if (auto* body = playerBody()) body->setConstraints(false, false, false, false, false, false);
-    setActive(startPanel, false);
+    SceneSteps::show(startPanel, false);
     co_await sl::waitFrame();
 }
 

@@ -6,6 +6,7 @@
 
 #include "Controls.h"
 #include "MobileAds.h"
+#include "SceneSteps.h"
 #include "StarRow.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioSource.h"
@@ -178,30 +179,12 @@ std::string familyKey(const char* prefix, int number) { return prefix + std::to_
 
 bool owned(int index) { return sl::Store::getInt(familyKey("Player", index)) == 1; }
 
-void setShown(const sl::Handle<sl::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
-bool showing(const sl::Handle<sl::GameObject>& object) { return object && object->activeInHierarchy(); }
-
-void restartTween(const sl::GameObject* object) {
-    if (!object) return;
-    if (auto* tween = object->getComponent<sl::Tween>())
-        tween->restart();
-    else
-        sl::DebugLog::error("Main: " + object->path() + " has no tween animation");
-}
-
 void setImageColor(const sl::Handle<sl::GameObject>& object, const sl::Color& color) {
     if (!object) return;
     if (auto* image = object->getComponent<sl::Image>())
         image->setColor(color);
     else
         sl::DebugLog::error("Main: " + object->path() + " has no image");
-}
-
-void setText(const sl::Handle<sl::Text>& label, const std::string& text) {
-    if (label) label->setText(text);
 }
 
 void setInteractable(const sl::Handle<sl::Button>& button, bool on) {
@@ -263,8 +246,8 @@ void Main::start() {
         sl::DebugLog::error("Main: no ad service for the banner");
     sl::Time::setTimeScale(1);
     totalLevels = int(levels.size());
-    setShown(mainPanel, true);
-    setText(coinTxt, std::to_string(sl::Store::getInt("Coins")));
+    SceneSteps::show(mainPanel, true);
+    SceneSteps::setText(coinTxt, std::to_string(sl::Store::getInt("Coins")));
     if (!isMainOnce) {
         isMainOnce = true;
         Controls::isFX = true;
@@ -289,24 +272,24 @@ void Main::play() {
     FristCarSet();
     activateCurrentCar();
     cancelInvoke("deactiveCarPanel");
-    setShown(carPanel, true);
-    setShown(mainBack, false);
-    setShown(carBack, true);
-    setShown(mainPanel, false);
-    setShown(topbar, true);
+    SceneSteps::show(carPanel, true);
+    SceneSteps::show(mainBack, false);
+    SceneSteps::show(carBack, true);
+    SceneSteps::show(mainPanel, false);
+    SceneSteps::show(topbar, true);
 }
 
 void Main::backCarPanel() {
     playGuiSound();
-    setShown(mainPanel, true);
-    setShown(carPanel, false);
-    setShown(mainBack, true);
-    setShown(carBack, false);
+    SceneSteps::show(mainPanel, true);
+    SceneSteps::show(carPanel, false);
+    SceneSteps::show(mainBack, true);
+    SceneSteps::show(carBack, false);
 }
 
-void Main::deactiveCarPanel() { setShown(carPanel, false); }
+void Main::deactiveCarPanel() { SceneSteps::show(carPanel, false); }
 
-void Main::closeLevelDummyPanel() { setShown(levelDummyPanel, false); }
+void Main::closeLevelDummyPanel() { SceneSteps::show(levelDummyPanel, false); }
 
 void Main::playGuiSound() {
     if (!Controls::isFX || !guiSound) return;
@@ -318,9 +301,9 @@ void Main::playGuiSound() {
 
 void Main::quitGame() {
     playGuiSound();
-    setShown(quitPanel, true);
-    setShown(topbar, false);
-    restartTween(quitImg.get());
+    SceneSteps::show(quitPanel, true);
+    SceneSteps::show(topbar, false);
+    SceneSteps::restartTween(quitImg.get(), "Main");
 }
 
 void Main::quit() {
@@ -330,23 +313,23 @@ void Main::quit() {
 
 void Main::quitNo() {
     playGuiSound();
-    setShown(quitPanel, false);
-    setShown(topbar, true);
+    SceneSteps::show(quitPanel, false);
+    SceneSteps::show(topbar, true);
 }
 
 void Main::controls() {
     playGuiSound();
-    setShown(controlPanel, true);
-    restartTween(controlImg.get());
-    setShown(settingBack, true);
-    setShown(mainBack, false);
+    SceneSteps::show(controlPanel, true);
+    SceneSteps::restartTween(controlImg.get(), "Main");
+    SceneSteps::show(settingBack, true);
+    SceneSteps::show(mainBack, false);
 }
 
 void Main::closeControl() {
     playGuiSound();
-    setShown(controlPanel, false);
-    setShown(settingBack, false);
-    setShown(mainBack, true);
+    SceneSteps::show(controlPanel, false);
+    SceneSteps::show(settingBack, false);
+    SceneSteps::show(mainBack, true);
 }
 
 void Main::rateUs() { openLink(kStorePageSetting); }
@@ -359,12 +342,12 @@ void Main::openLink(const std::string& settingKey) {
         sl::LinkOpener::open(sl::Settings::global().text(settingKey, ""));
         return;
     }
-    setShown(internetWarning, true);
-    restartTween(internetWarning.get());
+    SceneSteps::show(internetWarning, true);
+    SceneSteps::restartTween(internetWarning.get(), "Main");
     invoke("closeInternetWarning", kInternetWarningTime);
 }
 
-void Main::closeInternetWarning() { setShown(internetWarning, false); }
+void Main::closeInternetWarning() { SceneSteps::show(internetWarning, false); }
 
 sl::Routine Main::loading() {
     co_await sl::waitSeconds(1);
@@ -391,13 +374,13 @@ void Main::FristCarSet() {
     carIndex = 0;
     for (int i = 1; i <= lastCarIndex(); ++i)
         if (owned(i)) carIndex = i;
-    for (auto& c : cars) setShown(c, false);
+    for (auto& c : cars) SceneSteps::show(c, false);
     if (sl::GameObject* shown = car(carIndex)) {
         shown->setActive(true);
         shown->setPosition(kDisplaySpot);
     }
-    setText(carNameText, carIndex < kCarCount ? kCarNames[carIndex] : "");
-    if (carIndex >= kFirstGiftedCar) setShown(carPriceBtn, false);
+    SceneSteps::setText(carNameText, carIndex < kCarCount ? kCarNames[carIndex] : "");
+    if (carIndex >= kFirstGiftedCar) SceneSteps::show(carPriceBtn, false);
 }
 
 void Main::activateCurrentCar() {
@@ -407,18 +390,18 @@ void Main::activateCurrentCar() {
 
 void Main::unlockCar() {
     if (owned(carIndex)) {
-        setShown(selectBtn, true);
-        setShown(purchaseBtn, false);
-        setShown(carPriceBtn, false);
+        SceneSteps::show(selectBtn, true);
+        SceneSteps::show(purchaseBtn, false);
+        SceneSteps::show(carPriceBtn, false);
     } else {
-        setShown(selectBtn, false);
-        setShown(purchaseBtn, true);
+        SceneSteps::show(selectBtn, false);
+        SceneSteps::show(purchaseBtn, true);
         showPrice();
-        setShown(carPriceBtn, true);
+        SceneSteps::show(carPriceBtn, true);
     }
 }
 
-void Main::showPrice() { setText(carPriceTxt, std::to_string(_price())); }
+void Main::showPrice() { SceneSteps::setText(carPriceTxt, std::to_string(_price())); }
 
 int Main::_price() {
     if (carIndex < 0 || carIndex >= kCarCount) {
@@ -441,11 +424,11 @@ void Main::previousCar() {
 }
 
 void Main::Next(bool next) {
-    setText(carNameText, carIndex >= 0 && carIndex < kCarCount ? kCarNames[carIndex] : "");
+    SceneSteps::setText(carNameText, carIndex >= 0 && carIndex < kCarCount ? kCarNames[carIndex] : "");
     if (carIndex >= kFirstGiftedCar)
-        setShown(carPriceBtn, false);
+        SceneSteps::show(carPriceBtn, false);
     else if (!owned(carIndex))
-        setShown(carPriceBtn, true);
+        SceneSteps::show(carPriceBtn, true);
     if (sl::GameObject* incoming = car(carIndex)) incoming->setPosition(next ? kLeftOffStage : kRightOffStage);
     invokeRepeating(next ? "Next" : "Back", kSlideInterval, kSlideInterval);
     setInteractable(BackBtn, false);
@@ -488,22 +471,22 @@ void Main::purchaseCar() {
     const int balance = sl::Store::getInt("Coins");
     const int price = _price();
     if (balance < price) {
-        restartTween(coinTxt ? coinTxt->gameObject() : nullptr);
+        SceneSteps::restartTween(coinTxt ? coinTxt->gameObject() : nullptr, "Main");
         showStore();
         return;
     }
     sl::Store::setInt(familyKey("Player", carIndex), 1);
     sl::Store::setInt("Coins", balance - price);
-    setText(coinTxt, std::to_string(balance - price));
+    SceneSteps::setText(coinTxt, std::to_string(balance - price));
     unlockCar();
 }
 
 void Main::selectCar() {
     playGuiSound();
     const int played = sl::Store::getInt("PlayedLevel");
-    setShown(levelPanel, true);
+    SceneSteps::show(levelPanel, true);
     activateCurrentLevelPanel(played);
-    restartTween(levelImg.get());
+    SceneSteps::restartTween(levelImg.get(), "Main");
     if (played != totalLevels) {
         // A button's first child is its next-level marker.
         sl::GameObject* button = entry(levels, played, "levels");
@@ -513,7 +496,7 @@ void Main::selectCar() {
             sl::DebugLog::error("Main: " + button->path() + " has no next-level marker");
     }
     invoke("deactiveCarPanel", kCarPanelHideDelay);
-    setShown(carBack, false);
+    SceneSteps::show(carBack, false);
     sl::Store::setInt("Player", carIndex);
     setImageColor(topbar, kTopBarDim);
 }
@@ -521,7 +504,7 @@ void Main::selectCar() {
 // Level map.
 
 void Main::activateCurrentLevelPanel(int playedLevel) {
-    for (auto& page : levelPanels) setShown(page, false);
+    for (auto& page : levelPanels) SceneSteps::show(page, false);
     setEntryShown(levelPanels, pageFor(playedLevel), "levelPanels", true);
     unlockLevels();
 }
@@ -535,7 +518,7 @@ void Main::unlockLevels() {
                                 std::to_string(played) + ")");
             break;
         }
-        setShown(locks[size_t(i)], false);
+        SceneSteps::show(locks[size_t(i)], false);
     }
 }
 
@@ -558,8 +541,8 @@ void Main::selectLevel(int _level) {
     const std::string counter = familyKey("LevelsPlayed", _level);
     sl::Store::setInt(counter, sl::Store::getInt(counter) + 1);
     sl::Store::setInt("OpenedLevel", _level);
-    setShown(loadingPanel, true);
-    setShown(topbar, false);
+    SceneSteps::show(loadingPanel, true);
+    SceneSteps::show(topbar, false);
     startRoutine(loading());
     async = sl::SceneManager::loadSceneAsync("GamePlay");
     async.setAllowSceneActivation(false);
@@ -569,9 +552,9 @@ void Main::selectLevel(int _level) {
 void Main::backLevelPanel() {
     playGuiSound();
     cancelInvoke("deactiveCarPanel");
-    setShown(carPanel, true);
-    setShown(levelPanel, false);
-    setShown(carBack, true);
+    SceneSteps::show(carPanel, true);
+    SceneSteps::show(levelPanel, false);
+    SceneSteps::show(carBack, true);
     setImageColor(topbar, kTopBarBright);
 }
 
@@ -579,25 +562,25 @@ void Main::backLevelPanel() {
 
 // The back control of the screen under the store panel.
 sl::GameObject* Main::backControlUnderStore() const {
-    if (showing(carPanel)) return carBack.get();
-    if (showing(controlPanel)) return settingBack.get();
-    if (showing(levelPanel)) return LevelBack.get();
+    if (SceneSteps::showing(carPanel)) return carBack.get();
+    if (SceneSteps::showing(controlPanel)) return settingBack.get();
+    if (SceneSteps::showing(levelPanel)) return LevelBack.get();
     return mainBack.get();
 }
 
 void Main::showStore() {
-    setShown(storePanel, true);
-    restartTween(storeImg.get());
+    SceneSteps::show(storePanel, true);
+    SceneSteps::restartTween(storeImg.get(), "Main");
     if (sl::GameObject* back = backControlUnderStore()) back->setActive(false);
-    setShown(storeBack, true);
-    setShown(storeBtn, false);
+    SceneSteps::show(storeBack, true);
+    SceneSteps::show(storeBtn, false);
 }
 
 void Main::closeStore() {
-    setShown(storePanel, false);
+    SceneSteps::show(storePanel, false);
     if (sl::GameObject* back = backControlUnderStore()) back->setActive(true);
-    setShown(storeBack, false);
-    setShown(storeBtn, true);
+    SceneSteps::show(storeBack, false);
+    SceneSteps::show(storeBtn, true);
 }
 
 void Main::reward100Coins() {
@@ -615,19 +598,19 @@ void Main::reward100Coins() {
 }
 
 void Main::showStoreWarning() {
-    setShown(storeWarning, true);
+    SceneSteps::show(storeWarning, true);
     invoke("closeStoreWarning", kStoreWarningTime);
     clickCoin = true;
 }
 
-void Main::closeStoreWarning() { setShown(storeWarning, false); }
+void Main::closeStoreWarning() { SceneSteps::show(storeWarning, false); }
 
 void Main::enableVideoBtn() { clickCoin = true; }
 
 void Main::rewardCoins(int reward) {
     const int balance = sl::Store::getInt("Coins") + reward;
     sl::Store::setInt("Coins", balance);
-    setText(coinTxt, std::to_string(balance));
+    SceneSteps::setText(coinTxt, std::to_string(balance));
 }
 
 void Main::rewardCoinsStore() { rewardCoins(kStoreReward); }
@@ -636,19 +619,19 @@ void Main::rewardCoinsStore() { rewardCoins(kStoreReward); }
 
 void Main::setRateButton() {
     if (sl::Store::getInt("Rate") == 1) {
-        setShown(rateMain, false);
-        setShown(rateDummy, true);
+        SceneSteps::show(rateMain, false);
+        SceneSteps::show(rateDummy, true);
     } else {
-        setShown(rateMain, true);
-        setShown(rateDummy, false);
+        SceneSteps::show(rateMain, true);
+        SceneSteps::show(rateDummy, false);
     }
 }
 
 void Main::showRatePanel() {
-    setShown(ratePanel, true);
-    restartTween(rateImg.get());
-    setShown(closeBtn, true);
-    restartTween(closeBtn.get());
+    SceneSteps::show(ratePanel, true);
+    SceneSteps::restartTween(rateImg.get(), "Main");
+    SceneSteps::show(closeBtn, true);
+    SceneSteps::restartTween(closeBtn.get(), "Main");
     setStarColors(-1);
 }
 
@@ -665,16 +648,16 @@ void Main::starClicked(int starNumber) { setStarColors(starNumber); }
 void Main::setStarColors(int starNumber) {
     StarRow::paint(stars, dummyColor, starNumber, "Main");
     if (starNumber < 0) {
-        setShown(rateBtn, false);
-        setShown(thankuBtn, false);
+        SceneSteps::show(rateBtn, false);
+        SceneSteps::show(thankuBtn, false);
         return;
     }
     if (starNumber < kFirstRatingStar) {
-        setShown(rateBtn, false);
-        setShown(thankuBtn, true);
+        SceneSteps::show(rateBtn, false);
+        SceneSteps::show(thankuBtn, true);
     } else {
-        setShown(rateBtn, true);
-        setShown(thankuBtn, false);
+        SceneSteps::show(rateBtn, true);
+        SceneSteps::show(thankuBtn, false);
     }
 }
 
@@ -692,7 +675,7 @@ void Main::thankuClicked() {
 }
 
 void Main::closeRatePanel() {
-    if (showing(warning)) warning->setActive(false);
+    if (SceneSteps::showing(warning)) warning->setActive(false);
     setRateButton();
-    setShown(ratePanel, false);
+    SceneSteps::show(ratePanel, false);
 }
