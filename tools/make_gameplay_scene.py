@@ -2,8 +2,9 @@
 """Writes the level scene Assets/Scenes/GamePlay.json from tools/levels.json.
 
 Adding a level is adding an entry to levels.json and running this script; the
-level list, start positions, road texture numbers and road surfaces of the scene's
-controllers follow from the entries. Everything else (vehicles, cameras, panels)
+level list, start positions and road texture numbers of the scene's controllers
+follow from the entries; every road surface wears the shared road material
+(Assets/Materials/road.json), whose texture the level loader swaps. Everything else (vehicles, cameras, panels)
 is the same for every level and built here.
 
     python3 tools/make_gameplay_scene.py [--check]
@@ -18,6 +19,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 LEVELS_FILE = ROOT / "tools" / "levels.json"
 SCENE_FILE = ROOT / "Assets" / "Scenes" / "GamePlay.json"
 
+ROAD_MATERIAL = "road"
 VEHICLE_COUNT = 10
 VEHICLE_COLOURS = [
     [0.9, 0.55, 0.1, 1], [0.8, 0.1, 0.1, 1], [0.1, 0.4, 0.85, 1], [0.15, 0.7, 0.25, 1], [0.95, 0.85, 0.1, 1],
@@ -62,10 +64,12 @@ def comp(cls, enabled=True, **fields):
     return c
 
 
-def box(size, colour, texture=None, shadow=False):
+def box(size, colour, texture=None, shadow=False, material=None):
     fields = {"shape": "box", "size": size, "color": colour}
     if texture:
         fields["texture"] = texture
+    if material:
+        fields["material"] = material
     if shadow:
         fields["castShadow"] = True
     return comp("MeshRenderer", **fields)
@@ -164,7 +168,7 @@ def build_level(number, course, texture_count):
 
     children = [
         obj("Start", position=[0, 0.5, 0], euler=[0, 0, 0]),
-        obj("Road", [box([ROAD_WIDTH, 1, length], [0.3, 0.3, 0.33, 1]), comp("BoxCollider", size=[ROAD_WIDTH, 1, length])],
+        obj("Road", [box([ROAD_WIDTH, 1, length], [0.3, 0.3, 0.33, 1], material=ROAD_MATERIAL), comp("BoxCollider", size=[ROAD_WIDTH, 1, length])],
             position=[0, -0.5, length / 2 - 10]),
     ]
 
@@ -445,7 +449,7 @@ def build_scene(data):
                   startCubes=[f"/Levels/{n}/Start" for n in names],
                   startAnimCubes=[f"/FlyThrough/{p['name']}" for p in build_fly_through(levels)["children"]],
                   playerCars=[f"/Vehicles/Car{i}" for i in range(VEHICLE_COUNT)],
-                  roadMat=[f"/Levels/{n}/Road" for n in names],
+                  roadMat=ROAD_MATERIAL,
                   roadTexture=textures,
                   mainCam="/MainCam", mainCamSub="/MainCam/MainCamSub", startCam="/StartCam",
                   SkipButton="/Canvas/SkipButton", GamePlayBtn="/Canvas/GamePlayBtn", startPanel="/Canvas/StartPanel",

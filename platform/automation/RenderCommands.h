@@ -3,6 +3,7 @@
 //   screenshot FILE   the current frame as PNG (err when headless)
 //   get camera OBJ    whether the Camera on OBJ is switched on
 //   get renderer OBJ  whether the MeshRenderer on OBJ is switched on
+//   get texture REF.field  the main texture of the material that field holds
 namespace sl {
 
 class CommandRegistry;

@@ -11,6 +11,7 @@ void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
         .field("size", &MeshRenderer::size_)
         .field("color", &MeshRenderer::color_)
         .field("texture", &MeshRenderer::texture_)
+        .field("material", &MeshRenderer::material_)
         .field("castShadow", &MeshRenderer::castShadow_);
 }
 

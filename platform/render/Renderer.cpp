@@ -133,6 +133,7 @@ void Renderer::drawMeshes(const SceneView& view) {
     for (const auto& [key, instances] : view.batches) {
         GpuMesh& m = mesh(key.shape, key.size);
         glBindTexture(GL_TEXTURE_2D, textures_->get(key.texture));
+        lit_->set("uTiling", key.tiling);
         uploadInstances(instances);
         m.draw(instances.size());
         ++stats_.drawCalls;

@@ -1,8 +1,8 @@
 #pragma once
 // The GL renderer of a windowed run. Each frame, in the engine's Render phase, it
 // clears to the drawing camera's sky, draws every live, enabled MeshRenderer lit by
-// the scene's light and tinted by fog (one instanced draw call per shape, size and
-// texture), lays contact shadows under the casters, draws the UI on top and
+// the scene's light and tinted by fog (one instanced draw call per shape, size,
+// texture and tiling), lays contact shadows under the casters, draws the UI on top and
 // presents. Window events are pumped in the Input phase.
 //
 // Headless runs create none of this: no SDL video, no GL.

@@ -90,7 +90,7 @@ SceneView SceneView::build(const Engine& engine, float aspect) {
         }
         const glm::mat4 model = r->gameObject()->worldMatrix();
         const Color& col = r->color();
-        v.batches[{r->shape(), r->size(), r->texture()}].push_back(
+        v.batches[{r->shape(), r->size(), r->texture(), r->tiling()}].push_back(
             {model, {col.r, col.g, col.b, col.a}, glm::transpose(glm::inverse(glm::mat3(model)))});
     }
     for (const ShadowDisc& d : ShadowPlacer::place(boxes)) {

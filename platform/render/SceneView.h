@@ -1,7 +1,7 @@
 #pragma once
 // What one frame draws, worked out on the CPU from the scene: the drawing camera,
 // the light, the visible renderers grouped into instanced batches (one draw call per
-// shape, size and texture) and the contact shadows. Building it needs no GL, so tests
+// shape, size, texture and tiling) and the contact shadows. Building it needs no GL, so tests
 // check it directly.
 #include <map>
 #include <string>
@@ -27,8 +27,10 @@ struct MeshKey {
     MeshShape shape = MeshShape::Box;
     Vec3 size{1};
     std::string texture;
+    float tiling = 0;  // world units per texture repeat; 0: the mesh's own UVs
     bool operator<(const MeshKey& o) const {
-        return std::tie(shape, size.x, size.y, size.z, texture) < std::tie(o.shape, o.size.x, o.size.y, o.size.z, o.texture);
+        return std::tie(shape, size.x, size.y, size.z, texture, tiling) <
+               std::tie(o.shape, o.size.x, o.size.y, o.size.z, o.texture, o.tiling);
     }
 };
 

@@ -74,5 +74,6 @@ void ShaderProgram::set(const char* u, const glm::mat4& m) const { glUniformMatr
 void ShaderProgram::set(const char* u, const Vec3& v) const { glUniform3f(location(u), v.x, v.y, v.z); }
 void ShaderProgram::set(const char* u, const glm::vec2& v) const { glUniform2f(location(u), v.x, v.y); }
 void ShaderProgram::set(const char* u, int i) const { glUniform1i(location(u), i); }
+void ShaderProgram::set(const char* u, float f) const { glUniform1f(location(u), f); }
 
 }  // namespace sl

@@ -21,6 +21,7 @@ public:
     void set(const char* uniform, const Vec3& v) const;
     void set(const char* uniform, const glm::vec2& v) const;
     void set(const char* uniform, int i) const;
+    void set(const char* uniform, float f) const;
 
 private:
     explicit ShaderProgram(unsigned program) : program_(program) {}

@@ -67,9 +67,11 @@ TEST(LevelStart, TheRoadWearsTheLevelsTextureAndTheCounterStartsAtZero) {
     for (const Case c : {Case{1, "road/asphalt"}, Case{2, "road/dirt"}, Case{3, "road/cobbles"}, Case{4, "road/asphalt"}}) {
         ConsoleSession game;
         loadLevel(game, c.level);
+        EXPECT_EQ(game.ok("get texture LevelLoading.roadMat"), std::string("ok \"") + c.texture + "\"")
+            << "level " << c.level;
+        // Every road wears that one material, so every road shows the texture.
         for (int road = 1; road <= 4; ++road)
-            EXPECT_EQ(game.ok("get /Levels/Level" + std::to_string(road) + "/Road.texture"),
-                      std::string("ok \"") + c.texture + "\"")
+            EXPECT_EQ(game.ok("get /Levels/Level" + std::to_string(road) + "/Road.material"), "ok \"road\"")
                 << "level " << c.level << ", road of level " << road;
         EXPECT_EQ(game.ok("get text /Canvas/DrivingOverlay/CoinCounter"), "ok \"0\"");
         EXPECT_EQ(game.ok("get GamePlay.carController"), "ok /Vehicles/Car0");

@@ -13,7 +13,7 @@
 #include "core/Time.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"
-#include "render/MeshRenderer.h"
+#include "render/Material.h"
 #include "store/Store.h"
 #include "tween/Tween.h"
 #include "ui/Text.h"
@@ -116,8 +116,11 @@ void LevelLoading::dressRoad() {
                             " is not in roadTexture");
         return;
     }
-    for (auto& surface : roadMat)
-        if (surface) surface->setTexture(roadTexture[r - 1]);
+    if (!roadMat) {
+        sl::DebugLog::error("no road material to dress");
+        return;
+    }
+    roadMat->setMainTexture(roadTexture[r - 1]);
 }
 
 void LevelLoading::start() {

@@ -2,6 +2,7 @@
 // Turns the level scene, which holds every level, into the one level chosen in the
 // menu: places the chosen vehicle, runs the start and finish camera sequences and
 // puts the vehicle back after a fall.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 #include "core/Reflect.h"
 
 namespace sl {
-class MeshRenderer;
+class Material;
 class Rigidbody;
 class Text;
 }  // namespace sl
@@ -53,9 +54,8 @@ public:
     std::vector<sl::Handle<sl::GameObject>> startCubes;
     std::vector<sl::Handle<sl::GameObject>> startAnimCubes;
     std::vector<sl::Handle<sl::GameObject>> playerCars;
-    // The engine has no shared materials: the road material is the set of road
-    // surfaces that wear it, and a texture is named as the renderers name it.
-    std::vector<sl::Handle<sl::MeshRenderer>> roadMat;
+    // The material every road surface wears; its main texture is the level's.
+    std::shared_ptr<sl::Material> roadMat;
     std::vector<std::string> roadTexture;
     sl::Handle<sl::GameObject> mainCam;
     sl::Handle<sl::GameObject> mainCamSub;
