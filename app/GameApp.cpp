@@ -9,6 +9,7 @@
 #include "GameCommands.h"
 #include "ads/LocalAdSdk.h"
 #include "analytics/Analytics.h"
+#include "audio/AudioDevice.h"
 #include "automation/AdCommands.h"
 #include "automation/Console.h"
 #include "automation/PhysicsCommands.h"
@@ -58,6 +59,7 @@ GameApp::~GameApp() {
     desktopDrive_.reset();
     pointer_.reset();
     renderer_.reset();
+    audio_.reset();
     uiInput_.reset();
     engine_.reset();  // scene objects first: they may still use the store and the SDKs
     sl::AdSdk::use(nullptr);
@@ -108,6 +110,8 @@ bool GameApp::setUp(std::string& error) {
     if (!commandLine_.console) sl::AdSdk::use(std::make_unique<sl::LocalAdSdk>(*engine_));
     sl::PhysicsWorld::attach(*engine_);
     if (!commandLine_.headless) openWindow();
+    // Before the boot scene, so that its playOnAwake sources are heard.
+    if (!commandLine_.headless) audio_ = sl::AudioDevice::open(assets);
     if (!engine_->scenes().setBuildList(assets + "/Scenes", error)) return false;
     // The first scene of the build is live at once; its scene-start steps run in the first frame.
     const std::string boot = engine_->scenes().buildList().front();

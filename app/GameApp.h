@@ -7,6 +7,7 @@
 #include "CommandLine.h"
 
 namespace sl {
+class AudioDevice;
 class Console;
 class DesktopDriveInput;
 class Engine;
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<sl::ProgressStore> store_;
     std::unique_ptr<sl::UiInput> uiInput_;
     std::unique_ptr<sl::Renderer> renderer_;  // none when headless
+    std::unique_ptr<sl::AudioDevice> audio_;  // none when headless; silent without a sound card
     std::unique_ptr<sl::PointerInput> pointer_;
     std::unique_ptr<sl::DesktopDriveInput> desktopDrive_;
     int logConnection_ = 0;

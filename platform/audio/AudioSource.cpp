@@ -27,6 +27,11 @@ Signal<AudioSource&, bool>& AudioSource::musicSwitched() {
     return s;
 }
 
+Signal<AudioSource&>& AudioSource::stopped() {
+    static Signal<AudioSource&> s;
+    return s;
+}
+
 void AudioSource::onEnable() {
     if (music_) musicSwitched().emit(*this, true);
     if (playOnAwake_) play();
@@ -34,6 +39,7 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() {
     playing_ = false;
+    stopped().emit(*this);
     if (music_) musicSwitched().emit(*this, false);
 }
 
@@ -50,6 +56,9 @@ void AudioSource::playOneShot(const std::string& clip) {
     started().emit(*this, clip);
 }
 
-void AudioSource::stop() { playing_ = false; }
+void AudioSource::stop() {
+    playing_ = false;
+    stopped().emit(*this);
+}
 
 }  // namespace sl

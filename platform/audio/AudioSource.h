@@ -29,6 +29,8 @@ public:
     static Signal<AudioSource&, const std::string&>& started();
     // A source marked as music was switched on or off.
     static Signal<AudioSource&, bool>& musicSwitched();
+    // A source was stopped or switched off: whatever it plays must fall silent.
+    static Signal<AudioSource&>& stopped();
 
 private:
     std::string clip_;

@@ -28,9 +28,10 @@ TEST(LevelMap, PageLocksAndMarkerFollowThePlayedLevel) {
                       level == c.marker ? "ok true" : "ok false")
                 << "marker of level " << level;
             // Level 1 has no lock; every level up to the next one is open.
-            if (level >= 2)
+            if (level >= 2) {
                 EXPECT_EQ(game.ok("get self-active " + levelLock(level)), level > c.played + 1 ? "ok true" : "ok false")
                     << "lock of level " << level;
+            }
         }
         EXPECT_EQ(game.ok("get tween /Canvas/LevelPanel/Frame"), "ok 1");
     }

@@ -26,7 +26,9 @@ protected:
             const std::string c = game.ok("get color " + star(i));
             EXPECT_TRUE(c == kLit || c == kUnlit) << c;
             lit += c == kLit;
-            if (c == kLit) EXPECT_EQ(lit, i + 1) << "stars light from the first";
+            if (c == kLit) {
+                EXPECT_EQ(lit, i + 1) << "stars light from the first";
+            }
         }
         return lit;
     }

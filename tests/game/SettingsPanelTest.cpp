@@ -31,7 +31,9 @@ TEST_F(SettingsPanel, TheSchemeInForceIsTheOneThatCannotBeChosenAndAChoiceTurnsG
     for (int chosen : {2, 1, 0}) {
         press(kPanel + schemes[chosen]);
         const std::string steering = game.send("get steering").final;
-        if (steering.rfind("ok", 0) == 0) EXPECT_EQ(steering, std::string("ok ") + packageSetting[chosen]);
+        if (steering.rfind("ok", 0) == 0) {
+            EXPECT_EQ(steering, std::string("ok ") + packageSetting[chosen]);
+        }
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(std::string("chose ") + schemes[chosen] + ", looking at " + schemes[i]);
             EXPECT_EQ(interactable(kPanel + schemes[i]), i != chosen);

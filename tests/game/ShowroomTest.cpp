@@ -75,7 +75,9 @@ TEST_F(Showroom, EveryArrowPressShowsTheRightVehicleNameTagAndButton) {
         EXPECT_EQ(activeCars(), 1);
         EXPECT_EQ(text(kName), "ok \"" + std::string(s.name) + "\"");
         EXPECT_EQ(active(kPriceTag), s.price != nullptr);
-        if (s.price) EXPECT_EQ(text(kPriceTag + "/Price"), "ok \"" + std::string(s.price) + "\"");
+        if (s.price) {
+            EXPECT_EQ(text(kPriceTag + "/Price"), "ok \"" + std::string(s.price) + "\"");
+        }
         EXPECT_EQ(active(kSelect), s.owned);
         EXPECT_EQ(active(kBuy), !s.owned);
     }
@@ -116,9 +118,13 @@ TEST(ShowroomBuying, NeedsTheWholePriceAndOtherwiseOpensTheStore) {
         EXPECT_EQ(fresh.ok("get active /Canvas/StorePanel"), c.bought ? "ok false" : "ok true");
         EXPECT_EQ(fresh.ok("get tween /Canvas/TopBar/Coins"), c.bought ? "ok 0" : "ok 1");
         EXPECT_EQ(fresh.ok("get active " + kSelect), c.bought ? "ok true" : "ok false");
-        if (c.bought) EXPECT_EQ(fresh.ok("get text /Canvas/TopBar/Coins"), "ok \"" + std::to_string(c.balanceAfter) + "\"");
+        if (c.bought) {
+            EXPECT_EQ(fresh.ok("get text /Canvas/TopBar/Coins"), "ok \"" + std::to_string(c.balanceAfter) + "\"");
+        }
         for (int other = 1; other <= 6; ++other)
-            if (other != c.index) EXPECT_EQ(fresh.ok("get store Player" + std::to_string(other)), "ok 0");
+            if (other != c.index) {
+                EXPECT_EQ(fresh.ok("get store Player" + std::to_string(other)), "ok 0");
+            }
     }
 }
 

@@ -1,0 +1,140 @@
+#include "audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioMixer.h"
+#include "audio/AudioSource.h"
+#include "audio/ClipCache.h"
+#include "core/DebugLog.h"
+#include "core/Object.h"
+
+namespace sl {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kFirstChannels = 16;
+constexpr int kMostChannels = 64;
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> AudioDevice::open(const std::string& assetRoot, const std::string& fallbackDriver) {
+    std::string error;
+    if (openOutput(error)) return std::unique_ptr<AudioDevice>(new AudioDevice(assetRoot, SDL_GetCurrentAudioDriver()));
+    DebugLog::warning("audio: " + error + "; trying the " + fallbackDriver + " driver");
+
+    // The hint is read only while the subsystem starts; the override beats SDL_AUDIODRIVER.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, fallbackDriver.c_str(), SDL_HINT_OVERRIDE);
+    const bool opened = openOutput(error);
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (opened) return std::unique_ptr<AudioDevice>(new AudioDevice(assetRoot, SDL_GetCurrentAudioDriver()));
+
+    DebugLog::error("audio: " + error + "; the game goes on without sound");
+    return std::unique_ptr<AudioDevice>(new AudioDevice());
+}
+
+bool AudioDevice::openOutput(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no audio driver: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = std::string("cannot open the ") + SDL_GetCurrentAudioDriver() + " audio device: " + Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+AudioDevice::AudioDevice(const std::string& assetRoot, std::string driver)
+    : clips_(std::make_unique<ClipCache>(assetRoot)), driver_(std::move(driver)) {
+    voices_.resize(Mix_AllocateChannels(kFirstChannels));
+    startedId_ = AudioSource::started().connect(
+        [this](AudioSource& source, const std::string& clip) { onStarted(source, clip); });
+    stoppedId_ = AudioSource::stopped().connect([this](AudioSource& source) { onStopped(source); });
+    volumeId_ = AudioMixer::volumeChanged().connect([this](float) { applyMasterVolume(); });
+}
+
+AudioDevice::~AudioDevice() {
+    if (isSilent()) return;
+    AudioSource::started().disconnect(startedId_);
+    AudioSource::stopped().disconnect(stoppedId_);
+    AudioMixer::volumeChanged().disconnect(volumeId_);
+    Mix_HaltChannel(-1);
+    clips_.reset();  // the chunks go before the device they were converted for
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool AudioDevice::preload(const std::string& clip) { return clips_ && clips_->get(clip); }
+
+bool AudioDevice::isPlaying(const AudioSource& source) const {
+    for (size_t c = 0; c < voices_.size(); ++c)
+        if (voices_[c].source.get() == &source && Mix_Playing(static_cast<int>(c))) return true;
+    return false;
+}
+
+int AudioDevice::mixVolume(const AudioSource& source) const {
+    int newest = -1;
+    for (size_t c = 0; c < voices_.size(); ++c)
+        if (voices_[c].source.get() == &source && Mix_Playing(static_cast<int>(c)) &&
+            (newest < 0 || voices_[c].order > voices_[newest].order))
+            newest = static_cast<int>(c);
+    return newest < 0 ? -1 : Mix_Volume(newest, -1);
+}
+
+void AudioDevice::onStarted(AudioSource& source, const std::string& clip) {
+    Mix_Chunk* chunk = clips_->get(clip);
+    if (!chunk) return;  // the cache has said why
+    // play() marks the source playing before it announces its own clip; a one-shot does neither.
+    const bool held = source.isPlaying() && clip == source.clip();
+    if (held) halt(source, true);  // play() restarts the clip
+    const int channel = freeChannel();
+    if (channel < 0) {
+        DebugLog::warning("audio: no free channel for clip \"" + clip + "\"");
+        return;
+    }
+    voices_[channel] = Voice{Handle<AudioSource>(&source), source.volume(), held, ++started_};
+    applyVolume(channel);  // before the sound starts, so it is never heard louder
+    const int loops = held && (source.loop() || source.isMusic()) ? -1 : 0;
+    if (Mix_PlayChannel(channel, chunk, loops) < 0) {
+        DebugLog::warning("audio: cannot play clip \"" + clip + "\": " + Mix_GetError());
+        voices_[channel] = Voice{};
+    }
+}
+
+int AudioDevice::freeChannel() {
+    for (size_t c = 0; c < voices_.size(); ++c)
+        if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
+    if (static_cast<int>(voices_.size()) >= kMostChannels) return -1;
+    const int first = static_cast<int>(voices_.size());
+    voices_.resize(Mix_AllocateChannels(first * 2));
+    return static_cast<int>(voices_.size()) > first ? first : -1;
+}
+
+void AudioDevice::onStopped(AudioSource& source) { halt(source, false); }
+
+void AudioDevice::halt(const AudioSource& source, bool heldOnly) {
+    for (size_t c = 0; c < voices_.size(); ++c) {
+        Voice& voice = voices_[c];
+        if (voice.source.get() != &source || (heldOnly && !voice.held)) continue;
+        Mix_HaltChannel(static_cast<int>(c));
+        voice = Voice{};
+    }
+}
+
+void AudioDevice::applyVolume(int channel) const {
+    const float level = std::clamp(voices_[channel].volume, 0.0f, 1.0f) * AudioMixer::masterVolume();
+    Mix_Volume(channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+}
+
+void AudioDevice::applyMasterVolume() const {
+    for (size_t c = 0; c < voices_.size(); ++c) applyVolume(static_cast<int>(c));
+}
+
+}  // namespace sl

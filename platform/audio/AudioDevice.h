@@ -1,0 +1,69 @@
+#pragma once
+// The sound output: plays what the scene's audio sources ask for through
+// SDL2_mixer. A looping or music source holds a channel until it is stopped or
+// switched off; one-shots take any free channel. Each channel is heard at its
+// source's volume times the master volume.
+//
+// open() never fails: without a working driver it tries the fallback driver, and
+// without that it returns a silent device, so the game always starts. One device
+// at a time; the app keeps it for its whole run (headless runs open none).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Handle.h"
+
+
+namespace sl {
+
+class AudioSource;
+class ClipCache;
+
+class AudioDevice {
+public:
+    static std::unique_ptr<AudioDevice> open(const std::string& assetRoot, const std::string& fallbackDriver = "dummy");
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    bool isSilent() const { return !clips_; }
+    const std::string& driver() const { return driver_; }  // empty when silent
+
+    // Loads a clip ahead of its first use; false (and the error in the log) when it
+    // cannot be loaded or the device is silent.
+    bool preload(const std::string& clip);
+    // Whether any sound of this source is still being mixed.
+    bool isPlaying(const AudioSource& source) const;
+    // The mixer volume (0..128) of the source's newest sound; -1 when it plays none.
+    int mixVolume(const AudioSource& source) const;
+
+private:
+    // What one mixer channel plays, and for whom.
+    struct Voice {
+        Handle<AudioSource> source;
+        float volume = 0;   // the source's own volume when it started
+        bool held = false;  // started by play(): the source's own sound, not a one-shot
+        int order = 0;      // start order, to tell the newest sound of a source
+    };
+
+    AudioDevice(const std::string& assetRoot, std::string driver);
+    AudioDevice() = default;  // silent
+
+    static bool openOutput(std::string& error);
+    void onStarted(AudioSource& source, const std::string& clip);
+    void onStopped(AudioSource& source);
+    void halt(const AudioSource& source, bool heldOnly);
+    int freeChannel();
+    void applyVolume(int channel) const;
+    void applyMasterVolume() const;
+
+    std::unique_ptr<ClipCache> clips_;
+    std::string driver_;
+    std::vector<Voice> voices_;  // by channel
+    int started_ = 0;
+    int startedId_ = 0;
+    int stoppedId_ = 0;
+    int volumeId_ = 0;
+};
+
+}  // namespace sl

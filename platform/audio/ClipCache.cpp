@@ -1,0 +1,44 @@
+#include "audio/ClipCache.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "core/DebugLog.h"
+
+namespace sl {
+
+ClipCache::ClipCache(std::string assetRoot) : soundDir_(std::move(assetRoot) + "/Sounds/") {}
+
+ClipCache::~ClipCache() {
+    for (auto& [name, chunk] : clips_)
+        if (chunk) Mix_FreeChunk(chunk);
+}
+
+bool ClipCache::isValidName(const std::string& clip) {
+    if (clip.empty() || clip.front() == '/' || clip.back() == '/') return false;
+    const bool plainChars = std::all_of(clip.begin(), clip.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '/';
+    });
+    return plainChars && clip.find("//") == std::string::npos;
+}
+
+Mix_Chunk* ClipCache::get(const std::string& clip) {
+    auto it = clips_.find(clip);
+    if (it == clips_.end()) it = clips_.emplace(clip, load(clip)).first;
+    return it->second;
+}
+
+Mix_Chunk* ClipCache::load(const std::string& clip) {
+    if (!isValidName(clip)) {
+        DebugLog::error("audio: bad clip name \"" + clip + "\"");
+        return nullptr;
+    }
+    const std::string file = soundDir_ + clip + ".wav";
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) DebugLog::error("audio: cannot load clip \"" + clip + "\" from " + file + ": " + Mix_GetError());
+    return chunk;
+}
+
+}  // namespace sl

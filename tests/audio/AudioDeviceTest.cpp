@@ -1,0 +1,207 @@
+// The sound output against SDL's dummy driver, which consumes samples in real time
+// like a sound card would, so sounds end and loops come round.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audio/AudioDevice.h"
+#include "audio/AudioMixer.h"
+#include "audio/AudioSource.h"
+#include "core/DebugLog.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/SceneLoader.h"
+#include "core/World.h"
+
+namespace sl {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every clip an AudioSource in the game's scenes names, plus the clips the game
+// code plays by name (fields ending in "Clip").
+void collectClips(const nlohmann::json& node, std::set<std::string>& clips) {
+    if (node.is_object()) {
+        if (node.value("class", "") == "AudioSource" && node.contains("fields") && node["fields"].contains("clip"))
+            clips.insert(node["fields"]["clip"].get<std::string>());
+        for (auto& [key, value] : node.items()) {
+            if (value.is_string() && key.size() > 4 && key.ends_with("Clip")) clips.insert(value.get<std::string>());
+            collectClips(value, clips);
+        }
+    } else if (node.is_array()) {
+        for (auto& item : node) collectClips(item, clips);
+    }
+}
+
+std::set<std::string> clipsTheGameNames() {
+    std::set<std::string> clips = {"ui/click", "music/loop", "engine/idle"};
+    for (auto& entry : std::filesystem::directory_iterator(SL_GAME_ASSETS "/Scenes")) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        collectClips(nlohmann::json::parse(in), clips);
+    }
+    return clips;
+}
+
+class AudioDeviceTest : public ::testing::Test {
+protected:
+    AudioDeviceTest() : engine({SL_AUDIO_SCENES, true}) {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        logId_ = DebugLog::lines().connect([this](LogLevel level, const std::string& text) {
+            if (level != LogLevel::Info) messages.push_back(text);
+        });
+    }
+    ~AudioDeviceTest() override {
+        AudioMixer::setMasterVolume(1);
+        DebugLog::lines().disconnect(logId_);
+    }
+
+    // Opens the device first, as the app does, so playOnAwake sources are heard.
+    void openScene() {
+        device = AudioDevice::open(SL_GAME_ASSETS);
+        std::string error;
+        auto scene = SceneLoader::load(SL_AUDIO_SCENES "/Sounds.json", "Sounds", error);
+        ASSERT_TRUE(scene) << error;
+        engine.activateScene(std::move(scene));
+        engine.runFrame(engine.frameSeconds());
+    }
+
+    AudioSource& source(const std::string& path) {
+        GameObject* object = World::find(path);
+        if (!object) throw std::runtime_error("no object " + path);
+        return *object->getComponent<AudioSource>();
+    }
+
+    bool logged(const std::string& part) const {
+        for (auto& m : messages)
+            if (m.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    Engine engine;
+    std::unique_ptr<AudioDevice> device;
+    std::vector<std::string> messages;
+
+private:
+    int logId_ = 0;
+};
+
+TEST_F(AudioDeviceTest, OpensTheDummyDriverAndLoadsEveryClipTheGameNames) {
+    device = AudioDevice::open(SL_GAME_ASSETS);
+    ASSERT_FALSE(device->isSilent());
+    EXPECT_EQ(device->driver(), "dummy");
+    const auto clips = clipsTheGameNames();
+    EXPECT_TRUE(clips.count("sfx/coin")) << "the scenes name their clips";
+    for (auto& clip : clips) EXPECT_TRUE(device->preload(clip)) << clip;
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(AudioDeviceTest, MusicPlaysOnAwakeAndSwitchingItOffSilencesIt) {
+    openScene();
+    AudioSource& music = source("/Music");
+    EXPECT_TRUE(device->isPlaying(music));
+    music.setEnabled(false);
+    EXPECT_FALSE(device->isPlaying(music)) << "at once, not at the next frame";
+    music.setEnabled(true);
+    EXPECT_TRUE(device->isPlaying(music));
+}
+
+TEST_F(AudioDeviceTest, LoopingSourcesComeRoundWhileOneShotsEnd) {
+    openScene();
+    AudioSource& ticker = source("/Ticker");  // a 40 ms click on loop
+    AudioSource& effects = source("/Effects");
+    ticker.play();
+    ticker.playOneShot("ui/click");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(device->isPlaying(ticker)) << "the looping clip";
+    ticker.stop();
+    EXPECT_FALSE(device->isPlaying(ticker));
+
+    effects.playOneShot("ui/click");
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(device->isPlaying(effects)) << "a one-shot plays once";
+}
+
+TEST_F(AudioDeviceTest, DisablingASourceStopsItsOneShotsToo) {
+    openScene();
+    AudioSource& effects = source("/Effects");
+    effects.play();
+    effects.playOneShot("sfx/win");
+    ASSERT_TRUE(device->isPlaying(effects));
+    effects.setEnabled(false);
+    EXPECT_FALSE(device->isPlaying(effects));
+    effects.play();
+    EXPECT_FALSE(device->isPlaying(effects)) << "a switched-off source stays silent";
+}
+
+TEST_F(AudioDeviceTest, SourceVolumeTimesMasterVolumeAppliesAtOnce) {
+    openScene();
+    AudioSource& effects = source("/Effects");  // volume 0.5
+    AudioSource& music = source("/Music");      // volume 1
+    effects.play();
+    struct Case {
+        float master;
+        int effects, music;
+    };
+    for (const Case& c : {Case{1, 64, 128}, Case{0.5f, 32, 64}, Case{0, 0, 0}, Case{1, 64, 128}}) {
+        AudioMixer::setMasterVolume(c.master);
+        EXPECT_EQ(device->mixVolume(effects), c.effects) << "master " << c.master;
+        EXPECT_EQ(device->mixVolume(music), c.music) << "master " << c.master;
+    }
+    AudioMixer::setMasterVolume(0.25f);
+    effects.playOneShot("sfx/win");
+    EXPECT_EQ(device->mixVolume(effects), 16) << "a new sound starts at the current master volume";
+}
+
+TEST_F(AudioDeviceTest, AMissingOrBadClipIsReportedByNameAndPlaysNothing) {
+    openScene();
+    AudioSource& missing = source("/Missing");
+    missing.play();
+    EXPECT_FALSE(device->isPlaying(missing));
+    EXPECT_TRUE(logged("sfx/not-there"));
+    const size_t reported = messages.size();
+    missing.play();
+    EXPECT_EQ(messages.size(), reported) << "reported once, not at every play";
+
+    missing.playOneShot("../../../etc/passwd");
+    EXPECT_FALSE(device->isPlaying(missing));
+    EXPECT_TRUE(logged("bad clip name \"../../../etc/passwd\""));
+}
+
+TEST_F(AudioDeviceTest, AFailingDriverFallsBackToTheFallbackDriver) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    device = AudioDevice::open(SL_GAME_ASSETS);
+    EXPECT_FALSE(device->isSilent());
+    EXPECT_EQ(device->driver(), "dummy");
+    EXPECT_TRUE(logged("trying the dummy driver"));
+}
+
+TEST_F(AudioDeviceTest, WithoutAnyUsableDriverTheGameGoesOnSilently) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    device = AudioDevice::open(SL_GAME_ASSETS, "no-such-fallback");
+    ASSERT_TRUE(device);
+    EXPECT_TRUE(device->isSilent());
+    EXPECT_TRUE(logged("without sound"));
+    EXPECT_FALSE(device->preload("sfx/coin"));
+
+    std::string error;
+    auto scene = SceneLoader::load(SL_AUDIO_SCENES "/Sounds.json", "Sounds", error);
+    ASSERT_TRUE(scene) << error;
+    engine.activateScene(std::move(scene));
+    engine.runFrame(engine.frameSeconds());
+    source("/Effects").play();
+    EXPECT_FALSE(device->isPlaying(source("/Effects")));
+    EXPECT_FALSE(device->isPlaying(source("/Music")));
+}
+
+}  // namespace
+}  // namespace sl
