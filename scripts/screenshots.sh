@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Plays the game under a private Xvfb through its console and writes screenshots of
+# its screens to docs/screenshots/. Usage: scripts/screenshots.sh [build-dir]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build}
+out=docs/screenshots
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+display=:$((90 + RANDOM % 900))
+Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+
+shot() { echo "screenshot $PWD/$out/$1.png"; }
+{
+  echo "frames 30";                  shot boot
+  echo "wait 4.2";                   shot main
+  echo "call Main.play";             echo "wait 0.5"; shot showroom
+  echo "call Main.selectCar";        echo "wait 2.2"; shot level-map
+  echo "call Main.backLevelPanel";   echo "call Main.backCarPanel"
+  echo "call Main.controls";         echo "wait 0.5"; shot settings
+  echo "call Main.closeControl"
+  echo "set store OpenedLevel 2";    echo "set scene GamePlay"
+  echo "drive 1 0 0";                echo "wait 3";   shot level
+  echo "enter /Levels/Level2/Finish"; echo "drive 0 0 1"; echo "wait 1.5"; shot win-panel
+  echo "set scene GamePlay";         echo "wait 2"
+  echo "call GamePlay.levelFailed";  echo "wait 0.5"; shot fail-panel
+} | DISPLAY=$display "$build_dir/app/stuntline" --console --store "$work/progress.db" --data-dir "$work" |
+  grep -E '^err' && { echo "a console command failed" >&2; exit 1; }
+ls "$out"
