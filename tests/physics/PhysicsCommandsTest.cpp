@@ -4,7 +4,7 @@
 
 #include "PhysicsFixture.h"
 #include "TriggerRecorder.h"
-#include "automation/Console.h"
+#include "ConsoleTranscript.h"
 #include "automation/PhysicsCommands.h"
 
 namespace sl::test {
@@ -15,21 +15,14 @@ class PhysicsCommandsTest : public PhysicsFixture {
 protected:
     PhysicsCommandsTest() {
         open("Triggers");
-        console_ = std::make_unique<Console>(engine, out_);
+        console_ = std::make_unique<ConsoleTranscript>(engine);
         PhysicsCommands::install(console_->commands());
     }
 
-    std::string answer(const std::string& line) {
-        out_.str("");
-        console_->execute(line);
-        std::string text = out_.str();
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    }
+    std::string answer(const std::string& line) { return console_->answer(line); }
     std::vector<std::string>& eventsOf(const std::string& path) { return component<TriggerRecorder>(path).events; }
 
-    std::ostringstream out_;
-    std::unique_ptr<Console> console_;
+    std::unique_ptr<ConsoleTranscript> console_;
 };
 
 using Events = std::vector<std::string>;

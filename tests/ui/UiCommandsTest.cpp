@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "UiFixture.h"
-#include "automation/Console.h"
+#include "ConsoleTranscript.h"
 #include "automation/UiCommands.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         Store::use(store_.get());
         open("Hits");
-        console_ = std::make_unique<Console>(engine, out_);
+        console_ = std::make_unique<ConsoleTranscript>(engine);
         UiCommands::install(console_->commands(), input);
     }
     void TearDown() override {
@@ -24,17 +24,10 @@ protected:
         Store::use(nullptr);
     }
 
-    std::string answer(const std::string& line) {
-        out_.str("");
-        console_->execute(line);
-        std::string text = out_.str();
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    }
+    std::string answer(const std::string& line) { return console_->answer(line); }
 
     std::unique_ptr<ProgressStore> store_ = ProgressStore::inMemory();
-    std::ostringstream out_;
-    std::unique_ptr<Console> console_;
+    std::unique_ptr<ConsoleTranscript> console_;
 };
 
 TEST_F(UiCommandsTest, AnswersAsTheConsoleContractSays) {

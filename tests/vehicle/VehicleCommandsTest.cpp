@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "VehicleFixture.h"
-#include "automation/Console.h"
+#include "ConsoleTranscript.h"
 #include "automation/VehicleCommands.h"
 #include "vehicle/ChaseCamera.h"
 
@@ -15,19 +15,12 @@ class VehicleCommandsTest : public VehicleFixture {
 protected:
     void SetUp() override {
         open("Track");
-        console_ = std::make_unique<Console>(engine, out_);
+        console_ = std::make_unique<ConsoleTranscript>(engine);
         VehicleCommands::install(console_->commands());
     }
-    std::string answer(const std::string& line) {
-        out_.str("");
-        console_->execute(line);
-        std::string text = out_.str();
-        if (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
-    }
+    std::string answer(const std::string& line) { return console_->answer(line); }
 
-    std::ostringstream out_;
-    std::unique_ptr<Console> console_;
+    std::unique_ptr<ConsoleTranscript> console_;
 };
 
 }  // namespace
