@@ -7,10 +7,6 @@
 
 namespace {
 
-int countOf(const std::vector<std::string>& lines, const std::string& line) {
-    return int(std::count(lines.begin(), lines.end(), line));
-}
-
 class Ads : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,6 +1,7 @@
 #pragma once
 // The real game under its automation console, in a child process: one command in,
 // its event lines and final line out.
+#include <algorithm>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -35,6 +36,11 @@ private:
     std::string dataDir_;
     std::vector<std::string> allEvents_;
 };
+
+// How often a line stands among these (events, usually).
+inline int countOf(const std::vector<std::string>& lines, const std::string& line) {
+    return int(std::count(lines.begin(), lines.end(), line));
+}
 
 // Runs the program with these arguments; returns the exit status, filling the output.
 int runProgram(const std::vector<std::string>& args, std::string& stdoutText, std::string& stderrText);

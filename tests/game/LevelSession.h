@@ -43,6 +43,3 @@ inline ::testing::AssertionResult near(const std::string& a, const std::string& 
     return ::testing::AssertionSuccess();
 }
 
-inline int countOf(const std::vector<std::string>& lines, const std::string& line) {
-    return int(std::count(lines.begin(), lines.end(), line));
-}

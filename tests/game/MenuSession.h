@@ -11,10 +11,6 @@
 
 namespace menu {
 
-inline int countOf(const std::vector<std::string>& lines, const std::string& line) {
-    return int(std::count(lines.begin(), lines.end(), line));
-}
-
 // Frames until the scene is `name`, then one more so that its start steps have run.
 inline bool reachScene(ConsoleSession& game, const std::string& name, int frameLimit = 600) {
     for (int i = 0; i < frameLimit; ++i) {

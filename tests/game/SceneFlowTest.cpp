@@ -19,10 +19,6 @@ double secondsUntilScene(ConsoleSession& game, const std::string& name, double l
     return -1;
 }
 
-int countOf(const std::vector<std::string>& lines, const std::string& line) {
-    return int(std::count(lines.begin(), lines.end(), line));
-}
-
 TEST(BootFlow, MenuShowsAtFourSecondsWhenLoadingIsFast) {
     ConsoleSession game;
     EXPECT_EQ(game.ok("get scene"), "ok \"Boot\"");
