@@ -316,8 +316,9 @@ def build_canvas():
                         extra=[pop_tween()], colour=[0, 0, 0, 0.35])
     demo = panel("DemoPanel", [label("Text", "Drive to the finish. Coins pay 10 each.", (900, 80), (0, 60), 36),
                                button("Close", "OK", (0, -120), on_loader("closeDemo"))])
-    skip = button("SkipButton", "Skip", (560, -300), on_loader("SkipButtonCamAnim"), active=False)
-    game_btn = button("GamePlayBtn", "Controls", (560, -300), on_game("openControls"), active=False)
+    # Inset from the right edge like the pause button above them.
+    skip = button("SkipButton", "Skip", (505, -300), on_loader("SkipButtonCamAnim"), active=False)
+    game_btn = button("GamePlayBtn", "Controls", (505, -300), on_game("openControls"), active=False)
 
     pause_buttons = [
         button("Resume", "Resume", (-360, -160), on_game("resume"), extra=[pop_tween()]),
