@@ -24,6 +24,7 @@ MeshData MeshBuilder::build(MeshShape shape, const Vec3& size) {
     case MeshShape::Cylinder: return cylinder(size);
     case MeshShape::Sphere: return sphere(size);
     case MeshShape::Plane: return plane(size);
+    case MeshShape::Strip: return {};
     }
     return {};
 }
@@ -48,6 +49,15 @@ MeshData MeshBuilder::plane(const Vec3& size) {
     MeshData m;
     const float x = size.x * 0.5f, z = size.z * 0.5f;
     addQuad(m, {-x, 0, z}, {x, 0, z}, {x, 0, -z}, {-x, 0, -z}, {0, 1, 0});
+    return m;
+}
+
+MeshData MeshBuilder::strip(const StripInput& in) {
+    StripMesh s = StripGeometry::build(in);
+    MeshData m;
+    m.vertices.reserve(s.vertices.size());
+    for (const StripVertex& v : s.vertices) m.vertices.push_back({v.position, v.normal, v.uv});
+    m.indices = std::move(s.indices);
     return m;
 }
 

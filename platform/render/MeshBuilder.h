@@ -4,12 +4,15 @@
 //   cylinder  axis along y; size.x and size.z the diameters, size.y the height
 //   sphere    size = diameters along x, y, z (an ellipsoid when they differ)
 //   plane     in x and z, facing +y; size.x by size.z (size.y is ignored)
+//   strip     a road along a path (StripGeometry); it has no size, so build() gives
+//             nothing for it and strip() takes its own input
 // Triangles wind counter-clockwise seen from outside (right-handed maths), and
 // normals point outwards.
 #include <cstdint>
 #include <vector>
 
 #include "core/Math.h"
+#include "core/StripGeometry.h"
 #include "render/MeshShape.h"
 
 namespace sl {
@@ -36,6 +39,7 @@ public:
     static MeshData cylinder(const Vec3& size);
     static MeshData sphere(const Vec3& size);
     static MeshData plane(const Vec3& size);
+    static MeshData strip(const StripInput& in);
 };
 
 }  // namespace sl

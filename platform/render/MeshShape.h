@@ -6,12 +6,13 @@
 
 namespace sl {
 
-enum class MeshShape { Box, Cylinder, Sphere, Plane };
+enum class MeshShape { Box, Cylinder, Sphere, Plane, Strip };
 
 template <>
 struct EnumNames<MeshShape> {
     static constexpr std::pair<MeshShape, const char*> values[] = {
-        {MeshShape::Box, "box"}, {MeshShape::Cylinder, "cylinder"}, {MeshShape::Sphere, "sphere"}, {MeshShape::Plane, "plane"}};
+        {MeshShape::Box, "box"}, {MeshShape::Cylinder, "cylinder"}, {MeshShape::Sphere, "sphere"}, {MeshShape::Plane, "plane"},
+        {MeshShape::Strip, "strip"}};
 };
 
 }  // namespace sl

@@ -1,0 +1,139 @@
+#include "Autopilot.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+#include <stdexcept>
+
+#include "LevelSession.h"
+
+namespace {
+
+constexpr int kFramesPerStep = 3;  // the bot looks and decides every third frame
+constexpr double kFrameSeconds = 1.0 / 60;
+// The default car's steering: full lock narrows from 32 degrees standing to 9 at top speed.
+constexpr double kLockStanding = 32, kLockTop = 9, kTopKmh = 140, kWheelbase = 2.5;
+constexpr double kDegrees = 180 / std::numbers::pi;
+
+double wrapDegrees(double d) {
+    d = std::fmod(d + 180, 360);
+    return d < 0 ? d + 180 : d - 180;
+}
+
+}  // namespace
+
+std::vector<CentreLine> loadCentreLines(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot open " + file);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    std::vector<CentreLine> out;
+    for (const auto& level : j.at("levels")) {
+        CentreLine line;
+        for (const auto& p : level) line.push_back({p.at(0), p.at(1), p.at(2), p.at(3)});
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+double advisedSeconds(const CentreLine& line) {
+    double t = 0;
+    for (size_t i = 1; i < line.size(); ++i) {
+        const double d = std::hypot(line[i].x - line[i - 1].x, line[i].z - line[i - 1].z);
+        t += d / std::max(1.0, std::min(line[i].speed, line[i - 1].speed));
+    }
+    return t;
+}
+
+Autopilot::Autopilot(ConsoleSession& game, const CentreLine& line, std::string car)
+    : game_(game), line_(line), car_(std::move(car)) {}
+
+Autopilot::Pose Autopilot::read() {
+    const auto p = numbersOf(game_.ok("get position " + car_));
+    const auto e = numbersOf(game_.ok("get euler " + car_));
+    const double kmh = numberOf(game_.ok("get CarController.speedKmh"));
+    return {p.at(0), p.at(2), e.at(1), kmh};
+}
+
+size_t Autopilot::nearestIndex(const Pose& pose) {
+    auto distanceTo = [&](size_t i) { return std::hypot(line_[i].x - pose.x, line_[i].z - pose.z); };
+    // Near the last place, searched forward; after a respawn or a wild ride, anywhere.
+    size_t best = index_;
+    const size_t end = std::min(line_.size(), index_ + 12);
+    for (size_t i = index_; i < end; ++i)
+        if (distanceTo(i) < distanceTo(best)) best = i;
+    if (distanceTo(best) > 20)
+        for (size_t i = 0; i < line_.size(); ++i)
+            if (distanceTo(i) < distanceTo(best)) best = i;
+    // The segment best..best+1 holds the car once it is past best's point.
+    index_ = best;
+    return best;
+}
+
+CentrePoint Autopilot::pointAhead(size_t i, double ahead) const {
+    CentrePoint from = line_[i];
+    for (size_t k = i + 1; k < line_.size(); ++k) {
+        const CentrePoint& to = line_[k];
+        const double d = std::hypot(to.x - from.x, to.z - from.z);
+        if (d >= ahead) {
+            const double t = ahead / d;
+            return {from.x + (to.x - from.x) * t, from.y, from.z + (to.z - from.z) * t, to.speed};
+        }
+        ahead -= d;
+        from = to;
+    }
+    return line_.back();
+}
+
+std::string Autopilot::control(const Pose& pose, size_t i) const {
+    const double speed = std::abs(pose.speedKmh) / 3.6;
+    // Pure pursuit: the arc through the car and a point a speed-dependent way ahead.
+    const double lookahead = std::clamp(0.8 * speed, 7.0, 24.0);
+    const CentrePoint target = pointAhead(i, lookahead);
+    const double dx = target.x - pose.x, dz = target.z - pose.z;
+    const double yaw = pose.yaw / kDegrees;
+    const double sideways = std::cos(yaw) * dx - std::sin(yaw) * dz;  // + to the right
+    const double distance = std::max(1.0, std::hypot(dx, dz));
+    const double wheelAngle = std::atan(2 * kWheelbase * sideways / (distance * distance)) * kDegrees;
+    const double lock = kLockStanding + (kLockTop - kLockStanding) * std::clamp(speed * 3.6 / kTopKmh, 0.0, 1.0);
+    const double steer = std::clamp(wheelAngle / lock, -1.0, 1.0);
+
+    // The advised speed a little ahead, so braking starts before the slow stretch.
+    const double wanted = std::min(line_[std::min(i + 1, line_.size() - 1)].speed, pointAhead(i, 4 + speed * 0.3).speed);
+    double throttle = 0, brake = 0;
+    if (speed < wanted - 0.5)
+        throttle = 1;
+    else if (speed < wanted + 0.5)
+        throttle = 0.4;
+    else if (speed > wanted + 1.5)
+        brake = std::clamp((speed - wanted) / 6, 0.2, 1.0);
+    std::ostringstream out;
+    out << "drive " << throttle << " " << steer << " " << brake;
+    return out.str();
+}
+
+DriveResult Autopilot::driveToFinish(double limitSeconds) {
+    DriveResult result;
+    const int steps = int(limitSeconds / (kFramesPerStep * kFrameSeconds));
+    for (int step = 0; step < steps; ++step) {
+        const Pose pose = read();
+        game_.ok(control(pose, nearestIndex(pose)));
+        const ConsoleReply frames = game_.send("frames " + std::to_string(kFramesPerStep));
+        // A fail zone asks for an interstitial; so does the finish, but that one ends the drive.
+        if (result.fellAt.empty() && countOf(frames.events, "event log \"SHOW INTERSTITIAL\"") > 0 &&
+            game_.ok("get active /Canvas/WinPanel") != "ok true" && game_.ok("get chase /MainCam").ends_with(" on"))
+            result.fellAt = "x " + std::to_string(pose.x) + " z " + std::to_string(pose.z) + " near centre point " +
+                            std::to_string(index_);
+        result.seconds = (step + 1) * kFramesPerStep * kFrameSeconds;
+        if (step % 10 == 9 && game_.ok("get active /Canvas/WinPanel") == "ok true") {
+            result.won = true;
+            break;
+        }
+    }
+    game_.ok("drive 0 0 0");
+    result.where = game_.ok("get position " + car_);
+    return result;
+}

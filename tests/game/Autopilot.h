@@ -1,0 +1,53 @@
+#pragma once
+// A driver that is not a person: it follows a level's centre line through the
+// console's `drive`, steering by pure pursuit towards a point ahead on the line and
+// holding the speed the course advises there (the course builder slows those down in
+// time for curves, narrow decks and jumps).
+#include <string>
+#include <vector>
+
+#include "ConsoleSession.h"
+
+struct CentrePoint {
+    double x, y, z;
+    double speed;  // m/s the course advises here
+};
+
+using CentreLine = std::vector<CentrePoint>;
+
+// Every level's centre line, from the file the course builder writes; level n at n - 1.
+std::vector<CentreLine> loadCentreLines(const std::string& file);
+
+// Seconds of driving the advised speeds ask for, start to end of the line.
+double advisedSeconds(const CentreLine& line);
+
+struct DriveResult {
+    bool won = false;
+    double seconds = 0;  // game time until the win panel came up (or the limit)
+    std::string where;   // the car's position when it stopped
+    std::string fellAt;  // where it was when a fail zone first caught it, or empty
+};
+
+class Autopilot {
+public:
+    Autopilot(ConsoleSession& game, const CentreLine& line, std::string car = "/Vehicles/Car0");
+
+    // Drives until the win panel shows or `limitSeconds` of game time have passed.
+    DriveResult driveToFinish(double limitSeconds);
+
+private:
+    struct Pose {
+        double x, z, yaw;  // yaw in degrees, 0 along +z, positive to the right
+        double speedKmh;
+    };
+    Pose read();
+    size_t nearestIndex(const Pose& pose);
+    // The point `ahead` metres further along the line than index i.
+    CentrePoint pointAhead(size_t i, double ahead) const;
+    std::string control(const Pose& pose, size_t i) const;
+
+    ConsoleSession& game_;
+    const CentreLine& line_;
+    std::string car_;
+    size_t index_ = 0;
+};

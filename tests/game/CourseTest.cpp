@@ -1,0 +1,52 @@
+// Every course, driven on real physics by the autopilot with the default car, and
+// every start: the car stands on the road with all four wheels.
+#include <gtest/gtest.h>
+
+#include "Autopilot.h"
+#include "LevelSession.h"
+
+namespace {
+
+constexpr int kLevels = 40;
+
+const std::vector<CentreLine>& centreLines() {
+    static const std::vector<CentreLine> lines = loadCentreLines(STUNTLINE_CENTRE_LINES);
+    return lines;
+}
+
+TEST(Courses, EveryLevelHasItsCentreLine) { ASSERT_EQ(centreLines().size(), size_t(kLevels)); }
+
+TEST(Courses, EveryStartPutsAllFourWheelsOnTheRoad) {
+    ConsoleSession game;
+    for (int level = 1; level <= kLevels; ++level) {
+        loadLevel(game, level);
+        game.ok("frames 60");
+        EXPECT_EQ(game.ok("get CarController.wheelsOnGround"), "ok 4") << "level " << level;
+        EXPECT_NEAR(std::abs(numberOf(game.ok("get CarController.speedKmh"))), 0, 0.5) << "level " << level << " at rest";
+    }
+}
+
+class CourseDrive : public ::testing::TestWithParam<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Levels, CourseDrive, ::testing::Range(1, kLevels + 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST_P(CourseDrive, TheAutopilotFinishesInTimeWithoutFallingOff) {
+    const int level = GetParam();
+    const CentreLine& line = centreLines().at(size_t(level - 1));
+    // Half as long again as the advised speeds take, and time to get going.
+    const double limit = 1.5 * advisedSeconds(line) + 15;
+    ConsoleSession game;
+    loadLevel(game, level);
+    const DriveResult r = Autopilot(game, line).driveToFinish(limit);
+    ASSERT_TRUE(r.won) << "level " << level << ": no win within " << limit << " s; the car is at " << r.where;
+    RecordProperty("seconds", std::to_string(r.seconds));
+    std::printf("level %d finished in %.1f s (limit %.0f s)\n", level, r.seconds, limit);
+    EXPECT_EQ(game.ok("get store PlayedLevel"), "ok " + std::to_string(level));
+    EXPECT_EQ(countOf(game.allEvents(), "event analytics level_complete level_index=" + std::to_string(level)), 1);
+    // Each fail zone entry asks for an interstitial too: only the finish may have.
+    EXPECT_EQ(countOf(game.allEvents(), "event log \"SHOW INTERSTITIAL\""), 1) << "level " << level << ": fell off at " << r.fellAt;
+    EXPECT_EQ(r.fellAt, "") << "level " << level;
+}
+
+}  // namespace

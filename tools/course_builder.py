@@ -1,0 +1,527 @@
+"""Turns a course written as pieces into the scene objects of one level.
+
+A course is a list of pieces, each a short list: its kind, then its numbers.
+
+    ["straight", L]            flat road, L long
+    ["left", R, A, BANK?]      a curve of radius R through A degrees; BANK (degrees)
+    ["right", R, A, BANK?]     leans the road into the turn, easing in and out
+    ["slope", L, H]            the road rises H (falls, when negative) over L, smoothly
+    ["jump", L, H, GAP]        a kicker rising H over L, then GAP of nothing; the road
+                               goes on at the kicker's top
+    ["gap", GAP, DROP]         the road stops and goes on GAP further and DROP lower
+    ["bridge", L, W]           a narrow straight W wide, fail zones beside it
+    ["tunnel", L]              a straight enclosed section (the chase camera comes down)
+    ["coins", N, SPACING, SWAY?]  N coins from here on, SPACING apart along the road,
+                               swaying SWAY to either side (0: a straight line)
+    ["checkpoint", MARKER?]    a checkpoint here; MARKER false leaves out its marker
+    ["ball", AHEAD, SIDE, GRAVITY?, SPEED?]  a rolling ball released from here: it
+                               crosses the road AHEAD further on, from SIDE (1 right,
+                               -1 left); GRAVITY lets physics carry it
+    ["rails", ON]              safety rails along the road from here (true) or not
+
+The start is the origin, facing +z (+x to the right). Every course ends with its
+finish, and road runs on beyond it. Under the whole course lies a fail zone; every gap
+has its own, and so does each side of a bridge.
+
+The builder first walks the pieces into a centre line (points every few metres, each
+with the speed a driver can hold there), then lays strips along it: one road strip
+(drawn and solid) per unbroken stretch of equal width, rails where they are on, and
+the trigger volumes.
+"""
+import math
+
+ROAD_WIDTH = 12
+RUN_OUT = 80           # road beyond the finish
+RUN_IN = 10            # road behind the start
+STEP = 3.0             # centre line spacing on straights and slopes
+ARC_STEP_DEG = 4.0     # centre line spacing on curves
+RAIL_WIDTH = 0.4
+RAIL_HEIGHT = 1.0
+FAIL_DEPTH = 8         # the fail zone under the course lies this far below its lowest road
+LATERAL_GRIP = 4.5     # m/s^2 the advised curve speed asks of the tyres
+TOP_ADVISED = 30.0     # m/s, the fastest the centre line ever advises
+GRAVITY = 9.81
+MIN_SEPARATION = 24
+MIN_COINS, MIN_CHECKPOINTS, MIN_FAIL_ZONES = 8, 2, 2    # two stretches of road that are not neighbours stay this far apart
+
+
+class DataError(Exception):
+    pass
+
+
+def r2(v):
+    v = round(float(v), 2)
+    return int(v) if v.is_integer() else v
+
+
+def v3(p):
+    return [r2(p[0]), r2(p[1]), r2(p[2])]
+
+
+def obj(name, components=None, children=None, active=True, position=None, euler=None, tag=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = position
+    if euler is not None:
+        o["euler"] = euler
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(cls, **fields):
+    c = {"class": cls}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def box(size, colour, material=None, shadow=False):
+    fields = {"shape": "box", "size": size, "color": colour}
+    if material:
+        fields["material"] = material
+    if shadow:
+        fields["castShadow"] = True
+    return comp("MeshRenderer", **fields)
+
+
+def volume(size):
+    return comp("BoxCollider", isTrigger=True, size=size)
+
+
+# ---- Walking the pieces ----
+
+class Walker:
+    """The pen that draws the centre line: where it is, where it heads, and what it
+    has laid down so far."""
+
+    def __init__(self, where):
+        self.where = where
+        self.x = self.y = self.z = 0.0
+        self.yaw = 0.0          # degrees, 0 along +z, positive to the right
+        self.distance = 0.0
+        self.width = ROAD_WIDTH
+        self.rails = False
+        self.points = []        # dicts: p, yaw, bank, width, s, speed, rails, road (False over a gap)
+        self.sections = [[0]]   # runs of point indices that make one strip
+        self.marks = []         # (kind, distance, data) resolved once the line is done
+        self.gaps = []          # (start point, end point, floor height)
+        self.bridges = []       # (first index, last index)
+        self.tunnels = []       # (first index, last index)
+        # The road starts a little behind the start, so the car stands on it with all four wheels.
+        self.z = -RUN_IN
+        self.emit(0, 0, TOP_ADVISED)
+        self.advance(RUN_IN, 0, TOP_ADVISED)
+        self.extend_section()
+
+    def forward(self, yaw=None):
+        a = math.radians(self.yaw if yaw is None else yaw)
+        return math.sin(a), math.cos(a)
+
+    def emit(self, bank, step, speed, road=True):
+        self.distance += step
+        self.points.append({"p": (self.x, self.y, self.z), "yaw": self.yaw, "bank": bank, "width": self.width,
+                            "s": self.distance, "speed": speed, "rails": self.rails, "road": road, "least": 0.0})
+
+    def advance(self, length, rise, speed, bank=0.0):
+        fx, fz = self.forward()
+        self.x += fx * length
+        self.z += fz * length
+        self.y += rise
+        self.emit(bank, math.hypot(length, rise), speed)
+
+    def new_section(self):
+        self.sections.append([len(self.points) - 1])
+
+    def extend_section(self):
+        if not self.sections:
+            self.new_section()
+        self.sections[-1].append(len(self.points) - 1)
+
+    # The pieces.
+
+    def straight(self, length):
+        steps = max(1, int(math.ceil(length / 40)))  # long straights need few points
+        for _ in range(steps):
+            self.advance(length / steps, 0, TOP_ADVISED)
+            self.extend_section()
+
+    def curve(self, radius, angle, bank, sign):
+        if radius < 8:
+            raise DataError(f"{self.where}: a curve's radius must be at least 8, not {radius}")
+        steps = max(2, int(math.ceil(abs(angle) / ARC_STEP_DEG)))
+        speed = min(TOP_ADVISED, math.sqrt(LATERAL_GRIP * radius))
+        for k in range(steps):
+            # Chord steps: turn half, move, turn half, so the points lie on the arc.
+            turn = sign * angle / steps
+            self.yaw += turn / 2
+            chord = 2 * radius * math.sin(math.radians(abs(turn)) / 2)
+            t = (k + 1) / steps
+            ease = min(1.0, min(t, 1 - t) / 0.25) if t < 1 else 0.0
+            self.advance(chord, 0, speed, sign * bank * ease)
+            self.yaw += turn / 2
+            self.points[-1]["yaw"] = self.yaw
+            self.extend_section()
+        self.points[-1]["bank"] = 0.0
+
+    def slope(self, length, height):
+        steps = max(2, int(math.ceil(length / STEP)))
+        done = 0.0
+        # Over the top of a rise the road bends down with radius L^2 / 6H: faster, and the car takes off.
+        crest = min(TOP_ADVISED, 0.9 * math.sqrt(GRAVITY * length * length / (6 * max(abs(height), 0.01))))
+        for k in range(steps):
+            t = (k + 1) / steps
+            target = height * (3 * t * t - 2 * t * t * t)  # smoothstep: no kink at either end
+            self.advance(length / steps, target - done, crest)
+            done = target
+            self.extend_section()
+
+    def kicker(self, length, height, gap):
+        theta = math.atan2(height, length)
+        # Fast enough to clear the gap and land a car's length beyond it.
+        needed = math.sqrt((gap + 8) * GRAVITY / max(math.sin(2 * theta), 0.05))
+        speed = min(TOP_ADVISED, max(needed, 20.0))
+        if needed > TOP_ADVISED:
+            raise DataError(f"{self.where}: a jump over {gap} from a {height} over {length} kicker needs "
+                            f"{needed:.0f} m/s, more than a car gets to")
+        steps = max(2, int(math.ceil(length / STEP)))
+        for _ in range(steps):
+            self.advance(length / steps, height / steps, speed)
+            self.points[-1]["least"] = needed
+            self.extend_section()
+        self.gap(gap, 0, speed)
+
+    def gap(self, length, drop, speed=None):
+        if length <= 0:
+            raise DataError(f"{self.where}: a gap must be longer than 0")
+        if speed is None:
+            fall = math.sqrt(2 * max(drop, 0.3) / GRAVITY)
+            speed = min(TOP_ADVISED, max(18.0, (length + 6) / fall))
+        start = len(self.points) - 1
+        floor = self.y - drop
+        steps = max(1, int(math.ceil(length / STEP)))
+        least = speed if drop > 0 else 0.0
+        for k in range(steps):
+            self.advance(length / steps, -drop / steps, speed)
+            self.points[-1]["road"] = False
+            self.points[-1]["least"] = least
+        self.gaps.append((start, len(self.points) - 1, floor))
+        self.new_section()
+
+    def bridge(self, length, width):
+        if not 3 <= width <= ROAD_WIDTH:
+            raise DataError(f"{self.where}: a bridge's width must be from 3 to {ROAD_WIDTH}, not {width}")
+        self.width = width
+        first = len(self.points) - 1
+        self.points[-1]["width"] = width
+        self.new_section()
+        self.straight(length)
+        # The narrow deck is taken steadily.
+        for p in self.points[first:]:
+            p["speed"] = min(p["speed"], 18.0)
+        self.bridges.append((first, len(self.points) - 1))
+        self.width = ROAD_WIDTH
+        self.new_section()
+
+    def tunnel(self, length):
+        first = len(self.points) - 1
+        self.straight(length)
+        self.tunnels.append((first, len(self.points) - 1))
+
+    def mark(self, kind, data):
+        self.marks.append((kind, self.distance, data))
+
+
+def number(piece, k, where, default=None):
+    if k < len(piece):
+        v = piece[k]
+        if isinstance(v, bool) or not isinstance(v, (int, float)):
+            raise DataError(f"{where}: {piece[0]} expects a number in place {k}, got {v!r}")
+        return float(v)
+    if default is None:
+        raise DataError(f"{where}: {piece[0]} needs {k} numbers")
+    return default
+
+
+def flag(piece, k, default):
+    if k < len(piece):
+        if not isinstance(piece[k], bool):
+            raise DataError(f"{piece[0]} expects true or false in place {k}, got {piece[k]!r}")
+        return piece[k]
+    return default
+
+
+def walk(pieces, where):
+    if not isinstance(pieces, list) or not pieces:
+        raise DataError(f"{where}: \"pieces\" must be a non-empty list")
+    w = Walker(where)
+    for k, piece in enumerate(pieces):
+        at = f"{where} piece {k + 1}"
+        if not isinstance(piece, list) or not piece or not isinstance(piece[0], str):
+            raise DataError(f"{at}: a piece is a list starting with its kind, got {piece!r}")
+        kind = piece[0]
+        if kind == "straight":
+            w.straight(number(piece, 1, at))
+        elif kind in ("left", "right"):
+            w.curve(number(piece, 1, at), number(piece, 2, at), number(piece, 3, at, 0.0), 1 if kind == "right" else -1)
+        elif kind == "slope":
+            w.slope(number(piece, 1, at), number(piece, 2, at))
+        elif kind == "jump":
+            w.kicker(number(piece, 1, at), number(piece, 2, at), number(piece, 3, at))
+        elif kind == "gap":
+            w.gap(number(piece, 1, at), number(piece, 2, at))
+        elif kind == "bridge":
+            w.bridge(number(piece, 1, at), number(piece, 2, at))
+        elif kind == "tunnel":
+            w.tunnel(number(piece, 1, at))
+        elif kind == "coins":
+            w.mark("coins", (int(number(piece, 1, at)), number(piece, 2, at), number(piece, 3, at, 0.0)))
+        elif kind == "checkpoint":
+            w.mark("checkpoint", flag(piece, 1, True))
+        elif kind == "ball":
+            side = number(piece, 2, at)
+            if side not in (1, -1):
+                raise DataError(f"{at}: a ball comes from side 1 (right) or -1 (left), not {side:g}")
+            w.mark("ball", (number(piece, 1, at), side, flag(piece, 3, False), number(piece, 4, at, 12.0)))
+        elif kind == "rails":
+            w.rails = flag(piece, 1, True)
+            w.points[-1]["rails"] = w.rails
+        else:
+            raise DataError(f"{at}: unknown piece {kind!r}")
+    w.mark("finish", None)
+    w.straight(RUN_OUT)
+    check_separation(w)
+    slow_down_ahead(w.points, where)
+    return w
+
+
+def check_separation(w):
+    """Roads that cross or brush past each other would make a course nobody can read."""
+    pts = [point_at(w.points, s)[0] for s in range(0, int(w.distance), 10)]
+    for i, a in enumerate(pts):
+        for j in range(i + 3 * MIN_SEPARATION // 10, len(pts)):
+            b = pts[j]
+            d = math.dist((a[0], a[2]), (b[0], b[2]))
+            if d < MIN_SEPARATION and abs(a[1] - b[1]) < 8:
+                raise DataError(f"{w.where}: the road at {i * 10} m comes within {d:.0f} m of itself at {j * 10} m")
+
+
+def slow_down_ahead(points, where, braking=4.0):
+    """Advised speeds come down in time for a slow stretch: v^2 = v_next^2 + 2 a d. A jump
+    taken too slowly for the road after it is a course fault, not a driver's."""
+    for i in range(len(points) - 2, -1, -1):
+        d = points[i + 1]["s"] - points[i]["s"]
+        reachable = math.sqrt(points[i + 1]["speed"] ** 2 + 2 * braking * d)
+        points[i]["speed"] = min(points[i]["speed"], reachable)
+        if points[i]["speed"] < points[i]["least"] - 0.01:
+            raise DataError(f"{where}: the jump at {points[i]['s']:.0f} m needs {points[i]['least']:.0f} m/s, but the road "
+                            f"after it leaves room to slow down only from {points[i]['speed']:.0f} m/s")
+
+
+def point_at(points, s):
+    """Position, yaw and slope of the centre line at distance s."""
+    for a, b in zip(points, points[1:]):
+        if b["s"] >= s:
+            t = 0.0 if b["s"] == a["s"] else (s - a["s"]) / (b["s"] - a["s"])
+            p = tuple(a["p"][k] + (b["p"][k] - a["p"][k]) * t for k in range(3))
+            return p, b["yaw"] if t > 0.5 else a["yaw"], a
+    last = points[-1]
+    return last["p"], last["yaw"], last
+
+
+def offset(p, yaw, side, up=0.0):
+    a = math.radians(yaw)
+    return (p[0] + math.cos(a) * side, p[1] + up, p[2] - math.sin(a) * side)
+
+
+# ---- Laying the scene objects ----
+
+def strip_object(name, points, material, colour, lateral=0.0, width=None, lift=0.0, thickness=0.5):
+    path = [v3(offset(p["p"], p["yaw"], lateral, lift)) for p in points]
+    fields = {"path": path, "width": r2(width if width is not None else points[0]["width"])}
+    banks = [r2(p["bank"]) for p in points]
+    if any(banks):
+        fields["bank"] = banks
+    if thickness != 0.5:
+        fields["thickness"] = thickness
+    look = {"shape": "strip", **fields, "color": colour}
+    if material:
+        look["material"] = material
+    return obj(name, [comp("MeshRenderer", **look), comp("MeshCollider", **fields)])
+
+
+def roads(w, material):
+    out, rails = [], []
+    for section in w.sections:
+        pts = [w.points[i] for i in section]
+        if len(pts) < 2:
+            continue
+        n = len(out) + 1
+        width = pts[1]["width"]  # the first point may be shared with a narrower or wider neighbour
+        out.append(strip_object("Road" if n == 1 else f"Road{n}", pts, material, [0.3, 0.3, 0.33, 1], width=width))
+        # Rails run along the stretches where they are on, either side.
+        run = []
+        for p in pts + [None]:
+            if p is not None and p["rails"]:
+                run.append(p)
+                continue
+            if len(run) >= 2:
+                for side in (-1, 1):
+                    lateral = side * (width / 2 + RAIL_WIDTH / 2)
+                    rails.append(strip_object(f"Rail{len(rails) + 1}", run, None, [0.85, 0.85, 0.9, 1], lateral,
+                                              RAIL_WIDTH, RAIL_HEIGHT, RAIL_HEIGHT + 0.3))
+            run = []
+    return out, rails
+
+
+def euler_of(yaw):
+    return [0, r2(yaw % 360), 0]
+
+
+def coins(w):
+    out = []
+    for kind, s, data in w.marks:
+        if kind != "coins":
+            continue
+        count, spacing, sway = data
+        for k in range(count):
+            p, yaw, _ = point_at(w.points, s + 6 + k * spacing)
+            side = sway * math.sin(k * math.pi / 3)
+            out.append(obj(f"Coin{len(out) + 1}", [box([0.8, 0.8, 0.2], [1, 0.8, 0.1, 1]), volume([1.5, 2, 1.5])],
+                           [obj("Effect", [box([1.2, 1.2, 1.2], [1, 1, 0.6, 0.5])], active=False)],
+                           position=v3(offset(p, yaw, side, 1.0)), euler=euler_of(yaw), tag="Coin"))
+    return out
+
+
+def checkpoints(w):
+    out = []
+    for kind, s, marker in w.marks:
+        if kind != "checkpoint":
+            continue
+        p, yaw, at = point_at(w.points, s)
+        width = at["width"]
+        children = [obj("Marker", [box([width, 0.2, 0.5], [0.2, 0.9, 0.3, 1])], position=[0, -0.4, 0])] if marker else None
+        out.append(obj(f"CheckPoint{len(out) + 1}", [volume([width, 4, 2])], children,
+                       position=v3(offset(p, yaw, 0, 0.5)), euler=euler_of(yaw), tag="CheckPoint"))
+    return out
+
+
+def fail_zones(w, failpanel):
+    def zone(centre, yaw, size):
+        return obj(f"FailZone{len(zones) + 1}", [volume([r2(s) for s in size]), comp("failed", failpanel=failpanel)],
+                   position=v3(centre), euler=euler_of(yaw))
+
+    zones = []
+    xs = [p["p"][0] for p in w.points]
+    zs = [p["p"][2] for p in w.points]
+    low = min(p["p"][1] for p in w.points)
+    margin = 120
+    # Under everything: whatever leaves the road ends here.
+    zones.append(zone(((min(xs) + max(xs)) / 2, low - FAIL_DEPTH, (min(zs) + max(zs)) / 2), 0,
+                      (max(xs) - min(xs) + 2 * margin, 4, max(zs) - min(zs) + 2 * margin)))
+    for first, last, floor in w.gaps:
+        a, b = w.points[first], w.points[last]
+        mid = tuple((a["p"][k] + b["p"][k]) / 2 for k in range(3))
+        length = b["s"] - a["s"]
+        zones.append(zone((mid[0], floor - 4.5, mid[2]), a["yaw"], (ROAD_WIDTH + 8, 3, max(length - 1, 1))))
+    for first, last in w.bridges:
+        a, b = w.points[first], w.points[last]
+        mid = tuple((a["p"][k] + b["p"][k]) / 2 for k in range(3))
+        length = b["s"] - a["s"]
+        for side in (-1, 1):
+            lateral = side * (a["width"] / 2 + 6)
+            zones.append(zone(offset(mid, a["yaw"], lateral, -3), a["yaw"], (10, 3, length)))
+    return zones
+
+
+def hazards(w):
+    out = []
+    for kind, s, data in w.marks:
+        if kind != "ball":
+            continue
+        ahead, side, gravity, speed = data
+        trigger, yaw, at = point_at(w.points, s)
+        cross, cross_yaw, _ = point_at(w.points, s + ahead)
+        start = offset(cross, cross_yaw, side * 12, 1.5 if not gravity else 2.5)
+        path = [offset(cross, cross_yaw, side * k, 1.5) for k in (6, 0, -6, -14)]
+        ball = obj("Ball", [comp("MeshRenderer", shape="sphere", size=[2, 2, 2], color=[0.45, 0.3, 0.2, 1], castShadow=True),
+                            comp("SphereCollider", radius=1.0), comp("Rigidbody", mass=200, isKinematic=True)],
+                   active=gravity, position=v3(start))
+        out.append(obj(f"Hazard{len(out) + 1}", children=[
+            obj("Trigger", [volume([r2(at["width"]), 4, 3]),
+                            comp("RollingBall", cubes=[f"../Path/Point{k + 1}" for k in range(len(path))], ball="../Ball",
+                                 isGravity=gravity, speed=float(speed))],
+                position=v3(offset(trigger, yaw, 0, 1)), euler=euler_of(yaw)),
+            ball,
+            obj("Path", children=[obj(f"Point{k + 1}", position=v3(p)) for k, p in enumerate(path)]),
+        ]))
+    return out
+
+
+def containers(w):
+    out = []
+    wall = [0.5, 0.5, 0.55, 1]
+    for first, last in w.tunnels:
+        a, b = w.points[first], w.points[last]
+        length = b["s"] - a["s"]
+        mid = tuple((a["p"][k] + b["p"][k]) / 2 for k in range(3))
+        half = ROAD_WIDTH / 2
+        out.append(obj("Container" if not out else f"Container{len(out) + 1}",
+                       [volume([ROAD_WIDTH, 5, r2(length)]), comp("ContainerEnter")], [
+            obj("Roof", [box([ROAD_WIDTH + 1, 0.5, r2(length)], wall), comp("BoxCollider", size=[ROAD_WIDTH + 1, 0.5, r2(length)])],
+                position=[0, 2.75, 0]),
+            obj("WallLeft", [box([0.5, 5, r2(length)], wall), comp("BoxCollider", size=[0.5, 5, r2(length)])],
+                position=[-half - 0.25, 0.5, 0]),
+            obj("WallRight", [box([0.5, 5, r2(length)], wall), comp("BoxCollider", size=[0.5, 5, r2(length)])],
+                position=[half + 0.25, 0.5, 0]),
+        ], position=v3(offset(mid, a["yaw"], 0, 2)), euler=euler_of(a["yaw"])))
+    return out
+
+
+def finish(w, ui):
+    s = next(s for kind, s, _ in w.marks if kind == "finish")
+    p, yaw, at = point_at(w.points, s)
+    width = at["width"]
+    celebration = obj("Celebration", children=[obj(f"Burst{k}", [box([0.5, 0.5, 0.5], [1, 0.4, 0.8, 1])], active=False,
+                                                   position=[(k - 1) * 3, 0, 0])
+                                               for k in range(3)], active=False, position=[0, 3, 0])
+    return obj("Finish", [volume([width + 4, 6, 2]),
+                          comp("complete", complete_panel=ui["winPanel"], lvlNumberWin=ui["winLevel"],
+                               coinTxtWin=ui["winCoins"], particle_effect="Celebration")],
+               [celebration,
+                obj("Banner", [box([width + 2, 0.6, 0.6], [0.95, 0.95, 0.95, 1])], position=[0, 5, 0]),
+                obj("PostLeft", [box([0.4, 5, 0.4], [0.95, 0.95, 0.95, 1])], position=[-width / 2 - 1, 2, 0]),
+                obj("PostRight", [box([0.4, 5, 0.4], [0.95, 0.95, 0.95, 1])], position=[width / 2 + 1, 2, 0])],
+               position=v3(offset(p, yaw, 0, 1)), euler=euler_of(yaw))
+
+
+def centre_line(w):
+    """What a driver follows: points with the speed (m/s) to hold there."""
+    return [[r2(p["p"][0]), r2(p["p"][1]), r2(p["p"][2]), r2(p["speed"])] for p in w.points]
+
+
+def build_level(number, course, ui, material):
+    """The level's root object and its centre line."""
+    where = f"level {number}"
+    w = walk(course.get("pieces"), where)
+    road_objects, rail_objects = roads(w, material)
+    start = obj("Start", position=[0, 0.5, 0], euler=[0, 0, 0])
+    children = [start, *road_objects]
+    if rail_objects:
+        children.append(obj("Rails", children=rail_objects))
+    groups = [("Coins", coins(w)), ("CheckPoints", checkpoints(w)), ("FailZones", fail_zones(w, ui["failPanel"]))]
+    for (name, items), least in zip(groups, (MIN_COINS, MIN_CHECKPOINTS, MIN_FAIL_ZONES)):
+        if len(items) < least:
+            raise DataError(f"{where}: a course needs at least {least} {name[0].lower() + name[1:]}, it has {len(items)}")
+        if items:
+            children.append(obj(name, children=items))
+    children += hazards(w)
+    children += containers(w)
+    children.append(finish(w, ui))
+    return obj(f"Level{number}", children=children, active=False), centre_line(w)
