@@ -131,18 +131,21 @@ def music_loop():
     return normalise(track[:length], 0.8)
 
 
-def engine_idle():
-    """A one-second hum whose tones all repeat a whole number of times per loop."""
-    seconds = 1.0
-    count = int(seconds * RATE)
+def engine_loop(firing):
+    """One second of an engine at `firing` pulses per second (an even whole number, so
+    every tone, the half-order rumble included, repeats a whole number of times per loop).
+
+    A row of these at rising revs is crossfaded by the car's speed; they share one
+    timbre so the blend sounds like one engine speeding up."""
+    count = RATE
+    harmonics = [(k, 1.0 / k ** 0.8, 0.37 * k) for k in range(1, 13)]  # fixed phases: a rough, not buzzy, pulse
     out = []
     for i in range(count):
         t = i / RATE
-        firing = 30.0  # pulses per second
-        value = (math.sin(TWO_PI * firing * t) + 0.5 * math.sin(TWO_PI * 2 * firing * t)
-                 + 0.25 * math.sin(TWO_PI * 3 * firing * t) + 0.15 * math.sin(TWO_PI * 7 * firing * t))
-        value *= 0.8 + 0.2 * math.sin(TWO_PI * 4 * t)  # a slow, loop-aligned wobble
-        out.append(value)
+        value = sum(amp * math.sin(TWO_PI * k * firing * t + phase) for k, amp, phase in harmonics)
+        value += 0.35 * math.sin(TWO_PI * firing / 2 * t)  # uneven cylinders
+        value *= 1 + 0.18 * math.sin(TWO_PI * firing / 2 * t + 1.1)
+        out.append(math.tanh(0.6 * value))  # a little saturation, like an exhaust
     return normalise(out, 0.6)
 
 
@@ -152,7 +155,10 @@ CLIPS = {
     "sfx/win": win,
     "sfx/fail": fail,
     "music/loop": music_loop,
-    "engine/idle": engine_idle,
+    "engine/idle": lambda: engine_loop(30),
+    "engine/low": lambda: engine_loop(46),
+    "engine/mid": lambda: engine_loop(68),
+    "engine/high": lambda: engine_loop(100),
 }
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the generated textures under Assets/Textures/ (PNG, 256 x 256, tileable).
+"""Writes the generated textures under Assets/Textures/: road surfaces (PNG, 256 x 256,
+tileable) and the UI's sprites (PNG with alpha).
 
-Every texture is drawn from periodic noise with fixed seeds, so a run writes the
+Every road texture is drawn from periodic noise with fixed seeds, so a run writes the
 same bytes each time and the edges of each image meet its opposite edges.
 
     python3 tools/make_textures.py [--check]
@@ -21,11 +22,11 @@ SIZE = 256
 
 # ---- PNG ----
 
-def png_bytes(width, height, rows):
-    """rows: one bytes object of RGB triples per image row, top first."""
+def png_bytes(width, height, rows, alpha=False):
+    """rows: one bytes object of RGB triples (RGBA with alpha) per image row, top first."""
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)  # 8-bit RGB
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)  # 8-bit RGB or RGBA
     raw = b"".join(b"\x00" + row for row in rows)  # filter type 0 on every row
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
@@ -118,10 +119,19 @@ def cobbles(u, v):
     return mix(joint, stone, edge * edge * (3 - 2 * edge))
 
 
+def gravel(u, v):
+    near, second, cell = cells(u, v, 24, 101)
+    stone = mix([0.5, 0.47, 0.42], [0.66, 0.63, 0.57], hash01(cell, 0, 103))
+    edge = min(max((second - near) / 0.2, 0.0), 1.0)
+    bed = mix([0.33, 0.31, 0.28], [0.4, 0.38, 0.34], fbm(u, v, 16, 2, 107))
+    return mix(bed, stone, edge)
+
+
 TEXTURES = {
     "road/asphalt": asphalt,
     "road/dirt": dirt,
     "road/cobbles": cobbles,
+    "road/gravel": gravel,
 }
 
 
@@ -136,12 +146,155 @@ def render(shade):
     return png_bytes(SIZE, SIZE, rows)
 
 
+# ---- UI sprites ----
+# Drawn from signed distances (in pixels, negative inside) so every edge is
+# antialiased. Panels, buttons, the star, the lock and the gear are white and
+# grey, so an Image's colour tints them; the coin keeps its own gold. Each panel
+# or button texture has the aspect of the controls that wear it, so its rounded
+# corners stay round when it is stretched over them.
+
+def clamp01(x):
+    return max(0.0, min(1.0, x))
+
+
+def coverage(d):
+    return clamp01(0.5 - d)
+
+
+def rounded_box(x, y, half_w, half_h, radius):
+    qx, qy = abs(x) - half_w + radius, abs(y) - half_h + radius
+    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+    return outside + min(max(qx, qy), 0.0) - radius
+
+
+def star5(x, y, radius, inner):
+    """A five-pointed star, one point up (y grows downwards); inner: the inner corners' share of the radius."""
+    y = -y
+    k1x, k1y = 0.809016994375, -0.587785252292
+    k2x, k2y = -k1x, k1y
+    x = abs(x)
+    d = max(k1x * x + k1y * y, 0.0)
+    x, y = x - 2 * d * k1x, y - 2 * d * k1y
+    d = max(k2x * x + k2y * y, 0.0)
+    x, y = x - 2 * d * k2x, y - 2 * d * k2y
+    x = abs(x)
+    y -= radius
+    bax, bay = inner * -k1y - 0.0, inner * k1x - 1.0
+    h = clamp01((x * bax + y * bay) / (bax * bax + bay * bay) / radius) * radius
+    dist = math.hypot(x - bax * h, y - bay * h)
+    return dist if y * bax - x * bay > 0 else -dist
+
+
+def panel_shade(width, height, radius, border):
+    def shade(px, py):
+        x, y = px - width / 2, py - height / 2
+        d = rounded_box(x, y, width / 2 - 1, height / 2 - 1, radius)
+        level = 0.97 - 0.07 * py / height
+        if d > -border:  # a slightly darker rim frames the panel
+            level *= 0.82
+        return [level] * 3, coverage(d)
+    return width, height, shade
+
+
+def button_shade(width, height, radius, lip):
+    """A raised button: a light face over a darker lip along its bottom edge."""
+    def shade(px, py):
+        x, y = px - width / 2, py - height / 2
+        outer = rounded_box(x, y, width / 2 - 1, height / 2 - 1, radius)
+        face = rounded_box(x, y + lip / 2, width / 2 - 1, height / 2 - 1 - lip / 2, radius)
+        level = 1.0 - 0.12 * py / height if face < 0 else 0.66
+        if -1.5 < face < 0 and py > height / 2:  # the face's edge meets the lip softly
+            level = 0.66 + (1.0 - 0.12 * py / height - 0.66) * clamp01(-face / 1.5)
+        return [level] * 3, coverage(outer)
+    return width, height, shade
+
+
+def star_shade(size):
+    def shade(px, py):
+        x, y = px - size / 2, py - size / 2 - size * 0.03
+        d = star5(x, y, size * 0.47, 0.5)
+        level = 1.0 if d < -size * 0.05 else 0.85  # a light bevel inside the outline
+        return [level] * 3, coverage(d)
+    return size, size, shade
+
+
+def coin_shade(size):
+    gold, rim, deep = [1.0, 0.8, 0.2], [0.85, 0.55, 0.08], [0.95, 0.68, 0.12]
+    def shade(px, py):
+        x, y = px - size / 2, py - size / 2
+        r = math.hypot(x, y)
+        outer = size * 0.46
+        if r > outer * 0.78:
+            colour = rim if r > outer * 0.9 else gold
+        else:
+            colour = deep if star5(x, y, outer * 0.5, 0.5) < 0 else gold
+        light = 1.0 + 0.18 * clamp01(-(x + y) / size)  # lit from the top left
+        return [min(1.0, c * light) for c in colour], coverage(r - outer)
+    return size, size, shade
+
+
+def lock_shade(size):
+    def shade(px, py):
+        x, y = px - size / 2, py - size / 2
+        body = rounded_box(x, y - size * 0.14, size * 0.32, size * 0.24, size * 0.07)
+        ring = abs(math.hypot(x, y + size * 0.1) - size * 0.19) - size * 0.06
+        if y > -size * 0.1:
+            ring = max(ring, 1.0) if abs(x) < size * 0.13 else ring
+        shackle = ring if y < size * 0.05 else 1e9
+        keyhole = min(math.hypot(x, y - size * 0.1) - size * 0.055,
+                      rounded_box(x, y - size * 0.19, size * 0.025, size * 0.08, 1))
+        d = min(body, shackle)
+        d = max(d, -keyhole)
+        level = 0.95 if body < 0 else 0.8
+        return [level] * 3, coverage(d)
+    return size, size, shade
+
+
+def gear_shade(size, teeth=8):
+    def shade(px, py):
+        x, y = px - size / 2, py - size / 2
+        r, a = math.hypot(x, y), math.atan2(y, x)
+        # Square-ish teeth: a clipped sine of the angle around the rim.
+        tooth = clamp01(math.sin(a * teeth) * 2.5 + 0.5)
+        rim = size * (0.36 + 0.1 * tooth)
+        d = max(r - rim, size * 0.14 - r)
+        return [0.95] * 3, coverage(d)
+    return size, size, shade
+
+
+UI_TEXTURES = {
+    # Drawn near the size they are shown at, so the corners keep their radius on screen.
+    "ui/panel": panel_shade(768, 420, 28, 4),
+    "ui/button": button_shade(512, 150, 40, 13),
+    "ui/button-square": button_shade(160, 150, 28, 10),
+    "ui/star": star_shade(128),
+    "ui/coin": coin_shade(128),
+    "ui/lock": lock_shade(128),
+    "ui/gear": gear_shade(128),
+}
+
+
+def render_rgba(width, height, shade):
+    """Samples at pixel centres; transparent pixels keep their colour so that
+    filtering at an edge does not darken it."""
+    rows = []
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            colour, alpha = shade(x + 0.5, y + 0.5)
+            row += bytes(max(0, min(255, int(round(c * 255)))) for c in (*colour, alpha))
+        rows.append(bytes(row))
+    return png_bytes(width, height, rows, alpha=True)
+
+
 def main(argv):
     check = "--check" in argv
     stale = []
-    for name, shade in TEXTURES.items():
+    images = [(name, lambda shade=shade: render(shade)) for name, shade in TEXTURES.items()]
+    images += [(name, lambda sprite=sprite: render_rgba(*sprite)) for name, sprite in UI_TEXTURES.items()]
+    for name, draw in images:
         path = TEXTURE_DIR / f"{name}.png"
-        data = render(shade)
+        data = draw()
         if check:
             if not path.exists() or path.read_bytes() != data:
                 stale.append(path)

@@ -58,6 +58,7 @@ AudioDevice::AudioDevice(const std::string& assetRoot, std::string driver)
         [this](AudioSource& source, const std::string& clip) { onStarted(source, clip); });
     stoppedId_ = AudioSource::stopped().connect([this](AudioSource& source) { onStopped(source); });
     volumeId_ = AudioMixer::volumeChanged().connect([this](float) { applyMasterVolume(); });
+    sourceVolumeId_ = AudioSource::volumeChanged().connect([this](AudioSource& source) { onVolumeChanged(source); });
 }
 
 AudioDevice::~AudioDevice() {
@@ -65,6 +66,7 @@ AudioDevice::~AudioDevice() {
     AudioSource::started().disconnect(startedId_);
     AudioSource::stopped().disconnect(stoppedId_);
     AudioMixer::volumeChanged().disconnect(volumeId_);
+    AudioSource::volumeChanged().disconnect(sourceVolumeId_);
     Mix_HaltChannel(-1);
     clips_.reset();  // the chunks go before the device they were converted for
     Mix_CloseAudio();
@@ -118,6 +120,16 @@ int AudioDevice::freeChannel() {
 }
 
 void AudioDevice::onStopped(AudioSource& source) { halt(source, false); }
+
+// Only the source's own sound follows its volume; one-shots keep the level they started at.
+void AudioDevice::onVolumeChanged(const AudioSource& source) {
+    for (size_t c = 0; c < voices_.size(); ++c) {
+        Voice& voice = voices_[c];
+        if (voice.source.get() != &source || !voice.held) continue;
+        voice.volume = source.volume();
+        applyVolume(static_cast<int>(c));
+    }
+}
 
 void AudioDevice::halt(const AudioSource& source, bool heldOnly) {
     for (size_t c = 0; c < voices_.size(); ++c) {

@@ -52,6 +52,7 @@ private:
     static bool openOutput(std::string& error);
     void onStarted(AudioSource& source, const std::string& clip);
     void onStopped(AudioSource& source);
+    void onVolumeChanged(const AudioSource& source);
     void halt(const AudioSource& source, bool heldOnly);
     int freeChannel();
     void applyVolume(int channel) const;
@@ -64,6 +65,7 @@ private:
     int startedId_ = 0;
     int stoppedId_ = 0;
     int volumeId_ = 0;
+    int sourceVolumeId_ = 0;
 };
 
 }  // namespace sl

@@ -1,5 +1,8 @@
 #include "audio/AudioSource.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace sl {
 
 SL_REGISTER_COMPONENT(AudioSource)
@@ -30,6 +33,18 @@ Signal<AudioSource&, bool>& AudioSource::musicSwitched() {
 Signal<AudioSource&>& AudioSource::stopped() {
     static Signal<AudioSource&> s;
     return s;
+}
+
+Signal<AudioSource&>& AudioSource::volumeChanged() {
+    static Signal<AudioSource&> s;
+    return s;
+}
+
+void AudioSource::setVolume(float volume) {
+    const float clamped = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (clamped == volume_) return;
+    volume_ = clamped;
+    volumeChanged().emit(*this);
 }
 
 void AudioSource::onEnable() {

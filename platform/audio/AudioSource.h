@@ -22,6 +22,8 @@ public:
     const std::string& clip() const { return clip_; }
     bool loop() const { return loop_; }
     float volume() const { return volume_; }
+    // Takes effect at once on what the source is playing (clamped to 0..1).
+    void setVolume(float volume);
     bool isMusic() const { return music_; }
     int timesStarted() const { return timesStarted_; }
 
@@ -31,6 +33,8 @@ public:
     static Signal<AudioSource&, bool>& musicSwitched();
     // A source was stopped or switched off: whatever it plays must fall silent.
     static Signal<AudioSource&>& stopped();
+    // A source's volume changed while it may be playing.
+    static Signal<AudioSource&>& volumeChanged();
 
 private:
     std::string clip_;

@@ -43,7 +43,7 @@ void collectClips(const nlohmann::json& node, std::set<std::string>& clips) {
 }
 
 std::set<std::string> clipsTheGameNames() {
-    std::set<std::string> clips = {"ui/click", "music/loop", "engine/idle"};
+    std::set<std::string> clips = {"ui/click", "music/loop", "engine/idle", "engine/low", "engine/mid", "engine/high"};
     for (auto& entry : std::filesystem::directory_iterator(SL_GAME_ASSETS "/Scenes")) {
         if (entry.path().extension() != ".json") continue;
         std::ifstream in(entry.path());
@@ -160,6 +160,27 @@ TEST_F(AudioDeviceTest, SourceVolumeTimesMasterVolumeAppliesAtOnce) {
     AudioMixer::setMasterVolume(0.25f);
     effects.playOneShot("sfx/win");
     EXPECT_EQ(device->mixVolume(effects), 16) << "a new sound starts at the current master volume";
+}
+
+TEST_F(AudioDeviceTest, AVolumeChangeReachesTheSourcesOwnSoundAtOnceButNotItsOneShots) {
+    openScene();
+    AudioSource& ticker = source("/Ticker");  // its loop, as an engine or a crossfade changes it every frame
+    AudioSource& effects = source("/Effects");
+    ticker.play();
+    effects.playOneShot("sfx/win");  // volume 0.5: mixed at 64
+    AudioMixer::setMasterVolume(0.5f);
+    struct Case {
+        float set;
+        int mixed;  // at master volume 0.5
+    };
+    for (const Case& c : {Case{1, 64}, Case{0.25f, 16}, Case{0, 0}, Case{2, 64}, Case{-1, 0}, Case{0.5f, 32}}) {
+        ticker.setVolume(c.set);
+        EXPECT_TRUE(device->isPlaying(ticker)) << "a change of volume does not restart or stop it";
+        EXPECT_EQ(device->mixVolume(ticker), c.mixed) << "volume " << c.set;
+    }
+    EXPECT_EQ(ticker.volume(), 0.5f);
+    effects.setVolume(1);
+    EXPECT_EQ(device->mixVolume(effects), 32) << "a one-shot keeps the level it started at";
 }
 
 TEST_F(AudioDeviceTest, AMissingOrBadClipIsReportedByNameAndPlaysNothing) {
