@@ -38,8 +38,17 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return true;
 }
 
+// Browsers and opener programs differ beyond about 2000 characters; no link of ours
+// comes near it, so a longer one is bad data.
+constexpr std::size_t kMaxLinkLength = 2048;
+// How much of a refused link the log shows.
+constexpr std::size_t kLoggedLinkLength = 200;
+
 // Empty when the link may be opened, otherwise why not.
 std::string refusalReason(const std::string& url) {
+    if (url.size() > kMaxLinkLength)
+        return "it is " + std::to_string(url.size()) + " characters long, more than " +
+               std::to_string(kMaxLinkLength);
     for (const unsigned char c : url) {
         if (c <= 0x20 || c == 0x7f) return "it contains a space or a control character";
     }
@@ -57,9 +66,13 @@ std::string refusalReason(const std::string& url) {
     return {};
 }
 
-// The link as a JSON string, so that whatever it holds reads as one plain line.
+// The link as a JSON string, so that whatever it holds reads as one plain line; a
+// long one is cut short so that it cannot flood the log.
 std::string quoted(const std::string& url) {
-    return nlohmann::json(url).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const bool cut = url.size() > kLoggedLinkLength;
+    const std::string shown = nlohmann::json(cut ? url.substr(0, kLoggedLinkLength) : url)
+                                  .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return cut ? shown + "..." : shown;
 }
 
 // The opener runs on its own; a thread per launch waits for that one child, so it

@@ -11,8 +11,8 @@ namespace sl {
 class LinkOpener {
 public:
     // An empty link opens nothing ("No link to open" in the log). A link that is not
-    // http(s), names no host, or holds a space or a control character is refused with
-    // an error naming it. An accepted link is announced on opened() and then, while
+    // http(s), names no host, is longer than 2048 characters, or holds a space or a
+    // control character is refused with an error naming it (its first 200 characters). An accepted link is announced on opened() and then, while
     // launching is enabled, handed to the opener program as its one argument (no
     // shell), without waiting for it. Returns whether the link was accepted.
     static bool open(const std::string& url);

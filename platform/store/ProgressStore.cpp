@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -37,6 +38,19 @@ std::string errnoText(int error) { return std::generic_category().message(error)
 // With URIs enabled in the SQLite build, "file:..." and ":memory:" are not files; a
 // path starting with "/" or "./" always names a plain file.
 std::string plainFileName(const std::string& path) { return path.front() == '/' ? path : "./" + path; }
+
+// A read-only URI for path, every byte outside the plain set percent-encoded.
+std::string immutableUri(const std::string& path) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : plainFileName(path)) {
+        if (std::isalnum(c) || std::string_view("/._-~").find(char(c)) != std::string_view::npos)
+            uri += char(c);
+        else
+            uri += {'%', hex[c >> 4], hex[c & 15]};
+    }
+    return uri + "?immutable=1";
+}
 
 bool pathExists(const std::string& path) {
     std::error_code error;
@@ -199,6 +213,7 @@ void ProgressStore::attach() {
         std::string reason;
         switch (connect(reason)) {
         case Outcome::Opened:
+            checkWritable();
             return;
         case Outcome::Damaged:
             detach();
@@ -213,8 +228,12 @@ void ProgressStore::attach() {
             detach();
             const std::string cause = accessProblem(path_);
             if (!cause.empty()) log("progress store: " + path_ + ": " + reason);
-            runFromMemory("Your progress file " + path_ + " could not be opened (" + (cause.empty() ? reason : cause) +
-                          "); " + kNotSaved);
+            const std::string why = " (" + (cause.empty() ? reason : cause) + "); ";
+            if (loadWithoutWriting())
+                runFromMemory("Your progress file " + path_ + " cannot be saved to" + why +
+                              "your saved progress is shown, but " + kNotSaved);
+            else
+                runFromMemory("Your progress file " + path_ + " could not be opened" + why + kNotSaved);
             return;
         }
         }
@@ -285,6 +304,36 @@ int ProgressStore::loadValues() {
     }
     sqlite3_finalize(select);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A file that can be read but not written (a read-only file or folder) still shows the
+// player's progress; only what changes in this session is lost. Never creates a file.
+// SQLite cannot read a WAL file here without creating its index beside it, so it reads
+// the file as immutable; that is only right while no write-ahead log holds newer pages.
+bool ProgressStore::loadWithoutWriting() {
+    std::error_code error;
+    if (pathExists(path_ + "-wal") && std::filesystem::file_size(path_ + "-wal", error) != 0) return false;
+    const bool loaded = sqlite3_open_v2(immutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                        nullptr) == SQLITE_OK &&
+                        loadValues() == SQLITE_OK;
+    if (!loaded) values_.clear();
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return loaded;
+}
+
+// A disk that is full (or otherwise refuses writes) at start is found now, while the
+// boot screen can still say so, rather than at the player's first win. The connection
+// stays: values read fine, and writes succeed again once there is room.
+void ProgressStore::checkWritable() {
+    // The header's user version is ours and otherwise unused: rewriting it is a real,
+    // durable write that touches no progress key.
+    if (exec("PRAGMA user_version=1") == SQLITE_OK) return;
+    const std::string error = lastError();
+    log("progress store: " + path_ + " cannot be written: " + error);
+    problem_ = "Your progress cannot be saved right now (" + error +
+               "); this session's progress is kept while the game runs and saved once there is room.";
+    log(problem_);
 }
 
 void ProgressStore::detach() {

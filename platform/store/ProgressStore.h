@@ -9,8 +9,10 @@
 // write behind this one's in-memory values, it runs from memory instead.
 //
 // Nothing here throws. A file that cannot be used never stops the game: a damaged one
-// is moved aside (kept for the player, never replaced), one that cannot be opened is
-// left untouched, and either way problem() holds the text to show the player.
+// is moved aside (kept for the player, never replaced), one that cannot be opened for
+// writing is left untouched (its values still read when it can be read), one that
+// refuses a write at open (a full disk) stays in use, and each time problem() holds
+// the text to show the player.
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -64,6 +66,8 @@ private:
     Outcome checkHealth(std::string& reason);
     int prepareForWrites();
     int loadValues();
+    void checkWritable();
+    bool loadWithoutWriting();
     void detach();
     void startAfresh(const std::string& damage, const std::vector<std::string>& companions);
     void runFromMemory(std::string problem);

@@ -57,8 +57,11 @@ TEST_P(LinkValidationTest, OnlyWellFormedWebLinksAreAnnounced) {
         EXPECT_TRUE(opened.empty());
         const auto errors = log.at(LogLevel::Error);
         ASSERT_EQ(errors.size(), 1u) << log.all();
-        // Named as a JSON string, so control characters show escaped.
-        EXPECT_NE(errors[0].find(nlohmann::json(link.url).dump()), std::string::npos) << errors[0];
+        // Named as a JSON string, so control characters show escaped; a long link by
+        // its beginning only, so the line stays short.
+        const std::string named = nlohmann::json(link.url.substr(0, 100)).dump();
+        EXPECT_NE(errors[0].find(named.substr(0, named.size() - 1)), std::string::npos) << errors[0];
+        EXPECT_LT(errors[0].size(), 400u);
     }
 }
 
@@ -82,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"Newline", "https://example.com/\nevent quit", false},
                       LinkCase{"Nul", std::string("https://example.com/\0x", 21), false},
                       LinkCase{"Delete", "https://exa\x7fmple.com", false},
-                      LinkCase{"Escape", "https://example.com/\x1b[2J", false}),
+                      LinkCase{"Escape", "https://example.com/\x1b[2J", false},
+                      LinkCase{"LongestAccepted", "https://example.com/" + std::string(2048 - 20, 'a'), true},
+                      LinkCase{"OneTooLong", "https://example.com/" + std::string(2049 - 20, 'a'), false},
+                      LinkCase{"Huge", "https://example.com/" + std::string(1 << 20, 'a'), false},
+                      LinkCase{"ShellCommandInScheme", "$(reboot)https://example.com", false},
+                      LinkCase{"ShellMetacharactersInPath", "https://example.com/a;b|c&d$(e)`f`>g<h'i\"j", true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(LinkOpenerTest, EmptyLinkOpensNothing) {

@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"Truncated", "{\"token\": \"s3cret\",\n \"volume\": 0.5", "not valid JSON (line 2, column 15)"},
         BadFile{"BadLiteralAfterSecret", "{\"token\": \"s3cret\",\n  \"volume\": nope}", "(line 2, column 14)"},
         BadFile{"UnquotedSecret", "{\"token\": s3cret}", "(line 1, column 11)"},
+        BadFile{"NumberTooLarge", R"({"token": "s3cret", "volume": 1e999})", "not valid JSON (a number too large)"},
         BadFile{"TopLevelArray", "[\"s3cret\"]", "must hold a JSON object"},
         BadFile{"NullValue", R"({"token": "s3cret", "volume": null})", "key \"volume\" holds null"},
         BadFile{"ArrayValue", R"({"token": "s3cret", "volume": [1, 2]})", "key \"volume\" holds an array"},

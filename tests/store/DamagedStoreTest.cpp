@@ -56,6 +56,7 @@ struct DamageCase {
     Expect expect;
     const char* problemWords;  // what problem() must say
     bool asOrdinaryUser = false;
+    bool savedProgressShown = false;  // read from a file that cannot be written
 };
 
 const DamageCase kCases[] = {
@@ -102,7 +103,13 @@ const DamageCase kCases[] = {
          writeRealStore(path);
          makeReadOnly(folder);
      },
-     Expect::LeftInPlace, "cannot be written", true},
+     Expect::LeftInPlace, "cannot be written", true, true},
+    {"ReadOnlyFile",
+     [](auto&, auto& path) {
+         writeRealStore(path);
+         chmod(path.c_str(), 0444);
+     },
+     Expect::LeftInPlace, "the file cannot be written", true, true},
     {"ReadOnlyFolderWithoutStore", [](auto& folder, auto&) { makeReadOnly(folder); }, Expect::LeftInPlace,
      "cannot be written", true},
     {"GarbageInReadOnlyFolder",
@@ -152,7 +159,7 @@ TEST_P(DamagedStore, TheGameRunsOnAndThePlayerIsTold) {
 
     store->setInt("PlayedAfter", 1);
     EXPECT_EQ(store->getInt("PlayedAfter"), 1);
-    EXPECT_EQ(store->getInt("Entry1"), 0);
+    EXPECT_EQ(store->getString("Entry1"), c.savedProgressShown ? std::string(1000, 'b') : "") << "saved progress";
     EXPECT_NE(store->problem().find(c.problemWords), std::string::npos) << store->problem();
     if (!store->problem().empty()) {
         EXPECT_NE(std::find(logLines.begin(), logLines.end(), store->problem()), logLines.end()) << "logged too";

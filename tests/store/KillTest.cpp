@@ -7,7 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <random>
@@ -25,9 +29,14 @@ namespace {
 
 using test::TestFolder;
 
-constexpr int kKills = 150;
+// CI runs a short loop; scripts/soak-store.sh sets STORE_KILLS for the long one.
+constexpr int kDefaultKills = 300;
 constexpr int kMaxDelayMicros = 30000;
-constexpr int kRunStride = 1000000;  // each run numbers its keys from run * stride
+// Every run's writes are checked again this often (and after the last kill), so a
+// write lost by a later kill is still caught; the newest run is checked every time.
+constexpr int kFullCheckEvery = 100;
+constexpr int kRunStride = 100000;  // each run numbers its keys from run * stride
+constexpr int kMostKills = INT_MAX / kRunStride - 1;
 
 struct Writer {
     pid_t pid = -1;
@@ -89,15 +98,26 @@ struct CompletedRun {
     int last;  // last reported number; first - 1 when none was reported
 };
 
-void expectAllReportedWrites(const ProgressStore& store, const std::vector<CompletedRun>& runs) {
-    for (const CompletedRun& run : runs) {
-        for (int i = run.first; i <= run.last; ++i) {
-            const std::string number = std::to_string(i);
-            ASSERT_EQ(store.getInt("k" + number), i) << "write " << i << " was reported done";
-            if (i % 4 == 0) {
-                ASSERT_EQ(store.getString("s" + number), "text " + number);
-            }
+int killsWanted() {
+    const char* text = std::getenv("STORE_KILLS");
+    const int kills = text ? std::atoi(text) : kDefaultKills;
+    return kills > 0 ? std::min(kills, kMostKills) : kDefaultKills;
+}
+
+void expectReportedWrites(const ProgressStore& store, const CompletedRun& run) {
+    for (int i = run.first; i <= run.last; ++i) {
+        const std::string number = std::to_string(i);
+        ASSERT_EQ(store.getInt("k" + number), i) << "write " << i << " was reported done";
+        if (i % 4 == 0) {
+            ASSERT_EQ(store.getString("s" + number), "text " + number);
         }
+    }
+}
+
+void expectAllReportedWrites(const ProgressStore& store, const std::vector<CompletedRun>& runs, bool everyRun) {
+    for (size_t r = everyRun ? 0 : runs.size() - 1; r < runs.size(); ++r) {
+        expectReportedWrites(store, runs[r]);
+        if (::testing::Test::HasFatalFailure()) return;
     }
     const CompletedRun& latest = runs.back();
     if (latest.last >= latest.first) {
@@ -117,7 +137,8 @@ TEST(KillTest, KilledWritersLoseNoReportedWriteAndLeaveAStoreThatOpens) {
     int killsDuringWrites = 0;
     int writesReported = 0;
 
-    for (int round = 0; round < kKills; ++round) {
+    const int kills = killsWanted();
+    for (int round = 0; round < kills; ++round) {
         const int first = round * kRunStride;
         const Writer writer = startWriter(path, first);
         ASSERT_GT(writer.pid, 0) << "cannot start " << STORE_WRITER_PATH;
@@ -127,6 +148,7 @@ TEST(KillTest, KilledWritersLoseNoReportedWriteAndLeaveAStoreThatOpens) {
         waitpid(writer.pid, &status, 0);
         const std::vector<int> reported = reportedNumbers(readToEnd(writer.output));
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped on its own";
+        ASSERT_LT(reported.size(), size_t(kRunStride)) << "a run wrote into the next run's numbers";
         for (size_t i = 0; i < reported.size(); ++i) ASSERT_EQ(reported[i], first + static_cast<int>(i));
         runs.push_back({first, first + static_cast<int>(reported.size()) - 1});
         killsDuringWrites += reported.empty() ? 0 : 1;
@@ -138,10 +160,13 @@ TEST(KillTest, KilledWritersLoseNoReportedWriteAndLeaveAStoreThatOpens) {
         const auto store = ProgressStore::open(path);
         ASSERT_EQ(store->problem(), "") << "after kill " << round;
         ASSERT_TRUE(store->persistent());
-        expectAllReportedWrites(*store, runs);
+        const bool lastRound = round + 1 == kills;
+        expectAllReportedWrites(*store, runs, lastRound || (round + 1) % kFullCheckEvery == 0);
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(killsDuringWrites, 0) << "no kill landed after the writer had started writing";
+    std::printf("kills %d, kills during writes %d, writes reported %d\n", kills, killsDuringWrites, writesReported);
+    RecordProperty("kills", kills);
     RecordProperty("kills_during_writes", killsDuringWrites);
     RecordProperty("writes_reported", writesReported);
 }

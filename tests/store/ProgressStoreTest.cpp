@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <filesystem>
@@ -203,6 +204,36 @@ TEST(ProgressStore, AFailedWriteIsLoggedAndStillReadsBackInThisRun) {
     EXPECT_EQ(reopened->getInt("Before"), 1);
     EXPECT_EQ(reopened->getInt("After"), 2);
     EXPECT_EQ(reopened->getString("Big"), "");
+}
+
+TEST(ProgressStore, ADiskFullAtOpenIsToldAndWritesResumeOnceThereIsRoom) {
+    TestFolder folder;
+    const std::string path = folder.file("progress.db");
+    ProgressStore::open(path)->setInt("Coins", 30);
+    std::vector<std::string> logLines;
+    ProgressStore::setLogSink([&](const std::string& line) { logLines.push_back(line); });
+    {
+        std::unique_ptr<ProgressStore> store;
+        {
+            FileSizeLimit noRoom(0);
+            store = ProgressStore::open(path);
+            EXPECT_EQ(store->getInt("Coins"), 30) << "what was saved still reads";
+            EXPECT_NE(store->problem().find("cannot be saved right now"), std::string::npos) << store->problem();
+            EXPECT_TRUE(store->persistent());
+            store->setInt("Coins", 40);
+            EXPECT_EQ(store->getInt("Coins"), 40) << "held in memory";
+        }
+        EXPECT_NE(std::find(logLines.begin(), logLines.end(), store->problem()), logLines.end());
+        const auto saveFailures = std::count_if(logLines.begin(), logLines.end(), [](const std::string& line) {
+            return line.find("could not save \"Coins\"") != std::string::npos;
+        });
+        EXPECT_EQ(saveFailures, 1);
+        store->setInt("Coins", 50);
+    }
+    ProgressStore::setLogSink(nullptr);
+    const auto reopened = ProgressStore::open(path);
+    EXPECT_EQ(reopened->problem(), "");
+    EXPECT_EQ(reopened->getInt("Coins"), 50);
 }
 
 }  // namespace
