@@ -1,0 +1,75 @@
+#include "automation/ExplorationCommands.h"
+
+#include <string>
+
+#include "automation/CommandCall.h"
+#include "automation/CommandRegistry.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/Value.h"
+#include "physics/Collider.h"
+#include "ui/Button.h"
+#include "ui/UiInput.h"
+
+namespace sl {
+
+namespace {
+
+// A path as one console word: quoted when it would otherwise split.
+void appendWord(std::string& out, const std::string& path) {
+    out += out.empty() ? "" : " ";
+    out += path.find_first_of(" \"") == std::string::npos ? path : quoteJson(path);
+}
+
+bool interactable(const Button* button) {
+    return button && button->enabled() && button->isLive() && button->interactable();
+}
+
+// A press at the element's centre reaches its own interactable button: it is shown
+// and nothing covers it there.
+bool pressable(const UiLayout& layout, const UiElement& e) {
+    if (e.object->isPendingDestroy()) return false;
+    const glm::vec2 centre = e.screenCenter();
+    const UiHit hit = layout.hitTest(centre.x, centre.y);
+    return interactable(hit.button.get()) && hit.button->gameObject() == e.object;
+}
+
+// In draw order (topmost last).
+std::string buttons(UiInput& input) {
+    const UiLayout layout = input.layout();
+    std::string out;
+    for (const UiElement& e : layout.elements())
+        if (pressable(layout, e)) appendWord(out, e.object->path());
+    return out;
+}
+
+bool hasLiveTrigger(const GameObject& object) {
+    for (const Collider* c : object.getComponents<Collider>())
+        if (c->isTrigger() && c->enabled() && c->isLive()) return true;
+    return false;
+}
+
+void collectTriggers(const Scene& scene, std::string& out) {
+    scene.forEachObject([&](GameObject& o) {
+        if (!o.isPendingDestroy() && hasLiveTrigger(o)) appendWord(out, o.path());
+    });
+}
+
+// Objects with a live trigger volume, in scene order (the active scene's, then the
+// persistent objects').
+std::string triggers(CommandCall& c) {
+    std::string out;
+    collectTriggers(c.engine().activeScene(), out);
+    collectTriggers(c.engine().persistentScene(), out);
+    return out;
+}
+
+}  // namespace
+
+void ExplorationCommands::install(CommandRegistry& registry, UiInput& input) {
+    registry.add("get buttons", {"get buttons", 0, 0, [&input](CommandCall&) { return buttons(input); }});
+    registry.add("get triggers", {"get triggers", 0, 0, triggers});
+}
+
+}  // namespace sl
