@@ -12,6 +12,7 @@
 #include "audio/AudioDevice.h"
 #include "automation/AdCommands.h"
 #include "automation/Console.h"
+#include "automation/ExplorationCommands.h"
 #include "automation/PhysicsCommands.h"
 #include "automation/RenderCommands.h"
 #include "automation/ReviewCommands.h"
@@ -146,6 +147,7 @@ void GameApp::makeConsole() {
     console_ = std::make_unique<sl::Console>(*engine_, std::cout);
     sl::TweenCommands::install(console_->commands());
     sl::UiCommands::install(console_->commands(), *uiInput_);
+    sl::ExplorationCommands::install(console_->commands(), *uiInput_);
     sl::RenderCommands::install(console_->commands());
     sl::PhysicsCommands::install(console_->commands());
     sl::VehicleCommands::install(console_->commands());

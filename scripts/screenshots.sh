@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the game under a private Xvfb through its console and writes screenshots of
-# its screens to docs/screenshots/. Usage: scripts/screenshots.sh [build-dir]
+# its screens to docs/screenshots/. Usage: [SCREENSHOT_DISPLAY=:N] scripts/screenshots.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
@@ -9,7 +9,7 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=:$((90 + RANDOM % 900))
+display=${SCREENSHOT_DISPLAY:-:$((90 + RANDOM % 900))}  # a free display of your own, or a random one
 Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1
@@ -19,6 +19,11 @@ shot() { echo "screenshot $PWD/$out/$1.png"; }
   echo "frames 30";                  shot boot
   echo "wait 4.2";                   shot main
   echo "call Main.play";             echo "wait 0.5"; shot showroom
+  # Three vehicles: the one it opens on and two more by the arrows, then back to it.
+  shot showroom-9
+  echo "press /Canvas/CarPanel/NextArrow"; echo "wait 0.8"; shot showroom-0
+  for _ in 1 2 3; do echo "press /Canvas/CarPanel/BackArrow"; echo "wait 0.8"; done; shot showroom-7
+  echo "press /Canvas/CarPanel/NextArrow"; echo "wait 0.8"; echo "press /Canvas/CarPanel/NextArrow"; echo "wait 0.8"
   echo "call Main.selectCar";        echo "wait 2.2"; shot level-map
   echo "call Main.backLevelPanel";   echo "call Main.backCarPanel"
   echo "call Main.controls";         echo "wait 0.5"; shot settings

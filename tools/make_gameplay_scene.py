@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the level scene Assets/Scenes/GamePlay.json from tools/levels.json.
 
-Adding a level is adding an entry to levels.json and running this script; the
-level list, start positions and road texture numbers of the scene's controllers
-follow from the entries; every road surface wears the shared road material
+Adding a level is adding an entry to levels.json (its road texture number and its
+course as pieces, see course_builder.py) and running this script; the level list,
+start positions and road texture numbers of the scene's controllers follow from the
+entries, and each level's centre line goes to tools/generated/centrelines.json; every road surface wears the shared road material
 (Assets/Materials/road.json), whose texture the level loader swaps. Everything else (vehicles, cameras, panels)
 is the same for every level and built here.
 
@@ -15,18 +16,17 @@ import json
 import pathlib
 import sys
 
+import course_builder
+import vehicles
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 LEVELS_FILE = ROOT / "tools" / "levels.json"
 SCENE_FILE = ROOT / "Assets" / "Scenes" / "GamePlay.json"
+# Each level's centre line with its advised speeds, for drivers that are not people (tests, bots).
+CENTRE_LINES_FILE = ROOT / "tools" / "generated" / "centrelines.json"
 
 ROAD_MATERIAL = "road"
-VEHICLE_COUNT = 10
-VEHICLE_COLOURS = [
-    [0.9, 0.55, 0.1, 1], [0.8, 0.1, 0.1, 1], [0.1, 0.4, 0.85, 1], [0.15, 0.7, 0.25, 1], [0.95, 0.85, 0.1, 1],
-    [0.6, 0.2, 0.75, 1], [0.9, 0.9, 0.9, 1], [0.15, 0.15, 0.18, 1], [0.95, 0.45, 0.6, 1], [0.2, 0.75, 0.8, 1],
-]
-ROAD_WIDTH = 12
-RUN_OUT = 80  # road beyond the finish
+VEHICLE_COUNT = vehicles.COUNT
 WHITE = [1, 1, 1, 1]
 DARK = [0.1, 0.1, 0.15, 1]
 PANEL = [0.08, 0.1, 0.16, 0.9]
@@ -150,102 +150,25 @@ def vec(values, what, n=3):
     return [float(v) for v in values[:n]]
 
 
-def build_level(number, course, texture_count):
-    name = f"Level{number}"
-    where = f"level {number}"
-    length = course.get("length")
-    if not isinstance(length, (int, float)) or length <= 0:
-        raise DataError(f"{where}: length must be a positive number")
-    road = course.get("road")
-    if not isinstance(road, int) or not 1 <= road <= texture_count:
-        raise DataError(f"{where}: road must be a texture number from 1 to {texture_count}")
-
-    finish = course.get("finish")
-    if not isinstance(finish, (int, float)):
-        raise DataError(f"{where}: finish must be a distance along the road")
-    # The vehicle rolls on for a second after the finish before it is stopped.
-    length = max(float(length), finish + RUN_OUT)
-
-    children = [
-        obj("Start", position=[0, 0.5, 0], euler=[0, 0, 0]),
-        obj("Road", [box([ROAD_WIDTH, 1, length], [0.3, 0.3, 0.33, 1], material=ROAD_MATERIAL), comp("BoxCollider", size=[ROAD_WIDTH, 1, length])],
-            position=[0, -0.5, length / 2 - 10]),
-    ]
-
-    coins = [obj(f"Coin{i + 1}", [box([0.8, 0.8, 0.2], [1, 0.8, 0.1, 1]), volume([1.5, 2, 1.5])],
-                 [obj("Effect", [box([1.2, 1.2, 1.2], [1, 1, 0.6, 0.5])], active=False)],
-                 position=vec(c, f"{where} coin {i + 1}"), tag="Coin")
-             for i, c in enumerate(course.get("coins", []))]
-    if coins:
-        children.append(obj("Coins", children=coins))
-
-    checkpoints = []
-    for i, cp in enumerate(course.get("checkPoints", [])):
-        marker = [obj("Marker", [box([ROAD_WIDTH, 0.2, 0.5], [0.2, 0.9, 0.3, 1])], position=[0, 0.1, 0])] \
-            if cp.get("marker", True) else None
-        checkpoints.append(obj(f"CheckPoint{i + 1}", [volume([ROAD_WIDTH, 4, 2])], marker,
-                               position=[0, 0.5, float(cp["z"])], tag="CheckPoint"))
-    if checkpoints:
-        children.append(obj("CheckPoints", children=checkpoints))
-
-    fail_zones = [obj(f"FailZone{i + 1}", [volume([float(f.get("width", 30)), 4, 30]),
-                                           comp("failed", failpanel="/Canvas/FailPanel")],
-                      position=[0, -8, float(f["z"])])
-                  for i, f in enumerate(course.get("failZones", []))]
-    if fail_zones:
-        children.append(obj("FailZones", children=fail_zones))
-
-    for i, ball in enumerate(course.get("rollingBalls", [])):
-        children.append(build_hazard(f"Hazard{i + 1}", ball, f"{where} rolling ball {i + 1}"))
-
-    if "container" in course:
-        children.append(build_container(course["container"], where))
-
-    celebration = obj("Celebration", children=[obj(f"Burst{k}", [box([0.5, 0.5, 0.5], [1, 0.4, 0.8, 1])], active=False)
-                                               for k in range(3)], active=False, position=[0, 3, 0])
-    children.append(obj("Finish", [volume([ROAD_WIDTH + 4, 6, 2]),
-                                   comp("complete", complete_panel="/Canvas/WinPanel", lvlNumberWin="/Canvas/WinPanel/Level",
-                                        coinTxtWin="/Canvas/WinPanel/CoinsWon", particle_effect="Celebration")],
-                        [celebration, obj("Banner", [box([ROAD_WIDTH + 2, 0.6, 0.6], [0.95, 0.95, 0.95, 1])],
-                                          position=[0, 5, 0])],
-                        position=[0, 1, float(finish)]))
-    return obj(name, children=children, active=False)
+# The level's links into the shared canvas.
+LEVEL_UI = {"winPanel": "/Canvas/WinPanel", "winLevel": "/Canvas/WinPanel/Level", "winCoins": "/Canvas/WinPanel/CoinsWon",
+            "failPanel": "/Canvas/FailPanel"}
 
 
-def build_hazard(name, course, where):
-    path = [vec(p, f"{where} point {k + 1}") for k, p in enumerate(course.get("path", []))]
-    if not path:
-        raise DataError(f"{where}: the path needs at least one point")
-    gravity = bool(course.get("isGravity", False))
-    ball = obj("Ball", [comp("MeshRenderer", shape="sphere", size=[2, 2, 2], color=[0.45, 0.3, 0.2, 1], castShadow=True),
-                        comp("SphereCollider", radius=1.0), comp("Rigidbody", mass=200, isKinematic=True)],
-               active=gravity, position=vec(course["start"], f"{where} start"))
-    trigger_z = float(course["trigger"])
-    return obj(name, children=[
-        obj("Trigger", [volume([ROAD_WIDTH, 4, 3]),
-                        comp("RollingBall", cubes=[f"../Path/Point{k + 1}" for k in range(len(path))], ball="../Ball",
-                             isGravity=gravity, speed=float(course.get("speed", 10)))],
-            position=[0, 1, trigger_z]),
-        ball,
-        obj("Path", children=[obj(f"Point{k + 1}", position=p) for k, p in enumerate(path)]),
-    ])
-
-
-def build_container(course, where):
-    start, end = float(course["from"]), float(course["to"])
-    if end <= start:
-        raise DataError(f"{where}: the enclosed section must end after it starts")
-    length = end - start
-    mid = (start + end) / 2
-    wall = [0.5, 0.5, 0.55, 1]
-    return obj("Container", [volume([ROAD_WIDTH, 5, length]), comp("ContainerEnter")], [
-        obj("Roof", [box([ROAD_WIDTH + 1, 0.5, length], wall), comp("BoxCollider", size=[ROAD_WIDTH + 1, 0.5, length])],
-            position=[0, 3.2, 0]),
-        obj("WallLeft", [box([0.5, 4, length], wall), comp("BoxCollider", size=[0.5, 4, length])],
-            position=[-ROAD_WIDTH / 2 - 0.25, 1, 0]),
-        obj("WallRight", [box([0.5, 4, length], wall), comp("BoxCollider", size=[0.5, 4, length])],
-            position=[ROAD_WIDTH / 2 + 0.25, 1, 0]),
-    ], position=[0, 2, mid])
+def build_levels(levels, texture_count):
+    """The level roots and each level's centre line."""
+    roots, lines = [], []
+    for n, course in enumerate(levels):
+        road = course.get("road")
+        if not isinstance(road, int) or not 1 <= road <= texture_count:
+            raise DataError(f"level {n + 1}: road must be a texture number from 1 to {texture_count}")
+        try:
+            root, line = course_builder.build_level(n + 1, course, LEVEL_UI, ROAD_MATERIAL)
+        except course_builder.DataError as e:
+            raise DataError(str(e)) from None
+        roots.append(root)
+        lines.append(line)
+    return roots, lines
 
 
 def build_fly_through(levels):
@@ -263,15 +186,9 @@ def build_fly_through(levels):
 # ---- Vehicles and cameras ----
 
 def build_vehicle(index):
-    return obj(f"Car{index}", [
-        comp("Rigidbody", mass=800, drag=0.05),
-        comp("BoxCollider", size=[1.8, 0.6, 4.0], center=[0, 0.4, 0]),
-        comp("CarController"),
-        comp("Collectables", finishCam="FinishCam"),
-    ], [
-        obj("Body", [box([1.8, 0.8, 4], VEHICLE_COLOURS[index], shadow=True)], position=[0, 0.6, 0]),
-        obj("FinishCam", position=[7, 3, 9], euler=[12, 218, 0]),
-    ], active=False, tag="Player")
+    """The drivable vehicle (model, wheels, handling and engine sound from vehicles.py)."""
+    return vehicles.level_vehicle(index, [comp("Collectables", finishCam="FinishCam")],
+                                  [obj("FinishCam", position=[7, 3, 9], euler=[12, 218, 0])])
 
 
 def build_cameras():
@@ -443,7 +360,7 @@ def build_scene(data):
         raise DataError("levels.json: \"levels\" must be a non-empty list")
     if not isinstance(textures, list) or not textures or not all(isinstance(t, str) for t in textures):
         raise DataError("levels.json: \"roadTextures\" must be a non-empty list of texture names")
-    level_objects = [build_level(n + 1, course, len(textures)) for n, course in enumerate(levels)]
+    level_objects, centre_lines = build_levels(levels, len(textures))
     names = [f"Level{n + 1}" for n in range(len(levels))]
     loader = comp("LevelLoading",
                   levels=[f"/Levels/{n}" for n in names],
@@ -457,7 +374,7 @@ def build_scene(data):
                   levelTxt="/Canvas/StartPanel/LevelNumber", demoPanel="/Canvas/DemoPanel",
                   leftBtn="/Canvas/Hints/LeftHint", rightBtn="/Canvas/Hints/RightHint",
                   steering="/Canvas/Hints/SteeringHint", levelRoad="/LevelsData")
-    return {
+    return centre_lines, {
         "name": "GamePlay",
         "startOrder": ["LevelLoading", "GamePlay"],
         "objects": [
@@ -473,19 +390,46 @@ def build_scene(data):
     }
 
 
+def compact(value, indent=0):
+    """JSON with one object member a line, and lists of numbers (points, colours, paths) kept short."""
+    pad = " " * indent
+    flat = json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+    if len(flat) <= 100:
+        return flat
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = [f'{pad} {json.dumps(k, ensure_ascii=False)}: {compact(v, indent + 1)}' for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if all(not isinstance(v, (dict, list)) for v in value) or all(
+                isinstance(v, list) and all(not isinstance(x, (dict, list)) for x in v) for v in value):
+            return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+        if not value:
+            return "[]"
+        return "[\n" + ",\n".join(f"{pad} {compact(v, indent + 1)}" for v in value) + "\n" + pad + "]"
+    return json.dumps(value, ensure_ascii=False)
+
+
 def main(argv):
     try:
         data = json.loads(LEVELS_FILE.read_text())
-        text = json.dumps(build_scene(data), indent=1, ensure_ascii=False) + "\n"
+        centre_lines, scene = build_scene(data)
+        outputs = {SCENE_FILE: compact(scene) + "\n",
+                   CENTRE_LINES_FILE: compact({"comment": "Generated by tools/make_gameplay_scene.py: x, y, z and the "
+                                                          "advised speed (m/s) along each level's road.",
+                                               "levels": centre_lines}) + "\n"}
     except (OSError, json.JSONDecodeError, DataError, KeyError) as e:
         print(f"make_gameplay_scene: {LEVELS_FILE.name}: {e}", file=sys.stderr)
         return 2
     if "--check" in argv:
-        if SCENE_FILE.read_text() != text:
-            print(f"{SCENE_FILE} is out of date: run tools/make_gameplay_scene.py", file=sys.stderr)
-            return 1
-        return 0
-    SCENE_FILE.write_text(text)
+        stale = [path for path, text in outputs.items() if not path.exists() or path.read_text() != text]
+        for path in stale:
+            print(f"{path} is out of date: run tools/make_gameplay_scene.py", file=sys.stderr)
+        return 1 if stale else 0
+    for path, text in outputs.items():
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
     return 0
 
 

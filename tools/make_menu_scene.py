@@ -16,6 +16,9 @@ import json
 import pathlib
 import sys
 
+import vehicles
+from vehicles import part
+
 SCENE = pathlib.Path(__file__).resolve().parent.parent / "Assets" / "Scenes" / "Main.json"
 MAIN = "/Canvas"  # the object that carries Main
 CONTROLS = "/Canvas/ControlPanel"  # the one that carries Controls
@@ -57,11 +60,24 @@ def stretch(bottom=0.0, top=1.0):
     return rect(anchor=(0, bottom), anchor_max=(1, top), pivot=(0.5, 0.5), size=(0, 0))
 
 
-def image(color=WHITE, takes_presses=True):
+def image(color=WHITE, takes_presses=True, sprite=None):
     fields = {"color": color}
+    if sprite:
+        fields["sprite"] = sprite
     if not takes_presses:
         fields["raycastTarget"] = False
     return {"class": "Image", "fields": fields}
+
+
+def button_image(color, size):
+    """A raised, rounded button: the texture whose aspect suits its size, so its corners stay round."""
+    return image(color, sprite="ui/button" if size[0] / size[1] >= 1.8 else "ui/button-square")
+
+
+def panel_image(color, size, takes_presses=True):
+    """A rounded panel; every panel of the menu is wider than tall, as its texture is."""
+    assert size[0] > size[1], size
+    return image(color, takes_presses, "ui/panel")
 
 
 def text(value, size=32, color=WHITE, align="middle-center"):
@@ -117,7 +133,7 @@ def caption(name, value, pos, size, font=32, color=WHITE, align="middle-center",
 
 def push_button(name, title, pos, size, color, *bindings, font=34, ink=WHITE, anchor=(0.5, 0.5), pivot=None,
                 active=True, interactable=True, extra=()):
-    return obj(name, [rect(pos, size, anchor, pivot=pivot), image(color), button(*bindings, interactable=interactable),
+    return obj(name, [rect(pos, size, anchor, pivot=pivot), button_image(color, size), button(*bindings, interactable=interactable),
                       *extra], [label(title, font, ink)], active)
 
 
@@ -137,7 +153,7 @@ def in_house_ads():
     for name, link, title in ads:
         children.append(obj(name, [
             rect((340, -290), (480, 90)),
-            image([0.96, 0.96, 0.98, 1]),
+            button_image([0.96, 0.96, 0.98, 1], (480, 90)),
             {"class": "Tween", "fields": {"kind": "scale", "from": [0.8, 0.8, 1], "to": [1, 1, 1], "duration": 0.3,
                                           "ease": "outBack", "realTime": True}},
             button(bind("InHouseAd", link, target="..")),
@@ -152,18 +168,18 @@ def main_panel():
         caption("Title", "STUNTLINE", (60, 190), (620, 110), 92, WHITE, "middle-left", anchor=(0, 0.5)),
         caption("Subtitle", "Stunt driving on impossible tracks", (64, 120), (620, 44), 28, [1, 1, 1, 0.85],
                 "middle-left", anchor=(0, 0.5)),
-        obj("PlayBtn", [rect((60, 20), (430, 110), **left), image(ORANGE), button(bind("play"), count("PlayClick"))],
+        obj("PlayBtn", [rect((60, 20), (430, 110), **left), button_image(ORANGE, (430, 110)), button(bind("play"), count("PlayClick"))],
             [label("PLAY", 60)]),
-        obj("SettingsBtn", [rect((60, -85), (210, 72), **left), image(BLUE), button(bind("controls"), count("Settings"))],
+        obj("SettingsBtn", [rect((60, -85), (210, 72), **left), button_image(BLUE, (210, 72)), button(bind("controls"), count("Settings"))],
             [label("SETTINGS", 28)]),
         # The rate button until the player has rated; then the store page in its place.
-        obj("RateMain", [rect((280, -85), (210, 72), **left), image(GREEN),
+        obj("RateMain", [rect((280, -85), (210, 72), **left), button_image(GREEN, (210, 72)),
                          button(bind("showRatePanel"), bind("enableCloseBtn"), count("RateUs"))], [label("RATE US", 28)]),
-        obj("RateDummy", [rect((280, -85), (210, 72), **left), image(GREY), button(bind("rateUs"))],
+        obj("RateDummy", [rect((280, -85), (210, 72), **left), button_image(GREY, (210, 72)), button(bind("rateUs"))],
             [label("STORE PAGE", 28)], active=False),
-        obj("MoreGamesBtn", [rect((60, -170), (210, 72), **left), image(BLUE), button(bind("moreGames"), count("MoreGames"))],
+        obj("MoreGamesBtn", [rect((60, -170), (210, 72), **left), button_image(BLUE, (210, 72)), button(bind("moreGames"), count("MoreGames"))],
             [label("MORE GAMES", 28)]),
-        obj("PrivacyBtn", [rect((280, -170), (210, 72), **left), image(BLUE), button(bind("privacyPolicy"), count("Privacy"))],
+        obj("PrivacyBtn", [rect((280, -170), (210, 72), **left), button_image(BLUE, (210, 72)), button(bind("privacyPolicy"), count("Privacy"))],
             [label("PRIVACY", 28)]),
         in_house_ads(),
     ], active=False)
@@ -172,7 +188,7 @@ def main_panel():
 def car_panel():
     return obj("CarPanel", children=[
         caption("CarName", "", (110, -140), (600, 60), 46, WHITE, anchor=(0.5, 1)),
-        obj("PriceTag", [rect((110, -205), (240, 64), (0.5, 1)), image(GOLD, takes_presses=False)],
+        obj("PriceTag", [rect((110, -205), (240, 64), (0.5, 1)), image(GOLD, takes_presses=False, sprite="ui/button")],
             [caption("Price", "0", (0, 0), (240, 64), 36, INK)], active=False),
         push_button("BackArrow", "«", (90, 0), (110, 150), PANEL_EDGE, bind("previousCar"), bind("Next", False), count("SwitchCar"),
                     font=72, anchor=(0, 0.5)),
@@ -192,9 +208,9 @@ BUTTON_SIZE = (160, 136)
 
 def level_button(level, slot):
     pos = (BUTTON_X[slot % 5], BUTTON_Y[slot // 5])
-    return obj(f"Level{level}", [rect(pos, BUTTON_SIZE), image(WHITE), button(bind("selectLevel", level))], [
+    return obj(f"Level{level}", [rect(pos, BUTTON_SIZE), button_image(WHITE, BUTTON_SIZE), button(bind("selectLevel", level))], [
         # The next-level marker is the first child.
-        obj("Marker", [rect((0, -4), (150, 34), (0.5, 1), pivot=(0.5, 1)), image(ORANGE, takes_presses=False)],
+        obj("Marker", [rect((0, -4), (150, 34), (0.5, 1), pivot=(0.5, 1)), image(ORANGE, False, "ui/button")],
             [label("NEXT", 24)], active=False),
         label(str(level), 56, INK),
     ])
@@ -203,7 +219,7 @@ def level_button(level, slot):
 def lock(level, slot):
     """Covers its level's button and takes its presses."""
     pos = (BUTTON_X[slot % 5], BUTTON_Y[slot // 5])
-    return obj(f"Lock{level}", [rect(pos, BUTTON_SIZE), image(GREY)], [
+    return obj(f"Lock{level}", [rect(pos, BUTTON_SIZE), button_image(GREY, BUTTON_SIZE)], [
         label(str(level), 56, [0.55, 0.58, 0.65, 1]),
         caption("Locked", "LOCKED", (0, -46), (150, 34), 22, [0.8, 0.82, 0.88, 1]),
     ])
@@ -228,7 +244,7 @@ def level_panel():
     # Its back control is its own: no code shows it, so it shows with the map.
     return obj("LevelPanel", backdrop([0.06, 0.08, 0.13, 0.94], below_top_bar=True), [
         back_control("LevelBack", "« BACK", "backLevelPanel", active=True, over_top_bar=True),
-        obj("Frame", [rect((0, -40), (1140, 520)), image(PANEL, takes_presses=False), fade()], [
+        obj("Frame", [rect((0, -40), (1140, 520)), panel_image(PANEL, (1140, 520), takes_presses=False), fade()], [
             caption("Heading", "CHOOSE A LEVEL", (0, 205), (800, 70), 46),
             *[page(k) for k in range(PAGES)],
         ]),
@@ -274,7 +290,7 @@ def control_panel():
         "soundOn": "Frame/SoundOn", "soundOff": "Frame/SoundOff",
         "musicOn": "Frame/MusicOn", "musicOff": "Frame/MusicOff",
         "guiSound": "/Canvas/GuiSound"}}
-    frame = obj("Frame", [rect((0, -45), (800, 460)), image(PANEL, takes_presses=True), fade()], [
+    frame = obj("Frame", [rect((0, -45), (800, 460)), panel_image(PANEL, (800, 460)), fade()], [
         caption("Heading", "SETTINGS", (0, 190), (600, 64), 46),
         caption("SchemeCaption", "STEERING", (0, 125), (600, 40), 28, [1, 1, 1, 0.75]),
         scheme_button("Buttons", "BUTTONS", -250, "selectBtns"),
@@ -293,7 +309,7 @@ def control_panel():
 
 def quit_panel():
     return obj("QuitPanel", backdrop(DIM), [
-        obj("Frame", [rect((0, 0), (600, 320)), image(PANEL), fade()], [
+        obj("Frame", [rect((0, 0), (600, 320)), panel_image(PANEL, (600, 320)), fade()], [
             caption("Question", "LEAVE THE GAME?", (0, 75), (560, 70), 44),
             push_button("Yes", "QUIT", (-130, -70), (220, 84), RED, bind("quit"), count("Quits"), font=36),
             push_button("No", "STAY", (130, -70), (220, 84), GREEN, bind("quitNo"), count("QuitNo"), font=36),
@@ -305,7 +321,7 @@ def store_panel():
     # Its back control is its own so that it lies over every screen's, the map's included.
     return obj("StorePanel", backdrop(DIM, below_top_bar=True), [
         back_control("StoreBack", "« BACK", "closeStore", active=True, over_top_bar=True),
-        obj("Frame", [rect((0, -45), (660, 400)), image(PANEL), fade()], [
+        obj("Frame", [rect((0, -45), (660, 400)), panel_image(PANEL, (660, 400)), fade()], [
             caption("Heading", "FREE COINS", (0, 140), (600, 70), 50, GOLD),
             caption("Offer", "Watch a short video and get 100 coins.", (0, 65), (600, 50), 30),
             push_button("FreeCoins", "WATCH VIDEO  +100", (0, -35), (420, 96), ORANGE, bind("reward100Coins"), count("WatchForMoney"),
@@ -317,11 +333,11 @@ def store_panel():
 
 
 def rate_panel():
-    stars = [obj(f"Star{i}", [rect((-220 + 110 * i, 30), (88, 88)), image(UNLIT_STAR),
+    stars = [obj(f"Star{i}", [rect((-220 + 110 * i, 30), (88, 88)), image(UNLIT_STAR, sprite="ui/star"),
                              button(bind("starClicked", i))], [label(str(i + 1), 34, INK)])
              for i in range(STAR_COUNT)]
     return obj("RatePanel", backdrop(DIM), [
-        obj("Frame", [rect((0, -10), (720, 440)), image(PANEL), fade()], [
+        obj("Frame", [rect((0, -10), (720, 440)), panel_image(PANEL, (720, 440)), fade()], [
             caption("Heading", "ENJOYING STUNTLINE?", (0, 165), (620, 64), 44),
             caption("Ask", "Tap the stars to rate the game", (0, 110), (620, 44), 28, [1, 1, 1, 0.8]),
             *stars,
@@ -342,7 +358,7 @@ def rate_panel():
 
 def level_dummy_panel():
     return obj("LevelDummyPanel", backdrop(DIM), [
-        obj("Frame", [rect((0, 0), (600, 280)), image(PANEL)], [
+        obj("Frame", [rect((0, 0), (600, 280)), panel_image(PANEL, (600, 280))], [
             caption("Note", "More levels are on the way!", (0, 50), (560, 60), 36),
             push_button("Ok", "OK", (0, -70), (220, 84), GREEN, bind("closeLevelDummyPanel"), font=36),
         ]),
@@ -350,7 +366,7 @@ def level_dummy_panel():
 
 
 def internet_warning():
-    return obj("InternetWarning", [rect((0, 70), (560, 80), (0.5, 0)), image(RED, takes_presses=False), fade()],
+    return obj("InternetWarning", [rect((0, 70), (560, 80), (0.5, 0)), image(RED, False, "ui/button"), fade()],
                [label("No internet connection", 34)], active=False)
 
 
@@ -439,7 +455,7 @@ def review_dialog():
     target = "/ReviewDialog"
     return obj("ReviewDialog", [{"class": "Canvas"}, {"class": "ReviewDialog", "fields": {"panel": "Panel"}}], [
         obj("Panel", backdrop([0, 0, 0, 0.7]), [
-            obj("Box", [rect((0, 0), (640, 340)), image([0.96, 0.96, 0.98, 1])], [
+            obj("Box", [rect((0, 0), (640, 340)), panel_image([0.96, 0.96, 0.98, 1], (640, 340))], [
                 caption("Heading", "RATE THIS APP", (0, 110), (600, 60), 42, INK),
                 caption("Note", "The store's review screen opens here on a phone.", (0, 45), (600, 44), 26,
                         [0.3, 0.3, 0.36, 1]),
@@ -454,56 +470,10 @@ def review_dialog():
 
 # ---------------------------------------------------------------- showroom
 
-def part(name, shape, size, pos, color, euler=None, shadow=False):
-    fields = {"shape": shape, "size": list(size), "color": color}
-    if shadow:
-        fields["castShadow"] = True
-    o = {"name": name, "position": list(pos), "components": [{"class": "MeshRenderer", "fields": fields}]}
-    if euler:
-        o["euler"] = list(euler)
-    return o
-
-
-TYRE = [0.08, 0.08, 0.09, 1]
-GLASS = [0.15, 0.2, 0.28, 1]
-
-
-def vehicle(name, paint, body, cabin, wheel, cabin_offset=0.0, extras=()):
-    """A vehicle along z (front at +z) standing on its origin; body and cabin are box sizes."""
-    w, h, l = body
-    radius = wheel / 2
-    axle = l * 0.33
-    track = w / 2 - 0.05
-    parts = [part("Body", "box", body, (0, radius + h / 2 - 0.05, 0), paint, shadow=True),
-             part("Cabin", "box", cabin, (0, radius + h - 0.05 + cabin[1] / 2, cabin_offset), GLASS)]
-    for wheel_name, x, z in [("WheelFL", -track, axle), ("WheelFR", track, axle),
-                             ("WheelRL", -track, -axle), ("WheelRR", track, -axle)]:
-        parts.append(part(wheel_name, "cylinder", (wheel, 0.3, wheel), (x, radius, z), TYRE, euler=(0, 0, 90)))
-    parts += list(extras)
-    return {"name": name, "position": [1.5, -1, 0], "euler": [0, 120, 0], "active": False, "children": parts}
-
-
-# Ten distinct vehicles; 7 to 9 are the named ones (a cyber truck, a Ferrari-like, a Lamborghini-like).
-CARS = [
-    vehicle("Car0", [0.85, 0.15, 0.15, 1], (1.9, 0.6, 4.0), (1.6, 0.55, 2.0), 0.7, -0.2),  # hatchback
-    vehicle("Car1", [0.15, 0.45, 0.9, 1], (1.9, 0.55, 4.4), (1.6, 0.5, 2.2), 0.7, -0.3),  # saloon
-    vehicle("Car2", [0.2, 0.7, 0.3, 1], (2.0, 0.9, 4.2), (1.8, 0.75, 2.4), 0.85, -0.5),  # SUV
-    vehicle("Car3", [0.95, 0.75, 0.1, 1], (2.0, 0.7, 4.6), (1.8, 0.7, 1.5), 0.85, 0.9,  # pickup
-            extras=[part("Bed", "box", (1.9, 0.25, 1.9), (0, 1.2, -1.3), [0.3, 0.3, 0.3, 1])]),
-    vehicle("Car4", [0.6, 0.2, 0.75, 1], (1.8, 0.45, 3.6), (1.4, 0.4, 1.4), 0.65, -0.3,  # roadster
-            extras=[part("Spoiler", "box", (1.8, 0.08, 0.4), (0, 1.25, -1.7), [0.1, 0.1, 0.1, 1])]),
-    vehicle("Car5", [0.95, 0.95, 0.95, 1], (2.1, 1.3, 4.8), (2.0, 0.6, 4.0), 0.8, -0.2),  # van
-    vehicle("Car6", [1.0, 0.45, 0.1, 1], (1.7, 0.35, 3.0), (1.0, 0.45, 1.0), 1.0, -0.2,  # buggy
-            extras=[part("RollBar", "box", (1.4, 0.08, 0.08), (0, 1.6, -0.2), [0.15, 0.15, 0.15, 1])]),
-    vehicle("Car7", [0.72, 0.74, 0.76, 1], (2.1, 0.85, 4.8), (1.9, 0.55, 2.6), 0.9, -0.4,  # cyber truck
-            extras=[part("Wedge", "box", (1.9, 0.08, 2.8), (0, 1.85, 0.2), [0.72, 0.74, 0.76, 1],
-                         euler=(-12, 0, 0))]),
-    vehicle("Car8", [0.8, 0.05, 0.05, 1], (2.0, 0.5, 4.5), (1.5, 0.42, 1.7), 0.72, -0.4,  # Ferrari-like
-            extras=[part("Nose", "sphere", (1.6, 0.4, 1.4), (0, 0.7, 1.9), [0.8, 0.05, 0.05, 1])]),
-    vehicle("Car9", [0.35, 0.85, 0.1, 1], (2.2, 0.45, 4.6), (1.5, 0.35, 1.6), 0.74, -0.2,  # Lamborghini-like
-            extras=[part("Wing", "box", (2.0, 0.06, 0.5), (0, 1.3, -2.0), [0.1, 0.1, 0.1, 1])]),
-]
-CARS[9]["active"] = True  # on display behind the main screen until the showroom opens
+DISPLAY_SPOT = (1.5, -1, 0)
+# Vehicle 9 stands on display behind the main screen until the showroom opens.
+CARS = [vehicles.showroom_vehicle(i, DISPLAY_SPOT, (0, 120, 0), active=i == vehicles.COUNT - 1)
+        for i in range(vehicles.COUNT)]
 
 
 # ---------------------------------------------------------------- the scene
@@ -520,7 +490,7 @@ def scene():
             review_dialog(),
             obj("CounterManager", [{"class": "CounterManager"}]),
             {"name": "Camera", "position": [0, 2.5, -9], "euler": [12, 0, 0], "components": [
-                {"class": "Camera", "fields": {"skyTop": [0.25, 0.45, 0.85, 1], "skyBottom": [0.95, 0.75, 0.55, 1]}}]},
+                {"class": "Camera", "fields": {"skyTop": [0.16, 0.4, 0.86, 1], "skyBottom": [0.72, 0.86, 0.98, 1]}}]},
             {"name": "Sun", "euler": [50, -30, 0], "components": [
                 {"class": "Light", "fields": {"color": [1, 0.96, 0.9, 1], "intensity": 1,
                                               "ambient": [0.35, 0.38, 0.45, 1]}}]},

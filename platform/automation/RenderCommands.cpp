@@ -1,12 +1,19 @@
 #include "automation/RenderCommands.h"
 
+#include <chrono>
+#include <cmath>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "automation/ArgumentParser.h"
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
 #include "automation/CommandRegistry.h"
 #include "core/ClassInfo.h"
+#include "core/Engine.h"
 #include "render/Camera.h"
+#include "render/FramePacer.h"
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
 #include "render/Renderer.h"
@@ -39,11 +46,53 @@ std::string materialTexture(CommandCall& c) {
     }
 }
 
-std::string screenshot(CommandCall& c) {
+Renderer& windowRenderer() {
     Renderer* renderer = Renderer::current();
     if (!renderer) throw CommandError("there is no window in headless mode");
+    return *renderer;
+}
+
+std::string screenshot(CommandCall& c) {
     std::string error;
-    if (!renderer->screenshot(c.arg(0).text, error)) throw CommandError(error);
+    if (!windowRenderer().screenshot(c.arg(0).text, error)) throw CommandError(error);
+    return {};
+}
+
+double rounded(double ms) { return std::round(ms * 1000) / 1000; }
+
+std::string frameTimes(CommandCall&) {
+    const FrameTimes::Summary s = windowRenderer().frameTimes().take();
+    return nlohmann::json{{"frames", s.frames},
+                          {"work-median-ms", rounded(s.workMedian)},
+                          {"work-p99-ms", rounded(s.workP99)},
+                          {"work-max-ms", rounded(s.workMax)},
+                          {"interval-median-ms", rounded(s.intervalMedian)},
+                          {"interval-p99-ms", rounded(s.intervalP99)},
+                          {"interval-max-ms", rounded(s.intervalMax)}}
+        .dump();
+}
+
+std::string rendererInfo(CommandCall&) {
+    Renderer& r = windowRenderer();
+    nlohmann::json info{{"renderer", r.glRendererName()}, {"version", r.glVersion()}};
+    const auto first = r.firstPresent();
+    info["first-present-s"] =
+        first ? nlohmann::json(std::chrono::duration<double>(first->time_since_epoch()).count()) : nlohmann::json();
+    return info.dump();
+}
+
+// Frames in real time, as the windowed game runs them: each lasts the real time
+// since the one before, and they are paced to the target frame rate.
+std::string play(CommandCall& c) {
+    windowRenderer();  // a window's game only
+    Engine& engine = c.engine();
+    const double seconds = ArgumentParser::number(c.arg(0), "S", 0, 3600);
+    FramePacer pacer;
+    const auto end = FramePacer::Clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        engine.runFrame(pacer.beginFrame(engine.frameSeconds()));
+        pacer.waitForNext(engine.frameSeconds());
+    } while (FramePacer::Clock::now() < end);
     return {};
 }
 
@@ -51,6 +100,9 @@ std::string screenshot(CommandCall& c) {
 
 void RenderCommands::install(CommandRegistry& registry) {
     registry.add("screenshot", {"screenshot FILE", 1, 1, screenshot});
+    registry.add("get frame-times", {"get frame-times", 0, 0, frameTimes});
+    registry.add("get renderer-info", {"get renderer-info", 0, 0, rendererInfo});
+    registry.add("play", {"play S", 1, 1, play});
     registry.add("get camera", {"get camera OBJ", 1, 1, switchedOn<Camera>});
     registry.add("get renderer", {"get renderer OBJ", 1, 1, switchedOn<MeshRenderer>});
     registry.add("get texture", {"get texture REF.field", 1, 1, materialTexture});

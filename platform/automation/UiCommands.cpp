@@ -34,9 +34,11 @@ std::string tapAt(UiInput& input, float x, float y) {
 
 std::string press(UiInput& input, CommandCall& c) {
     GameObject& o = object(c);
-    const UiElement* element = input.layout().find(o);
+    const UiLayout layout = input.layout();  // the element points into it
+    const UiElement* element = layout.find(o);
     if (!element) throw CommandError(o.path() + " is not a shown UI element");
-    return tapAt(input, element->rect.centerX(), element->rect.centerY());
+    const glm::vec2 centre = element->screenCenter();
+    return tapAt(input, centre.x, centre.y);
 }
 
 std::string tap(UiInput& input, CommandCall& c) {
@@ -44,6 +46,16 @@ std::string tap(UiInput& input, CommandCall& c) {
     const auto x = float(ArgumentParser::number(c.arg(0), "X", -limit, limit));
     const auto y = float(ArgumentParser::number(c.arg(1), "Y", -limit, limit));
     return tapAt(input, x, y);
+}
+
+// Where the element's centre shows, in window pixels: what a real pointer aims at.
+std::string center(UiInput& input, CommandCall& c) {
+    GameObject& o = object(c);
+    const UiLayout layout = input.layout();  // the element points into it
+    const UiElement* element = layout.find(o);
+    if (!element) throw CommandError(o.path() + " is not a shown UI element");
+    const glm::vec2 p = element->screenCenter();
+    return formatFloat(p.x) + " " + formatFloat(p.y);
 }
 
 std::string text(CommandCall& c) { return quoteJson(componentOf<Text>(object(c)).text()); }
@@ -65,6 +77,7 @@ std::string fill(CommandCall& c) { return formatFloat(componentOf<Image>(object(
 void UiCommands::install(CommandRegistry& registry, UiInput& input) {
     registry.add("press", {"press OBJ", 1, 1, [&input](CommandCall& c) { return press(input, c); }});
     registry.add("tap", {"tap X Y", 2, 2, [&input](CommandCall& c) { return tap(input, c); }});
+    registry.add("get ui-center", {"get ui-center OBJ", 1, 1, [&input](CommandCall& c) { return center(input, c); }});
     registry.add("get text", {"get text OBJ", 1, 1, text});
     registry.add("get color", {"get color OBJ", 1, 1, color});
     registry.add("get fill", {"get fill OBJ", 1, 1, fill});

@@ -67,7 +67,7 @@ nlohmann::json SceneLoader::readJson(const std::string& file) {
     text << in.rdbuf();
     try {
         return nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // parse_error, or out_of_range for 1e999
         fault(file, "", std::string("not valid JSON: ") + e.what());
     }
 }

@@ -72,6 +72,10 @@ bool Settings::load(const std::string& file, std::string& error) {
         // may be a secret.
         error = "settings file " + file + " is not valid JSON (" + positionOf(text, e.byte) + ")";
         return false;
+    } catch (const nlohmann::json::exception&) {
+        // A number beyond a double (1e999) comes as out_of_range, with no position.
+        error = "settings file " + file + " is not valid JSON (a number too large)";
+        return false;
     }
     if (!root.is_object()) {
         error = "settings file " + file + " must hold a JSON object of settings";

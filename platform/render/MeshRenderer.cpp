@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "core/DebugLog.h"
+
 namespace sl {
 
 SL_REGISTER_COMPONENT(MeshRenderer)
@@ -12,17 +14,59 @@ void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
         .field("color", &MeshRenderer::color_)
         .field("texture", &MeshRenderer::texture_)
         .field("material", &MeshRenderer::material_)
-        .field("castShadow", &MeshRenderer::castShadow_);
+        .field("castShadow", &MeshRenderer::castShadow_)
+        .field("path", &MeshRenderer::path_)
+        .field("width", &MeshRenderer::width_)
+        .field("bank", &MeshRenderer::bank_)
+        .field("thickness", &MeshRenderer::thickness_);
+}
+
+StripInput MeshRenderer::stripInput() const { return {path_, width_, bank_, thickness_}; }
+
+void MeshRenderer::setStrip(const StripInput& strip) {
+    shape_ = MeshShape::Strip;
+    path_ = strip.path, width_ = strip.width, bank_ = strip.bank, thickness_ = strip.thickness;
+    ownMesh_.reset();
+    built_ = false;
+}
+
+const std::shared_ptr<const MeshData>& MeshRenderer::ownMesh() const {
+    if (shape_ != MeshShape::Strip || built_) return ownMesh_;
+    built_ = true;
+    const StripInput in = stripInput();
+    if (const std::string problem = StripGeometry::problem(in); !problem.empty()) {
+        DebugLog::error("MeshRenderer on " + gameObject()->path() + ": " + problem);
+        return ownMesh_;
+    }
+    auto mesh = std::make_shared<MeshData>(MeshBuilder::strip(in));
+    ownMin_ = Vec3(std::numeric_limits<float>::max());
+    ownMax_ = -ownMin_;
+    for (const MeshVertex& v : mesh->vertices) ownMin_ = glm::min(ownMin_, v.position), ownMax_ = glm::max(ownMax_, v.position);
+    ownMesh_ = std::move(mesh);
+    return ownMesh_;
+}
+
+void MeshRenderer::localBounds(Vec3& min, Vec3& max) const {
+    if (shape_ == MeshShape::Strip) {
+        if (ownMesh())
+            min = ownMin_, max = ownMax_;
+        else
+            min = max = Vec3(0);
+        return;
+    }
+    max = size_ * 0.5f;
+    if (shape_ == MeshShape::Plane) max.y = 0;
+    min = -max;
 }
 
 void MeshRenderer::worldBounds(Vec3& min, Vec3& max) const {
     const glm::mat4 m = gameObject()->worldMatrix();
-    Vec3 half = size_ * 0.5f;
-    if (shape_ == MeshShape::Plane) half.y = 0;
+    Vec3 lo, hi;
+    localBounds(lo, hi);
     min = Vec3(std::numeric_limits<float>::max());
     max = -min;
     for (int i = 0; i < 8; ++i) {
-        const Vec3 corner((i & 1 ? 1 : -1) * half.x, (i & 2 ? 1 : -1) * half.y, (i & 4 ? 1 : -1) * half.z);
+        const Vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
         const Vec3 w(m * glm::vec4(corner, 1));
         min = glm::min(min, w);
         max = glm::max(max, w);

@@ -3,12 +3,15 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <cstdio>
 #include <vector>
 
+#include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "render/GpuMesh.h"
 #include "render/PixelRows.h"
 #include "render/ShaderProgram.h"
+#include "render/ShadowMap.h"
 #include "render/TextureCache.h"
 #include "render/UiRenderer.h"
 #include "render/Window.h"
@@ -40,14 +43,17 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<Window> window) : engine_(eng
 }
 
 Renderer::~Renderer() {
+    logFrameTimes();
     if (inputHook_) engine_.phase(FramePhase::Input).disconnect(inputHook_);
     if (renderHook_) engine_.phase(FramePhase::Render).disconnect(renderHook_);
     // GL objects go while the context still exists.
     ui_.reset();
     meshes_.clear();
+    ownMeshes_.clear();
     shadowDisc_.reset();
     textures_.reset();
-    sky_.reset(), lit_.reset(), shadow_.reset();
+    shadowMap_.reset();
+    sky_.reset(), lit_.reset(), shadow_.reset(), depth_.reset();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
     window_.reset();
@@ -57,8 +63,10 @@ Renderer::~Renderer() {
 bool Renderer::init(std::string& error) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glRendererName_ = name ? name : "unknown";
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    glVersion_ = version ? version : "unknown";
     if (!(sky_ = ShaderProgram::build("sky", error)) || !(lit_ = ShaderProgram::build("lit", error)) ||
-        !(shadow_ = ShaderProgram::build("shadow", error)))
+        !(shadow_ = ShaderProgram::build("shadow", error)) || !(depth_ = ShaderProgram::build("depth", error)))
         return false;
     ui_ = UiRenderer::create(error);
     if (!ui_) return false;
@@ -66,12 +74,36 @@ bool Renderer::init(std::string& error) {
     glGenVertexArrays(1, &emptyVertexArray_);
     glGenBuffers(1, &instanceBuffer_);
     shadowDisc_ = std::make_unique<GpuMesh>(MeshBuilder::plane({2, 0, 2}), instanceBuffer_);
-    inputHook_ = engine_.phase(FramePhase::Input).connect([this](double) { window_->pumpEvents(); });
+    inputHook_ = engine_.phase(FramePhase::Input).connect([this](double) {
+        frameStart_ = std::chrono::steady_clock::now();
+        window_->pumpEvents();
+    });
     renderHook_ = engine_.phase(FramePhase::Render).connect([this](double) {
         draw();
-        window_->present();
+        presentAndRecord();
     });
     return true;
+}
+
+// One line at the end of a windowed session, so that the pacing of a normal run can
+// be read without any flag.
+void Renderer::logFrameTimes() {
+    const FrameTimes::Summary s = frameTimes_.take();
+    if (s.frames < 2) return;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "frames: %zu presented; work median %.2f ms, p99 %.2f ms; interval median %.2f ms, p99 %.2f ms",
+                  s.frames, s.workMedian, s.workP99, s.intervalMedian, s.intervalP99);
+    DebugLog::log(line);
+}
+
+void Renderer::presentAndRecord() {
+    window_->present();
+    const auto now = std::chrono::steady_clock::now();
+    const double work = std::chrono::duration<double>(now - frameStart_).count();
+    frameTimes_.add(work, firstPresent_ ? std::chrono::duration<double>(now - lastPresent_).count() : -1);
+    if (!firstPresent_) firstPresent_ = now;
+    lastPresent_ = now;
 }
 
 void Renderer::draw() {
@@ -84,21 +116,27 @@ void Renderer::draw() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.hasCamera) {
-        drawSky(view);
+        if (view.shadowKind == ShadowKind::Map) drawShadowMap(view, size);
+        // The sky goes after the meshes, at the far plane, so it only shades what they leave uncovered.
         drawMeshes(view);
+        drawSky(view);
         drawShadows(view);
     }
-    stats_.drawCalls += ui_->draw(engine_, float(size.x), float(size.y));
+    stats_.drawCalls += ui_->draw(engine_, float(size.x), float(size.y), *textures_);
 }
 
 void Renderer::drawSky(const SceneView& view) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     sky_->use();
     sky_->set("uSkyTop", view.skyTop);
     sky_->set("uSkyBottom", view.skyBottom);
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
     ++stats_.drawCalls;
 }
 
@@ -107,10 +145,53 @@ void Renderer::uploadInstances(const std::vector<MeshInstance>& instances) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(MeshInstance)), instances.data(), GL_STREAM_DRAW);
 }
 
-GpuMesh& Renderer::mesh(MeshShape shape, const Vec3& size) {
-    auto& slot = meshes_[MeshKey{shape, size, {}}];
-    if (!slot) slot = std::make_unique<GpuMesh>(MeshBuilder::build(shape, size), instanceBuffer_);
+GpuMesh& Renderer::mesh(const MeshKey& key) {
+    if (key.ownMesh) {
+        OwnGpuMesh& own = ownMeshes_[key.ownMesh.get()];
+        // The same address may hold a newer mesh once an older one was freed.
+        if (!own.gpu || own.source.lock() != key.ownMesh) {
+            own.source = key.ownMesh;
+            own.gpu = std::make_unique<GpuMesh>(*key.ownMesh, instanceBuffer_);
+        }
+        return *own.gpu;
+    }
+    auto& slot = meshes_[MeshKey{key.shape, key.size, {}}];
+    if (!slot) slot = std::make_unique<GpuMesh>(MeshBuilder::build(key.shape, key.size), instanceBuffer_);
     return *slot;
+}
+
+ShadowMap* Renderer::shadowMap() {
+    if (!shadowMap_ && !shadowMapFailed_) {
+        std::string error;
+        shadowMap_ = ShadowMap::create(SceneView::shadowMapSize, error);
+        if (!shadowMap_) DebugLog::warning(error + "; shadows are left out");
+        shadowMapFailed_ = !shadowMap_;
+    }
+    return shadowMap_.get();
+}
+
+void Renderer::drawShadowMap(const SceneView& view, const glm::ivec2& windowSize) {
+    ShadowMap* map = shadowMap();
+    if (!map) return;
+    map->beginWriting();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    // Pushed back a little, so that lit surfaces do not shadow themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2);
+    depth_->use();
+    depth_->set("uViewProjection", view.lightViewProjection);
+    for (const auto& [key, instances] : view.casters) {
+        GpuMesh& m = mesh(key);
+        uploadInstances(instances);
+        m.draw(instances.size());
+        ++stats_.drawCalls;
+        stats_.triangles += m.triangleCount() * instances.size();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowSize.x, windowSize.y);
 }
 
 void Renderer::drawMeshes(const SceneView& view) {
@@ -129,9 +210,16 @@ void Renderer::drawMeshes(const SceneView& view) {
     lit_->set("uFogColor", view.skyBottom);
     lit_->set("uFogRange", view.fogRange);
     lit_->set("uTexture", 0);
+    const bool mapped = view.shadowKind == ShadowKind::Map && shadowMap_;
+    lit_->set("uShadowMap", 1);
+    lit_->set("uShadowStrength", mapped ? shadowStrength : 0.0f);
+    lit_->set("uLightViewProjection", view.lightViewProjection);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, mapped ? shadowMap_->texture() : 0);
     glActiveTexture(GL_TEXTURE0);
+    std::erase_if(ownMeshes_, [](const auto& entry) { return entry.second.source.expired(); });
     for (const auto& [key, instances] : view.batches) {
-        GpuMesh& m = mesh(key.shape, key.size);
+        GpuMesh& m = mesh(key);
         glBindTexture(GL_TEXTURE_2D, textures_->get(key.texture));
         lit_->set("uTiling", key.tiling);
         uploadInstances(instances);

@@ -1,9 +1,11 @@
 #pragma once
 // The GL renderer of a windowed run. Each frame, in the engine's Render phase, it
-// clears to the drawing camera's sky, draws every live, enabled MeshRenderer lit by
+// draws every live, enabled MeshRenderer of the drawing camera's view lit by
 // the scene's light and tinted by fog (one instanced draw call per shape, size,
-// texture and tiling), lays contact shadows under the casters, draws the UI on top and
-// presents. Window events are pumped in the Input phase.
+// texture and tiling), shades them with the light's shadows (contact discs under the
+// casters, or a shadow map rendered from the light first), fills what is left with
+// the camera's sky, draws the UI on top and presents, timing each frame (frameTimes()).
+// Window events are pumped in the Input phase.
 //
 // Headless runs create none of this: no SDL video, no GL.
 //
@@ -11,10 +13,13 @@
 //   if (!renderer && !engine.options().headless) report(error);
 //
 // The renderer must go before the engine does.
+#include <chrono>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "render/FrameTimes.h"
 #include "render/SceneView.h"
 
 namespace sl {
@@ -22,6 +27,7 @@ namespace sl {
 class Engine;
 class GpuMesh;
 class ShaderProgram;
+class ShadowMap;
 class TextureCache;
 class UiRenderer;
 class Window;
@@ -50,29 +56,52 @@ public:
 
     Window& window() { return *window_; }
     const std::string& glRendererName() const { return glRendererName_; }
+    const std::string& glVersion() const { return glVersion_; }
     const FrameStats& lastFrame() const { return stats_; }
+    // Every presented frame's timing since the last take.
+    FrameTimes& frameTimes() { return frameTimes_; }
+    // When the first frame's swap returned (steady clock, which is the system's
+    // monotonic clock, so another process can compare it with its own); none before.
+    std::optional<std::chrono::steady_clock::time_point> firstPresent() const { return firstPresent_; }
 
 private:
     Renderer(Engine& engine, std::unique_ptr<Window> window);
     bool init(std::string& error);
     void drawSky(const SceneView& view);
+    void drawShadowMap(const SceneView& view, const glm::ivec2& windowSize);
+    ShadowMap* shadowMap();  // made on first use
     void drawMeshes(const SceneView& view);
     void drawShadows(const SceneView& view);
+    void presentAndRecord();
+    void logFrameTimes();
     void uploadInstances(const std::vector<MeshInstance>& instances);
-    GpuMesh& mesh(MeshShape shape, const Vec3& size);
+    GpuMesh& mesh(const MeshKey& key);
 
     Engine& engine_;
     std::unique_ptr<Window> window_;
-    std::unique_ptr<ShaderProgram> sky_, lit_, shadow_;
+    std::unique_ptr<ShaderProgram> sky_, lit_, shadow_, depth_;
+    std::unique_ptr<ShadowMap> shadowMap_;
+    bool shadowMapFailed_ = false;
+    // How much of the sunlight a mapped shadow takes away.
+    static constexpr float shadowStrength = 0.75f;
     std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<UiRenderer> ui_;
     std::map<MeshKey, std::unique_ptr<GpuMesh>> meshes_;
+    // Renderers' own meshes (strips), uploaded once each; dropped when their renderer lets go.
+    struct OwnGpuMesh {
+        std::weak_ptr<const MeshData> source;
+        std::unique_ptr<GpuMesh> gpu;
+    };
+    std::map<const MeshData*, OwnGpuMesh> ownMeshes_;
     std::unique_ptr<GpuMesh> shadowDisc_;
     unsigned emptyVertexArray_ = 0;
     unsigned instanceBuffer_ = 0;
     int inputHook_ = 0, renderHook_ = 0;
-    std::string glRendererName_;
+    std::string glRendererName_, glVersion_;
     FrameStats stats_;
+    FrameTimes frameTimes_;
+    std::chrono::steady_clock::time_point frameStart_{}, lastPresent_{};
+    std::optional<std::chrono::steady_clock::time_point> firstPresent_;
 };
 
 }  // namespace sl

@@ -1,5 +1,7 @@
 #include "render/SceneView.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/Engine.h"
@@ -43,6 +45,7 @@ void addLight(SceneView& v, const Engine& engine) {
         v.toLight = -glm::normalize(light->gameObject()->forward());
         v.lightColor = rgb(light->color()) * light->intensity();
         v.ambient = rgb(light->ambient());
+        v.shadowKind = light->shadows();
         return;
     }
 }
@@ -57,6 +60,21 @@ void addCamera(SceneView& v, const Camera& camera, float aspect) {
 }
 
 }  // namespace
+
+glm::mat4 SceneView::lightBox(const Vec3& focus, const Vec3& toLight) {
+    const Vec3 dir = glm::normalize(toLight);
+    // Any up that is not along the light will do; the box is square.
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const glm::mat4 turn = glm::lookAt(Vec3(0), -dir, up);
+    // Snapped in the light's own plane: whole texels only.
+    const float texel = 2 * shadowReach / float(shadowMapSize);
+    Vec3 local = Vec3(turn * glm::vec4(focus, 1));
+    local.x = std::round(local.x / texel) * texel;
+    local.y = std::round(local.y / texel) * texel;
+    const Vec3 centre = Vec3(glm::inverse(turn) * glm::vec4(local, 1));
+    const glm::mat4 view = glm::lookAt(centre + dir * (shadowDepth / 2), centre, up);
+    return glm::ortho(-shadowReach, shadowReach, -shadowReach, shadowReach, 0.0f, shadowDepth) * view;
+}
 
 const Camera* SceneView::drawingCamera(const Engine& engine) {
     const Camera* best = nullptr;
@@ -76,23 +94,38 @@ SceneView SceneView::build(const Engine& engine, float aspect) {
     addCamera(v, *camera, aspect);
 
     const Frustum frustum(v.viewProjection);
+    const bool mapped = v.shadowKind == ShadowKind::Map;
+    if (mapped) {
+        // Centred ahead of the camera, where the picture's shadows are.
+        const Vec3 ahead = camera->gameObject()->forward() * (shadowReach * 0.6f);
+        v.lightViewProjection = lightBox(v.cameraPosition + ahead, v.toLight);
+    }
+    const Frustum lightFrustum(v.lightViewProjection);
     std::vector<ShadowBox> boxes;
     for (Component* c : engine.findLive(MeshRenderer::staticClass())) {
         if (!drawn(c)) continue;
         const auto* r = static_cast<const MeshRenderer*>(c);
+        if (r->shape() == MeshShape::Strip && !r->ownMesh()) continue;  // faulty data, already logged
         ShadowBox box;
         r->worldBounds(box.min, box.max);
         box.caster = r->castShadow();
         boxes.push_back(box);
+        const Vec3 centre = (box.min + box.max) * 0.5f;
+        const float radius = glm::length(box.max - box.min) * 0.5f;
+        if (mapped && box.caster && lightFrustum.seesSphere(centre, radius)) {
+            const glm::mat4 model = r->gameObject()->worldMatrix();
+            v.casters[{r->shape(), r->size(), {}, 0, r->ownMesh()}].push_back({model, glm::vec4(1), glm::mat3(1)});
+        }
         if (!frustum.seesSphere((box.min + box.max) * 0.5f, glm::length(box.max - box.min) * 0.5f)) {
             ++v.culled;
             continue;
         }
         const glm::mat4 model = r->gameObject()->worldMatrix();
         const Color& col = r->color();
-        v.batches[{r->shape(), r->size(), r->texture(), r->tiling()}].push_back(
+        v.batches[{r->shape(), r->size(), r->texture(), r->tiling(), r->ownMesh()}].push_back(
             {model, {col.r, col.g, col.b, col.a}, glm::transpose(glm::inverse(glm::mat3(model)))});
     }
+    if (mapped) return v;
     for (const ShadowDisc& d : ShadowPlacer::place(boxes)) {
         if (!frustum.seesSphere(d.centre, std::max(d.radii.x, d.radii.y))) continue;
         // Lifted a hair above the surface; the shader's polygon offset does the rest.

@@ -3,18 +3,22 @@
 // the light, the visible renderers grouped into instanced batches (one draw call per
 // shape, size, texture and tiling) and the contact shadows. Building it needs no GL, so tests
 // check it directly.
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "core/Math.h"
+#include "render/Light.h"
 #include "render/MeshShape.h"
 
 namespace sl {
 
 class Camera;
 class Engine;
+struct MeshData;
 
 // One drawn copy of a mesh; the layout the lit shader's instance attributes expect.
 struct MeshInstance {
@@ -28,9 +32,12 @@ struct MeshKey {
     Vec3 size{1};
     std::string texture;
     float tiling = 0;  // world units per texture repeat; 0: the mesh's own UVs
+    std::shared_ptr<const MeshData> ownMesh;  // a renderer's own mesh (a strip), told apart by identity
     bool operator<(const MeshKey& o) const {
-        return std::tie(shape, size.x, size.y, size.z, texture, tiling) <
-               std::tie(o.shape, o.size.x, o.size.y, o.size.z, o.texture, o.tiling);
+        const auto mine = reinterpret_cast<std::uintptr_t>(ownMesh.get());
+        const auto theirs = reinterpret_cast<std::uintptr_t>(o.ownMesh.get());
+        return std::tie(shape, size.x, size.y, size.z, texture, tiling, mine) <
+               std::tie(o.shape, o.size.x, o.size.y, o.size.z, o.texture, o.tiling, theirs);
     }
 };
 
@@ -38,6 +45,14 @@ struct SceneView {
     // The live, enabled camera that draws: highest depth, then last in scene order.
     static const Camera* drawingCamera(const Engine& engine);
     static SceneView build(const Engine& engine, float aspect);
+
+    // The shadow map's square, shadowReach units to each side of `focus`, seen along
+    // -toLight; snapped to whole texels of a shadowMapSize map, so that shadow edges
+    // hold still while the camera moves.
+    static constexpr int shadowMapSize = 1024;
+    static constexpr float shadowReach = 40;
+    static constexpr float shadowDepth = 200;  // how far the light's box reaches along the light
+    static glm::mat4 lightBox(const Vec3& focus, const Vec3& toLight);
 
     bool hasCamera = false;
     glm::mat4 viewProjection{1};
@@ -48,7 +63,12 @@ struct SceneView {
     Vec3 lightColor{1};
     Vec3 ambient{0.4f};
     std::map<MeshKey, std::vector<MeshInstance>> batches;
-    std::vector<MeshInstance> shadows;  // unit discs placed and scaled; color.a = darkness
+    std::vector<MeshInstance> shadows;  // contact shadows: unit discs placed and scaled; color.a = darkness
+    // With a shadow map: the light's view and projection over the area around the
+    // camera, and the casters in it.
+    ShadowKind shadowKind = ShadowKind::Contact;
+    glm::mat4 lightViewProjection{1};
+    std::map<MeshKey, std::vector<MeshInstance>> casters;
     size_t culled = 0;                  // renderers outside the view
 };
 

@@ -35,14 +35,24 @@ UiGeometry UiGeometry::build(const Engine& engine, float windowWidth, float wind
     UiGeometry g;
     const UiLayout layout = UiLayout::compute(engine, windowWidth, windowHeight);
     for (const UiElement& e : layout.elements()) {
+        const size_t first = g.vertices_.size();
         if (const auto* image = e.object->getComponent<Image>(); shown(image)) g.addImage(*image, e.rect);
         if (const auto* text = e.object->getComponent<Text>(); shown(text) && font) g.addText(*text, e.rect, e.scale, *font);
+        g.place(first, e.toScreen);
     }
     return g;
 }
 
+void UiGeometry::place(size_t first, const UiTransform& toScreen) {
+    if (toScreen.isIdentity()) return;
+    for (size_t i = first; i < vertices_.size(); ++i) vertices_[i].position = toScreen.apply(vertices_[i].position);
+}
+
 void UiGeometry::triangle(const FontFace* face, const UiVertex& a, const UiVertex& b, const UiVertex& c) {
-    if (batches_.empty() || batches_.back().face != face) batches_.push_back({face, vertices_.size(), 0});
+    static const std::string none;
+    const std::string& sprite = face ? none : sprite_;
+    if (batches_.empty() || batches_.back().face != face || batches_.back().sprite != sprite)
+        batches_.push_back({face, sprite, vertices_.size(), 0});
     vertices_.insert(vertices_.end(), {a, b, c});
     batches_.back().count += 3;
 }
@@ -58,6 +68,19 @@ void UiGeometry::quad(const FontFace* face, float x0, float y0, float x1, float 
 void UiGeometry::addImage(const Image& image, const ScreenRect& r) {
     const glm::vec4 color = rgba(image.drawColor());
     if (color.a <= 0 || r.width <= 0 || r.height <= 0) return;
+    const size_t first = vertices_.size();
+    sprite_ = image.sprite();
+    addFill(image, r, color);
+    sprite_.clear();
+    // Textures read bottom up (v = 0 is the image's last row); the window runs y down.
+    if (!image.sprite().empty())
+        for (size_t i = first; i < vertices_.size(); ++i) {
+            const glm::vec2 p = vertices_[i].position;
+            vertices_[i].uv = {(p.x - r.x) / r.width, 1 - (p.y - r.y) / r.height};
+        }
+}
+
+void UiGeometry::addFill(const Image& image, const ScreenRect& r, const glm::vec4& color) {
     const float fill = image.fillAmount();
     switch (image.fillMethod()) {
     case FillMethod::None:

@@ -5,6 +5,7 @@
 #include "core/DebugLog.h"
 #include "render/FontAtlas.h"
 #include "render/ShaderProgram.h"
+#include "render/TextureCache.h"
 #include "render/UiGeometry.h"
 
 namespace sl {
@@ -22,6 +23,10 @@ GLuint coverageTexture(int width, int height, const unsigned char* pixels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Read as white with the coverage for alpha, so that glyphs, plain quads and
+    // sprites all take the one shader: colour × texture.
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     return texture;
 }
 
@@ -60,7 +65,7 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-size_t UiRenderer::draw(const Engine& engine, float width, float height) {
+size_t UiRenderer::draw(const Engine& engine, float width, float height, TextureCache& sprites) {
     const UiGeometry g = UiGeometry::build(engine, width, height, font_.get());
     if (g.vertices().empty()) return 0;
     glDisable(GL_DEPTH_TEST);
@@ -76,6 +81,13 @@ size_t UiRenderer::draw(const Engine& engine, float width, float height) {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices().size() * sizeof(UiVertex)), g.vertices().data(), GL_STREAM_DRAW);
     for (const UiBatch& b : g.batches()) {
         GLuint texture = white_;
+        if (!b.sprite.empty()) {
+            texture = sprites.get(b.sprite);
+            // Stretched to the edge, not wrapped round: no seam from the opposite side.
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
         if (b.face) {
             auto* face = const_cast<FontFace*>(b.face);  // the atlas owns it; we only attach its texture
             if (!face->texture) face->texture = coverageTexture(face->width(), face->height(), face->bitmap().data());

@@ -1,5 +1,6 @@
 #pragma once
-// Draws the UI over the 3D frame: one draw call per batch of UiGeometry.
+// Draws the UI over the 3D frame: one draw call per batch of UiGeometry; sprites come
+// from the texture cache by name.
 #include <memory>
 #include <string>
 
@@ -8,6 +9,7 @@ namespace sl {
 class Engine;
 class FontAtlas;
 class ShaderProgram;
+class TextureCache;
 
 class UiRenderer {
 public:
@@ -21,7 +23,7 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     // Returns the draw calls made.
-    size_t draw(const Engine& engine, float width, float height);
+    size_t draw(const Engine& engine, float width, float height, TextureCache& sprites);
 
 private:
     UiRenderer() = default;

@@ -10,7 +10,8 @@
 //                          (the plain size when the anchors meet)
 // A component rather than fields of a drawn element: panels and groups that draw
 // nothing still place their children. A UI object without one fills its parent.
-// The object's 3D transform plays no part in UI placement.
+// The object's position plays no part in UI placement; its z rotation and x/y scale
+// turn and scale the placed rectangle about the pivot (see UiLayout).
 #include "core/Reflect.h"
 #include "ui/ScreenRect.h"
 #include "ui/Vec2Codec.h"

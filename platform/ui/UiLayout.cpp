@@ -30,19 +30,38 @@ UiLayout UiLayout::compute(const Engine& engine, float windowWidth, float window
         GameObject& root = *canvas->gameObject();
         if (!canvas->enabled() || !shown(root) || insideAnotherCanvas(root)) continue;
         const float scale = canvas->scaleFactor(windowWidth, windowHeight);
-        layout.elements_.push_back({&root, window, canvas, scale});
+        // The root fills the window whatever its own transform says.
+        const UiElement rootElement{&root, window, {}, canvas, scale};
+        layout.elements_.push_back(rootElement);
         for (auto& child : root.children())
-            if (shown(*child)) layout.addTree(*child, window, *canvas, scale);
+            if (shown(*child)) layout.addTree(*child, rootElement);
     }
     return layout;
 }
 
-void UiLayout::addTree(GameObject& object, const ScreenRect& parentRect, const Canvas& canvas, float scale) {
+bool UiElement::covers(float x, float y) const {
+    const auto p = toScreen.unapply({x, y});
+    return p && rect.contains(p->x, p->y);
+}
+
+void UiLayout::addTree(GameObject& object, const UiElement& parent) {
     const RectTransform* placement = object.getComponent<RectTransform>();
-    const ScreenRect rect = placement ? placement->place(parentRect, scale) : parentRect;
-    elements_.push_back({&object, rect, &canvas, scale});
+    UiElement e{&object, parent.rect, parent.toScreen, parent.canvas, parent.scale};
+    // Without a RectTransform the element fills its parent and turns about its centre.
+    Vec2 pivot{0.5f, 0.5f};
+    if (placement) {
+        e.rect = placement->place(parent.rect, parent.scale);
+        pivot = placement->pivot();
+    }
+    const Vec3& euler = object.localEulerAngles();
+    const Vec3& size = object.localScale();
+    if (euler.z != 0 || size.x != 1 || size.y != 1) {
+        const glm::vec2 at(e.rect.x + e.rect.width * pivot.x, e.rect.bottom() - e.rect.height * pivot.y);
+        e.toScreen = parent.toScreen.after(UiTransform::about(at, euler.z, {size.x, size.y}));
+    }
+    elements_.push_back(e);  // children go by the copy: the vector grows under them
     for (auto& child : object.children())
-        if (shown(*child)) addTree(*child, rect, canvas, scale);
+        if (shown(*child)) addTree(*child, e);
 }
 
 const UiElement* UiLayout::find(const GameObject& object) const {
@@ -53,7 +72,7 @@ const UiElement* UiLayout::find(const GameObject& object) const {
 
 UiHit UiLayout::hitTest(float x, float y) const {
     for (auto e = elements_.rbegin(); e != elements_.rend(); ++e) {
-        if (!e->rect.contains(x, y) || !takesPresses(*e->object)) continue;
+        if (!e->covers(x, y) || !takesPresses(*e->object)) continue;
         UiHit hit;
         hit.element = e->object;
         hit.button = buttonFor(*e->object, *e->canvas->gameObject());

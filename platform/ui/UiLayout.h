@@ -7,12 +7,17 @@
 // persistent objects'), and within a canvas each object after its parent and its
 // earlier siblings, so later siblings and children draw over earlier ones.
 //
+// An element's rectangle is laid out as its anchors say; its object's z rotation and
+// x/y scale then turn and scale it about its pivot on screen, children included
+// (see UiTransform). Hit testing follows the turned rectangle.
+//
 // A layout is a snapshot: compute it again after the scene or the window changes.
 #include <vector>
 
 #include "core/GameObject.h"
 #include "core/Handle.h"
 #include "ui/ScreenRect.h"
+#include "ui/UiTransform.h"
 
 namespace sl {
 
@@ -23,9 +28,15 @@ class GameObject;
 
 struct UiElement {
     GameObject* object = nullptr;
-    ScreenRect rect;
+    ScreenRect rect;          // as laid out, before rotation and scale
+    UiTransform toScreen;     // from rect's plane to the window
     const Canvas* canvas = nullptr;
     float scale = 1;  // the canvas's pixels per reference unit
+
+    // The rectangle's centre where it shows.
+    glm::vec2 screenCenter() const { return toScreen.apply({rect.centerX(), rect.centerY()}); }
+    // Whether the window point lies on the element as it shows.
+    bool covers(float x, float y) const;
 };
 
 // Where a press lands: the element that took it, and the Button that gets it (on that
@@ -49,7 +60,7 @@ public:
     UiHit hitTest(float x, float y) const;
 
 private:
-    void addTree(GameObject& object, const ScreenRect& parentRect, const Canvas& canvas, float scale);
+    void addTree(GameObject& object, const UiElement& parent);
     static bool takesPresses(const GameObject& object);
     static Button* buttonFor(GameObject& element, const GameObject& canvasRoot);
 

@@ -46,7 +46,8 @@ bool SteeringWheel::pointerAngle(float& degrees) const {
     const UiLayout layout = UiLayout::compute(Engine::get(), p.width, p.height);
     const UiElement* e = layout.find(*gameObject());
     if (!e) return false;
-    const float dx = p.x - e->rect.centerX(), dy = p.y - e->rect.centerY();
+    const glm::vec2 centre = e->screenCenter();  // the wheel turns about it, so it stays put
+    const float dx = p.x - centre.x, dy = p.y - centre.y;
     if (dx * dx + dy * dy < 1) return false;  // on the centre the angle means nothing
     degrees = std::atan2(dx, -dy) * float(180 / M_PI);
     return true;

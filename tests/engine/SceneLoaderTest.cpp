@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FaultCase{"NoSuchFile.json", {"NoSuchFile.json"}},
         FaultCase{"InvalidJson.json", {"InvalidJson.json", "JSON"}},
+        FaultCase{"NumberTooLarge.json", {"NumberTooLarge.json", "JSON", "1e999"}},
         FaultCase{"UnknownClass.json", {"UnknownClass.json", "/Root/Thing", "NoSuchClass"}},
         FaultCase{"UnknownField.json", {"UnknownField.json", "/Root", "Holder", "\"colour\""}},
         FaultCase{"IntGivenText.json", {"IntGivenText.json", "/Root", "Holder", "\"count\"", "integer"}},

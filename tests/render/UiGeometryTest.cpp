@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/Engine.h"
+#include "core/SceneSwitcher.h"
 #include "render/FontAtlas.h"
 #include "render/UiGeometry.h"
 #include "render/UiRenderer.h"
@@ -118,6 +120,85 @@ TEST(FontAtlas, DecodesUtf8AndReportsAMissingFont) {
     std::string error;
     EXPECT_EQ(FontAtlas::load("/no/such/font.ttf", error), nullptr);
     EXPECT_EQ(error, "cannot read the UI font /no/such/font.ttf");
+}
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+struct Bounds {
+    glm::vec2 min{1e9f}, max{-1e9f};
+};
+
+Bounds bounds(const std::vector<UiVertex>& v, size_t first, size_t count) {
+    Bounds b;
+    for (size_t i = first; i < first + count; ++i) {
+        b.min = glm::min(b.min, v[i].position);
+        b.max = glm::max(b.max, v[i].position);
+    }
+    return b;
+}
+
+// Bar: 200x100 at the centre of 1280x720, scaled 0.5 in its own y, then turned 90
+// degrees counterclockwise: it shows 50 wide and 200 high about (640, 360). Half
+// fills the left half of it, half filled: 50 of its 200 units, turned to the bottom.
+TEST(UiGeometryTransform, TurnsAndScalesEachElementAndItsChildren) {
+    Engine engine(Engine::Options{SL_RENDER_SCENES, true});
+    std::string error;
+    ASSERT_TRUE(engine.scenes().setBuildList(SL_RENDER_SCENES, error)) << error;
+    engine.scenes().load("TurnedUi", true);
+    engine.runFrame(engine.frameSeconds());
+
+    const UiGeometry g = UiGeometry::build(engine, 1280, 720, nullptr);
+    ASSERT_EQ(g.vertices().size(), 12u);  // two quads
+    const struct {
+        size_t first;
+        glm::vec2 min, max;
+    } cases[] = {{0, {615, 260}, {665, 460}}, {6, {615, 410}, {665, 460}}};
+    for (const auto& c : cases) {
+        const Bounds b = bounds(g.vertices(), c.first, 6);
+        EXPECT_NEAR(b.min.x, c.min.x, 1e-3) << c.first;
+        EXPECT_NEAR(b.min.y, c.min.y, 1e-3) << c.first;
+        EXPECT_NEAR(b.max.x, c.max.x, 1e-3) << c.first;
+        EXPECT_NEAR(b.max.y, c.max.y, 1e-3) << c.first;
+    }
+}
+
+}  // namespace
+}  // namespace sl
+
+namespace sl {
+namespace {
+
+TEST(UiGeometrySprites, SpritesSpanTheirRectangleUprightAndBatchApartFromPlainImages) {
+    Image plain, button, half;
+    button.setSprite("ui/button");
+    half.setSprite("ui/button");
+    half.setFillMethod(FillMethod::Horizontal);
+    half.setFillAmount(0.5f);
+    UiGeometry g;
+    const ScreenRect r{100, 50, 200, 80};
+    g.addImage(button, r);
+    g.addImage(half, r);  // same sprite: the same batch
+    g.addImage(plain, r);
+    ASSERT_EQ(g.batches().size(), 2u);
+    EXPECT_EQ(g.batches()[0].sprite, "ui/button");
+    EXPECT_EQ(g.batches()[0].count, 12u);
+    EXPECT_EQ(g.batches()[1].sprite, "");
+    const struct {
+        size_t vertex;
+        glm::vec2 uv;
+    } corners[] = {
+        {0, {0, 1}},     // top left of the window is the image's top row
+        {2, {1, 0}},     // bottom right
+        {6 + 1, {0.5f, 1}},  // the half fill ends mid-image, not squeezed
+    };
+    for (const auto& c : corners) {
+        EXPECT_FLOAT_EQ(g.vertices()[c.vertex].uv.x, c.uv.x) << c.vertex;
+        EXPECT_FLOAT_EQ(g.vertices()[c.vertex].uv.y, c.uv.y) << c.vertex;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <nlohmann/json.hpp>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -11,6 +14,7 @@
 #include "automation/Console.h"
 #include "automation/RenderCommands.h"
 #include "render/Camera.h"
+#include "render/Light.h"
 #include "render/MeshRenderer.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
@@ -147,6 +151,56 @@ TEST_F(WindowTest, ConsoleWritesAScreenshot) {
     EXPECT_EQ(out.str(), "err screenshot: cannot write /no/such/folder/shot.png\n");
 }
 
+TEST_F(WindowTest, EveryPresentedFrameIsTimedAndTheConsoleReportsIt) {
+    renderer->frameTimes().take();
+    for (int i = 0; i < 5; ++i) engine->runFrame(engine->frameSeconds());
+    ASSERT_TRUE(renderer->firstPresent());
+    std::ostringstream out;
+    Console console(*engine, out);
+    RenderCommands::install(console.commands());
+    console.execute("get frame-times");
+    const auto times = nlohmann::json::parse(out.str().substr(3));
+    EXPECT_EQ(times["frames"], 5);
+    EXPECT_GT(times["work-median-ms"].get<double>(), 0);
+    EXPECT_GE(times["interval-p99-ms"].get<double>(), times["interval-median-ms"].get<double>());
+    out.str("");
+    console.execute("get frame-times");  // taken: empty again
+    EXPECT_EQ(nlohmann::json::parse(out.str().substr(3))["frames"], 0);
+
+    out.str("");
+    console.execute("get renderer-info");
+    const auto info = nlohmann::json::parse(out.str().substr(3));
+    EXPECT_EQ(info["renderer"], renderer->glRendererName());
+    const double shown = std::chrono::duration<double>(renderer->firstPresent()->time_since_epoch()).count();
+    EXPECT_DOUBLE_EQ(info["first-present-s"].get<double>(), shown);
+
+    out.str("");
+    const auto start = std::chrono::steady_clock::now();
+    console.execute("play 0.25");
+    EXPECT_EQ(out.str(), "ok\n");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+}
+
+// With a shadow map the sun's shadow falls away from the box along the light, where
+// contact shadows leave the ground lit; the box itself still draws.
+TEST_F(WindowTest, TheShadowMapDarkensTheGroundTheBoxHidesFromTheSun) {
+    const SceneView view = SceneView::build(*engine, 1280.0f / 720);
+    // Where the ray from the sun over the box's upper edge nearest the camera meets the ground.
+    const Vec3 edge(0.6f, 1.7f, -0.7f);
+    const Vec3 ground = edge - view.toLight * (edge.y / view.toLight.y);
+    const glm::vec4 clip = view.viewProjection * glm::vec4(ground, 1);
+    const int x = int((clip.x / clip.w * 0.5f + 0.5f) * 1280), y = int((0.5f - clip.y / clip.w * 0.5f) * 720);
+    ASSERT_TRUE(x >= 0 && x < 1280 && y >= 0 && y < 720) << x << "," << y;
+
+    const Picture contact = shoot();
+    componentOn<Light>("/Sun").setShadows(ShadowKind::Map);
+    const Picture mapped = shoot();
+    ASSERT_FALSE(contact.redAt(x, y)) << "the spot is behind the box: " << x << "," << y;
+    const Pixel lit = contact.at(x, y), shaded = mapped.at(x, y);
+    EXPECT_LT(shaded.r + shaded.g + shaded.b + 30, lit.r + lit.g + lit.b) << x << "," << y;
+    EXPECT_GT(mapped.redCount(), 1000u);
+}
+
 // Headless: nothing is created, and the console says why there is no screenshot.
 class HeadlessRenderTest : public ::testing::Test {
 protected:
@@ -171,6 +225,13 @@ TEST_F(HeadlessRenderTest, NoRendererAndNoScreenshot) {
     EXPECT_EQ(Renderer::current(), nullptr);
     EXPECT_EQ(run("screenshot shot.png"), "err screenshot: there is no window in headless mode\n");
     EXPECT_FALSE(std::filesystem::exists("shot.png"));
+}
+
+TEST_F(HeadlessRenderTest, WindowOnlyCommandsSayThereIsNoWindow) {
+    for (const char* line : {"get frame-times", "get renderer-info", "play 1"}) {
+        const std::string name = std::string(line) == "play 1" ? "play" : line;
+        EXPECT_EQ(run(line), "err " + name + ": there is no window in headless mode\n") << line;
+    }
 }
 
 TEST_F(HeadlessRenderTest, GetCameraAndRendererFollowTheirSwitches) {

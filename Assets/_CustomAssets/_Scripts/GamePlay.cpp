@@ -6,6 +6,7 @@
 #include "LevelLoading.h"
 #include "Main.h"
 #include "MobileAds.h"
+#include "ProgressValue.h"
 #include "SceneSteps.h"
 #include "StarRow.h"
 #include "audio/AudioSource.h"
@@ -171,7 +172,7 @@ void GamePlay::reloadLevelScene() { sl::SceneManager::loadScene(sl::SceneManager
 void GamePlay::pause() {
     playGuiSound();
     SceneSteps::show(gamePlay, false);
-    SceneSteps::setText(lvlNumberPause, sl::Store::getInt("OpenedLevel"));
+    SceneSteps::setText(lvlNumberPause, ProgressValue::openedLevel(Main::totalLevels));
     SceneSteps::show(pausePanel, true);
     SceneSteps::show(pauseImg, true);
     SceneSteps::restartTween(pauseImg.get(), "GamePlay");
@@ -263,7 +264,7 @@ void GamePlay::setCollectableValue() {
 void GamePlay::nextLevel() {
     playGuiSound();
     silenceWinSound();
-    const int level = sl::Store::getInt("OpenedLevel");
+    const int level = ProgressValue::openedLevel(Main::totalLevels);
     if (level == Main::totalLevels) {
         showWinRatePanel();
         return;
@@ -277,13 +278,14 @@ void GamePlay::nextLevel() {
 
 void GamePlay::SkipLevel() {
     playGuiSound();
-    if (sl::Store::getInt("Coins") < kSkipCost) {
+    const int balance = ProgressValue::coins();
+    if (balance < kSkipCost) {
         coinsWarning();
         return;
     }
-    sl::Store::setInt("Coins", sl::Store::getInt("Coins") - kSkipCost);
-    const int level = sl::Store::getInt("OpenedLevel");
-    if (sl::Store::getInt("PlayedLevel") < level) sl::Store::setInt("PlayedLevel", level);
+    sl::Store::setInt("Coins", balance - kSkipCost);
+    const int level = ProgressValue::openedLevel(Main::totalLevels);
+    if (ProgressValue::playedLevel(Main::totalLevels) < level) sl::Store::setInt("PlayedLevel", level);
     if (level == Main::totalLevels) return;
     sl::Store::setInt("OpenedLevel", level + 1);
     SceneSteps::show(dummyPanel, true);
@@ -321,7 +323,7 @@ sl::Routine GamePlay::enableCoinsBtn(sl::Button* button) {
 void GamePlay::rewardCoins() {
     const int doubled = collectableValue * kCoinValue * 2;
     SceneSteps::setText(coinTxtWin, doubled);
-    const int balance = sl::Store::getInt("Coins") + doubled / 2;
+    const int balance = ProgressValue::coins() + doubled / 2;
     sl::Store::setInt("Coins", balance);
     SceneSteps::setText(coinsTxt, balance);
     // A reward with no double-reward press in this level finds no button to withdraw.
@@ -377,7 +379,7 @@ void GamePlay::levelFailed() {
     if (OnceFail) return;
     if (Controls::isSound) SceneSteps::show(failSound, true);
     if (LevelLoading::instance) SceneSteps::show(LevelLoading::instance->startPanel, false);
-    SceneSteps::setText(lvlNumberFail, sl::Store::getInt("OpenedLevel"));
+    SceneSteps::setText(lvlNumberFail, ProgressValue::openedLevel(Main::totalLevels));
     SceneSteps::show(failPanel, true);
     showRespawnWarning();
     if (LevelLoading::instance) LevelLoading::instance->levelProgressionAnalytics(3);

@@ -5,6 +5,7 @@
 #include "Collectables.h"
 #include "GamePlay.h"
 #include "LevelsData.h"
+#include "ProgressValue.h"
 #include "SceneSteps.h"
 #include "analytics/Analytics.h"
 #include "core/Application.h"
@@ -100,7 +101,7 @@ static T* entry(const std::vector<sl::Handle<T>>& list, int index) {
 void LevelLoading::awake() {
     sl::Application::setTargetFrameRate(kLevelFrameRate);
     checkPoint = nullptr;
-    openedLevel = sl::Store::getInt("OpenedLevel") - 1;
+    openedLevel = ProgressValue::openedLevel(int(levels.size())) - 1;
     dressRoad();
 }
 
@@ -126,7 +127,7 @@ void LevelLoading::dressRoad() {
 void LevelLoading::start() {
     instance = this;
     sl::Time::setTimeScale(1);
-    playerCar = sl::Store::getInt("Player");
+    playerCar = ProgressValue::vehicle(int(playerCars.size()));
     sl::DebugLog::log("Level - " + std::to_string(openedLevel));
     if (sl::GameObject* level = entry(levels, openedLevel))
         level->setActive(true);

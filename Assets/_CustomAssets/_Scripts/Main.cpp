@@ -6,6 +6,7 @@
 
 #include "Controls.h"
 #include "MobileAds.h"
+#include "ProgressValue.h"
 #include "SceneSteps.h"
 #include "StarRow.h"
 #include "analytics/Analytics.h"
@@ -247,7 +248,7 @@ void Main::start() {
     sl::Time::setTimeScale(1);
     totalLevels = int(levels.size());
     SceneSteps::show(mainPanel, true);
-    SceneSteps::setText(coinTxt, std::to_string(sl::Store::getInt("Coins")));
+    SceneSteps::setText(coinTxt, std::to_string(ProgressValue::coins()));
     if (!isMainOnce) {
         isMainOnce = true;
         Controls::isFX = true;
@@ -468,7 +469,7 @@ void Main::slideStep(bool next) {
 
 void Main::purchaseCar() {
     playGuiSound();
-    const int balance = sl::Store::getInt("Coins");
+    const int balance = ProgressValue::coins();
     const int price = _price();
     if (balance < price) {
         SceneSteps::restartTween(coinTxt ? coinTxt->gameObject() : nullptr, "Main");
@@ -483,7 +484,7 @@ void Main::purchaseCar() {
 
 void Main::selectCar() {
     playGuiSound();
-    const int played = sl::Store::getInt("PlayedLevel");
+    const int played = ProgressValue::playedLevel(totalLevels);
     SceneSteps::show(levelPanel, true);
     activateCurrentLevelPanel(played);
     SceneSteps::restartTween(levelImg.get(), "Main");
@@ -510,7 +511,7 @@ void Main::activateCurrentLevelPanel(int playedLevel) {
 }
 
 void Main::unlockLevels() {
-    const int played = sl::Store::getInt("PlayedLevel");
+    const int played = ProgressValue::playedLevel(totalLevels);
     for (int i = 0; i < played; ++i) {
         if (i == totalLevels - 1) continue;  // level 1 has no lock, so the last index has none
         if (i >= int(locks.size())) {
@@ -608,7 +609,7 @@ void Main::closeStoreWarning() { SceneSteps::show(storeWarning, false); }
 void Main::enableVideoBtn() { clickCoin = true; }
 
 void Main::rewardCoins(int reward) {
-    const int balance = sl::Store::getInt("Coins") + reward;
+    const int balance = ProgressValue::coins() + reward;
     sl::Store::setInt("Coins", balance);
     SceneSteps::setText(coinTxt, std::to_string(balance));
 }

@@ -5,7 +5,9 @@
 #include "Controls.h"
 #include "GamePlay.h"
 #include "LevelLoading.h"
+#include "Main.h"
 #include "MobileAds.h"
+#include "ProgressValue.h"
 #include "core/Time.h"
 #include "physics/Collider.h"
 #include "store/Store.h"
@@ -43,7 +45,7 @@ sl::Routine complete::winRoutine() {
     co_await sl::waitSeconds(1);
     GamePlay* level = GamePlay::instance.get();
     if (level && level->gamePlay) level->gamePlay->setActive(false);
-    if (lvlNumberWin) lvlNumberWin->setText(std::to_string(sl::Store::getInt("OpenedLevel")));
+    if (lvlNumberWin) lvlNumberWin->setText(std::to_string(ProgressValue::openedLevel(Main::totalLevels)));
     if (coinTxtWin) coinTxtWin->setText(std::to_string(kCoinValue * GamePlay::collectableValue));
     if (complete_panel) complete_panel->setActive(true);
     recordWin();
@@ -52,9 +54,9 @@ sl::Routine complete::winRoutine() {
 }
 
 void complete::recordWin() {
-    const int opened = sl::Store::getInt("OpenedLevel");
-    if (opened > sl::Store::getInt("PlayedLevel")) sl::Store::setInt("PlayedLevel", opened);
-    const int balance = sl::Store::getInt("Coins") + kCoinValue * GamePlay::collectableValue;
+    const int opened = ProgressValue::openedLevel(Main::totalLevels);
+    if (opened > ProgressValue::playedLevel(Main::totalLevels)) sl::Store::setInt("PlayedLevel", opened);
+    const int balance = ProgressValue::coins() + kCoinValue * GamePlay::collectableValue;
     sl::Store::setInt("Coins", balance);
     GamePlay* level = GamePlay::instance.get();
     if (level && level->coinsTxt) level->coinsTxt->setText(std::to_string(balance));

@@ -7,15 +7,18 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;  // the shadow map's
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vShadow;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
     vColor = aColor;
+    vShadow = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }

@@ -1,9 +1,10 @@
-// The texture's red channel is coverage: glyph atlases, or a white texel for quads.
+// Colour times texture: sprites as they are; glyph atlases and the white texel for
+// plain quads read as white with their coverage in alpha.
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vUv).r);
+    fragColor = vColor * texture(uTexture, vUv);
 }

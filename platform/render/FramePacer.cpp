@@ -1,0 +1,29 @@
+#include "render/FramePacer.h"
+
+#include <thread>
+
+namespace sl {
+
+double FramePacer::beginFrame(double firstFrame) {
+    const Clock::time_point now = Clock::now();
+    double real = firstFrame;
+    if (started_)
+        real = std::chrono::duration<double>(now - lastStart_).count();
+    else
+        due_ = now;
+    started_ = true;
+    lastStart_ = now;
+    return real;
+}
+
+void FramePacer::waitForNext(double period) {
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
+    nextDue_ = due_ + step;
+    const Clock::time_point now = Clock::now();
+    // More than a frame behind: start again from now instead of rushing frames out.
+    if (now > nextDue_ + step) nextDue_ = now;
+    std::this_thread::sleep_until(nextDue_);
+    due_ = nextDue_;
+}
+
+}  // namespace sl

@@ -1,0 +1,33 @@
+#pragma once
+// Paces a real-time frame loop to the target frame rate. Frames are due on a fixed
+// schedule (start + n × period), so sleep overshoot does not add up into a slower
+// rate; a frame that runs late moves the schedule on rather than bursting to catch up.
+//
+//   FramePacer pacer;
+//   for (;;) { const double real = pacer.beginFrame(); engine.runFrame(real);
+//              pacer.waitForNext(engine.frameSeconds()); }
+#include <chrono>
+
+namespace sl {
+
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Marks the start of a frame; returns the real seconds since the previous start
+    // (`firstFrame` for the first one).
+    double beginFrame(double firstFrame = 1.0 / 60);
+    // Sleeps until the next frame is due, `period` seconds after this one's due time.
+    void waitForNext(double period);
+
+    // The due time of the next frame, for tests.
+    Clock::time_point nextDue() const { return nextDue_; }
+
+private:
+    bool started_ = false;
+    Clock::time_point lastStart_{};
+    Clock::time_point due_{};      // when the current frame was due
+    Clock::time_point nextDue_{};
+};
+
+}  // namespace sl
