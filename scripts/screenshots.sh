@@ -35,4 +35,6 @@ shot() { echo "screenshot $PWD/$out/$1.png"; }
   echo "call GamePlay.levelFailed";  echo "wait 0.5"; shot fail-panel
 } | DISPLAY=$display "$build_dir/app/stuntline" --console --store "$work/progress.db" --data-dir "$work" |
   grep -E '^err' && { echo "a console command failed" >&2; exit 1; }
+# Levels in play, some way into their courses, driven by the autopilot.
+DISPLAY=$display "$build_dir/tests/game/level_shots" "$out" 1 10 25 40 2>/dev/null >/dev/null
 ls "$out"

@@ -80,6 +80,11 @@ def panel_image(color, size, takes_presses=True):
     return image(color, takes_presses, "ui/panel")
 
 
+def icon(name, sprite, pos, size, color=WHITE, anchor=(0.5, 0.5)):
+    """A picture that takes no presses: the control under it gets them."""
+    return obj(name, [rect(pos, size, anchor), image(color, takes_presses=False, sprite=sprite)])
+
+
 def text(value, size=32, color=WHITE, align="middle-center"):
     return {"class": "Text", "fields": {"text": value, "fontSize": size, "color": color, "alignment": align}}
 
@@ -171,7 +176,7 @@ def main_panel():
         obj("PlayBtn", [rect((60, 20), (430, 110), **left), button_image(ORANGE, (430, 110)), button(bind("play"), count("PlayClick"))],
             [label("PLAY", 60)]),
         obj("SettingsBtn", [rect((60, -85), (210, 72), **left), button_image(BLUE, (210, 72)), button(bind("controls"), count("Settings"))],
-            [label("SETTINGS", 28)]),
+            [icon("Gear", "ui/gear", (-78, 0), (36, 36)), caption("Label", "SETTINGS", (18, 0), (170, 72), 28)]),
         # The rate button until the player has rated; then the store page in its place.
         obj("RateMain", [rect((280, -85), (210, 72), **left), button_image(GREEN, (210, 72)),
                          button(bind("showRatePanel"), bind("enableCloseBtn"), count("RateUs"))], [label("RATE US", 28)]),
@@ -189,7 +194,8 @@ def car_panel():
     return obj("CarPanel", children=[
         caption("CarName", "", (110, -140), (600, 60), 46, WHITE, anchor=(0.5, 1)),
         obj("PriceTag", [rect((110, -205), (240, 64), (0.5, 1)), image(GOLD, takes_presses=False, sprite="ui/button")],
-            [caption("Price", "0", (0, 0), (240, 64), 36, INK)], active=False),
+            [icon("CoinIcon", "ui/coin", (-82, 0), (44, 44)),
+             caption("Price", "0", (18, 0), (180, 64), 36, INK)], active=False),
         push_button("BackArrow", "«", (90, 0), (110, 150), PANEL_EDGE, bind("previousCar"), bind("Next", False), count("SwitchCar"),
                     font=72, anchor=(0, 0.5)),
         push_button("NextArrow", "»", (-90, 0), (110, 150), PANEL_EDGE, bind("nextCar"), bind("Next", True), count("SwitchCar"),
@@ -220,8 +226,8 @@ def lock(level, slot):
     """Covers its level's button and takes its presses."""
     pos = (BUTTON_X[slot % 5], BUTTON_Y[slot // 5])
     return obj(f"Lock{level}", [rect(pos, BUTTON_SIZE), button_image(GREY, BUTTON_SIZE)], [
-        label(str(level), 56, [0.55, 0.58, 0.65, 1]),
-        caption("Locked", "LOCKED", (0, -46), (150, 34), 22, [0.8, 0.82, 0.88, 1]),
+        caption("Number", str(level), (0, 18), (150, 70), 48, [0.55, 0.58, 0.65, 1]),
+        icon("Icon", "ui/lock", (0, -36), (44, 44), [0.72, 0.75, 0.82, 1]),
     ])
 
 
@@ -267,6 +273,7 @@ def top_bar():
         back_control("SettingBack", "« BACK", "closeControl"),
         caption("CoinCaption", "COINS", (-449, 0), (130, 90), 28, [0.25, 0.25, 0.3, 1], "middle-right",
                 anchor=(1, 0.5)),
+        icon("CoinIcon", "ui/coin", (-380, 0), (48, 48), anchor=(1, 0.5)),
         obj("Coins", [rect((-214, 0), (160, 90), (1, 0.5), pivot=(1, 0.5)),
                       text("0", 44, INK, "middle-left"), fade(0.4)]),
         push_button("StoreBtn", "+ GET COINS", (-24, 0), (180, 64), ORANGE, bind("showStore"), count("Shop"), font=26,

@@ -19,11 +19,6 @@ constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kLockStanding = 32, kLockTop = 9, kTopKmh = 140, kWheelbase = 2.5;
 constexpr double kDegrees = 180 / std::numbers::pi;
 
-double wrapDegrees(double d) {
-    d = std::fmod(d + 180, 360);
-    return d < 0 ? d + 180 : d - 180;
-}
-
 }  // namespace
 
 std::vector<CentreLine> loadCentreLines(const std::string& file) {

@@ -28,10 +28,11 @@ std::string makeTempDir() {
 
 }  // namespace
 
-ConsoleSession::ConsoleSession(std::vector<std::string> extraArgs) {
+ConsoleSession::ConsoleSession(std::vector<std::string> extraArgs, Display display) {
     dataDir_ = makeTempDir();
-    std::vector<std::string> args = {STUNTLINE_BINARY, "--headless", "--console", "--store", dataDir_ + "/progress.db",
-                                     "--data-dir", dataDir_};
+    std::vector<std::string> args = {STUNTLINE_BINARY, "--console", "--store", dataDir_ + "/progress.db", "--data-dir",
+                                     dataDir_};
+    if (display == Display::Headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");

@@ -13,8 +13,10 @@ struct ConsoleReply {
 
 class ConsoleSession {
 public:
-    // Starts `stuntline --headless --console` with a fresh store and data folder.
-    explicit ConsoleSession(std::vector<std::string> extraArgs = {});
+    enum class Display { Headless, Window };
+    // Starts `stuntline --headless --console` (or in a window on $DISPLAY) with a fresh
+    // store and data folder.
+    explicit ConsoleSession(std::vector<std::string> extraArgs = {}, Display display = Display::Headless);
     ~ConsoleSession();
 
     ConsoleReply send(const std::string& line);
