@@ -106,8 +106,9 @@ def binding(target, operation, argument=None, cls=None):
 
 
 def button(name, text, position, bindings, size=(220, 90), active=True, extra=None, colour=None):
-    components = [rect(position, size), comp("Image", color=colour) if colour else comp("Image"),
-                  comp("Button", onClick=bindings)]
+    sprite = "ui/button" if size[0] / size[1] >= 1.8 else "ui/button-square"
+    image = comp("Image", color=colour, sprite=sprite) if colour else comp("Image", sprite=sprite)
+    components = [rect(position, size), image, comp("Button", onClick=bindings)]
     components += extra or []
     return obj(name, components, [obj("Label", [full_rect(), comp("Text", text=text, fontSize=28, color=DARK,
                                                                   alignment="middle-center")])], active=active)
