@@ -1,0 +1,73 @@
+// Scene text → SceneLoader → a fresh headless engine with every engine and game
+// component class registered. A rejected scene must come with an error that starts
+// with the file it names; an accepted one must go live without a crash.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "FuzzScratch.h"
+#include "analytics/Analytics.h"
+#include "core/Engine.h"
+#include "core/Scene.h"
+#include "core/SceneLoader.h"
+#include "store/ProgressStore.h"
+#include "store/Store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pieces the seed scenes include ("Pieces/Coin.json"), reachable from the scratch folder.
+void linkPieces(const fs::path& into) {
+    fs::create_directories(into / "Pieces");
+    for (const char* dir : {SL_FUZZ_GAME_PIECES, SL_FUZZ_TEST_PIECES, SL_FUZZ_TEST_BAD_PIECES}) {
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dir, ec)) {
+            const fs::path link = into / "Pieces" / entry.path().filename();
+            if (!fs::exists(link)) fs::create_symlink(entry.path(), link, ec);
+        }
+    }
+}
+
+const sl::fuzz::FuzzScratch& scratch() {
+    static const sl::fuzz::FuzzScratch folder("sl-fuzz-scene");
+    return folder;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    linkPieces(scratch().dir());
+    sl::Analytics::setOutputFile("");
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string file = scratch().write("Fuzzed.json", data, size);
+
+    auto store = sl::ProgressStore::inMemory();
+    sl::Store::use(store.get());
+    {
+        sl::Engine engine({scratch().dir().string(), true});
+        std::string error;
+        auto scene = sl::SceneLoader::load(file, "Fuzzed", error);
+        if (!scene) {
+            // Every fault names a file first ("path/File.json: object /A/B: field ...").
+            if (error.empty() || error[0] != '/' || error.find(": ") == std::string::npos) {
+                std::fprintf(stderr, "rejected without a proper error: \"%s\"\n", error.c_str());
+                std::abort();
+            }
+        } else {
+            if (!error.empty()) {
+                std::fprintf(stderr, "accepted with an error: \"%s\"\n", error.c_str());
+                std::abort();
+            }
+            engine.activateScene(std::move(scene));
+        }
+    }
+    sl::Store::use(nullptr);
+    return 0;
+}

@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Writes the committed seed corpus under fuzz/corpus/ from the project's own data:
+real and test scenes (big scenes cut into one scene per object, so that each run stays
+fast), the settings file, and console lines from docs/automation.md plus lines for the
+console harness's scene. Run it again after the scenes change."""
+import hashlib
+import json
+import pathlib
+import re
+import shutil
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+CORPUS = ROOT / "fuzz" / "corpus"
+MAX_SCENE_SEED = 16 * 1024
+
+
+def reset(name):
+    folder = CORPUS / name
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    return folder
+
+
+def put(folder, text):
+    data = text.encode() if isinstance(text, str) else text
+    (folder / hashlib.sha1(data).hexdigest()[:16]).write_bytes(data)
+
+
+def objects_small_enough(obj):
+    """The object itself if small, else its children one by one (recursively)."""
+    if len(json.dumps(obj)) <= MAX_SCENE_SEED:
+        yield obj
+        return
+    for child in obj.get("children", []):
+        yield from objects_small_enough(child)
+
+
+def classes_in(obj):
+    """The component classes (and includes) of an object and its descendants: seeds
+    alike in this are alike."""
+    found = {str(c.get("class")) for c in obj.get("components", []) if isinstance(c, dict)}
+    if "include" in obj:
+        found.add("include " + str(obj["include"]))
+    for child in obj.get("children", []):
+        found |= classes_in(child)
+    return found
+
+
+def scene_seeds():
+    folder = reset("scene_loader")
+    kinds = {}
+    files = sorted((ROOT / "Assets" / "Scenes").glob("*.json")) + sorted((ROOT / "tests").glob("*/scenes/**/*.json"))
+    for path in files:
+        if path.name == "build.json":
+            continue
+        text = path.read_text()
+        try:
+            scene = json.loads(text)
+        except json.JSONDecodeError:
+            put(folder, text)  # broken on purpose: a seed as it is
+            continue
+        if not isinstance(scene, dict) or "objects" not in scene:
+            put(folder, text)  # a piece or a malformed case
+            continue
+        scene.pop("name", None)  # the harness loads every seed under one scene name
+        if len(text) <= MAX_SCENE_SEED:
+            put(folder, json.dumps(scene))
+            continue
+        for top in scene["objects"]:
+            for obj in objects_small_enough(top):
+                kind = tuple(sorted(classes_in(obj)))
+                kinds[kind] = kinds.get(kind, 0) + 1
+                if kinds[kind] <= 2:
+                    put(folder, json.dumps({"startOrder": scene.get("startOrder", []), "objects": [obj]}))
+
+
+def settings_seeds():
+    folder = reset("settings")
+    put(folder, (ROOT / "Assets" / "Settings" / "settings.json").read_text())
+    for text in ['{}', '{"a": 1, "b": -2.5e3, "c": true, "d": "x"}', '{"k": null}', '{"k": [1]}', '{"k": {}}',
+                 '[]', '{"k": 1e308}', '{"k": "\\u00e9\\ud83d\\ude00"}', '{"k": 1, "k": "2"}']:
+        put(folder, text)
+
+
+def console_seeds():
+    folder = reset("console_line")
+    doc = (ROOT / "docs" / "automation.md").read_text()
+    for usage in re.findall(r"^\| `([^`|]+)`", doc, re.M):
+        put(folder, usage + "\n")
+    for lines in [
+        ["get Probe.count", "call Probe.addOne", "call Probe.addMany 5", "get Probe.count"],
+        ["get Probe[1].title", "set Probe.title \"Level - 4\"", "get Probe.title"],
+        ["call Probe.rename \"with \\\"quotes\\\" and \\u00e9\"", "get Probe.items[1]", "get length Probe.items"],
+        ["call Probe.point /Coins/Coin2", "get Probe.target", "call Probe.point none", "find Coin[1]"],
+        ["get active \"/Coins/Gold Coin\"", "set active /Hidden true", "get count Probe", "get count Coin"],
+        ["get Marker.version", "get Marker.motto", "get Probe.offset", "get Probe.tint", "get Probe.partner.count"],
+        ["set store level 3", "get store level", "set store-text name \"Ann\"", "get store-text name"],
+        ["get scene", "get timescale", "set timescale 0.5", "get framerate", "set framerate 30", "get network"],
+        ["set network off", "get volume", "bound Probe.add", "get children /Canvas/Panel", "get child /Canvas 0"],
+        ["call Probe.chatter", "call Probe.scale 1.5", "call Probe.showTarget false", "call Probe.destroyTarget"],
+        ["set load-time Beta 2", "get position /Canvas/Panel", "get euler /Canvas/Panel", "get exists /Nowhere"],
+        ["# a comment", "", "   ", "get \"unterminated", "get a\"b", "call Probe.addMany 99999999999999999999"],
+        ["get self-active /Hidden/Inner", "get Probe[7].count", "get Coin[-1]", "call Probe.addMany -0x10"],
+    ]:
+        put(folder, "\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    scene_seeds()
+    settings_seeds()
+    console_seeds()
+    for folder in sorted(CORPUS.iterdir()):
+        print(folder.name, len(list(folder.iterdir())))
