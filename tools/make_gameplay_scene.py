@@ -236,7 +236,8 @@ def build_canvas():
                                button("Close", "OK", (0, -120), on_loader("closeDemo"))])
     # Inset from the right edge like the pause button above them.
     skip = button("SkipButton", "Skip", (505, -300), on_loader("SkipButtonCamAnim"), active=False)
-    game_btn = button("GamePlayBtn", "Controls", (505, -300), on_game("openControls"), active=False)
+    # It stays up while driving: top right beside the pause button, clear of Go and Brake.
+    game_btn = button("GamePlayBtn", "Controls", (375, 300), on_game("openControls"), size=(220, 90), active=False)
 
     pause_buttons = [
         button("Resume", "Resume", (-360, -160), on_game("resume"), extra=[pop_tween()]),
