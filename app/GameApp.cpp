@@ -1,10 +1,8 @@
 #include "GameApp.h"
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
-#include <thread>
 
 #include "GameCommands.h"
 #include "ads/LocalAdSdk.h"
@@ -29,6 +27,7 @@
 #include "device/Network.h"
 #include "input/PointerInput.h"
 #include "physics/PhysicsWorld.h"
+#include "render/FramePacer.h"
 #include "render/Renderer.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
@@ -60,6 +59,7 @@ GameApp::~GameApp() {
     desktopDrive_.reset();
     pointer_.reset();
     renderer_.reset();
+    if (audioHook_) engine_->phase(sl::FramePhase::EndOfFrame).disconnect(audioHook_);
     audio_.reset();
     uiInput_.reset();
     engine_.reset();  // scene objects first: they may still use the store and the SDKs
@@ -111,14 +111,16 @@ bool GameApp::setUp(std::string& error) {
     if (!commandLine_.console) sl::AdSdk::use(std::make_unique<sl::LocalAdSdk>(*engine_));
     sl::PhysicsWorld::attach(*engine_);
     if (!commandLine_.headless) openWindow();
-    // Before the boot scene, so that its playOnAwake sources are heard.
-    if (!commandLine_.headless) audio_ = sl::AudioDevice::open(assets);
+    // Listening before the boot scene, so that its playOnAwake sources are heard; the
+    // driver itself opens after the first picture, which it would otherwise hold up.
+    if (!commandLine_.headless) openAudioAfterFirstFrame(assets);
     if (!engine_->scenes().setBuildList(assets + "/Scenes", error)) return false;
     // The first scene of the build is live at once; its scene-start steps run in the first frame.
     const std::string boot = engine_->scenes().buildList().front();
     auto scene = sl::SceneLoader::load(assets + "/Scenes/" + boot + ".json", boot, error);
     if (!scene) return false;
     engine_->activateScene(std::move(scene));
+    if (renderer_) renderer_->showFirstPicture();
     return true;
 }
 
@@ -132,6 +134,15 @@ void GameApp::openWindow() {
     }
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
+}
+
+void GameApp::openAudioAfterFirstFrame(const std::string& assets) {
+    audio_ = sl::AudioDevice::openLater(assets);
+    audioHook_ = engine_->phase(sl::FramePhase::EndOfFrame).connect([this](double) {
+        engine_->phase(sl::FramePhase::EndOfFrame).disconnect(audioHook_);
+        audioHook_ = 0;
+        audio_->finishOpening();
+    });
 }
 
 int GameApp::run() {
@@ -159,18 +170,18 @@ void GameApp::makeConsole() {
 int GameApp::runConsole() { return console_->run(std::cin); }
 
 int GameApp::runRealTime() {
-    using Clock = std::chrono::steady_clock;
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
-    auto last = Clock::now();
+    if (commandLine_.headless) {
+        while (!engine_->quitRequested() && !gInterrupted) engine_->runFrame(engine_->frameSeconds());
+        return 0;
+    }
+    // Frames fall due on a fixed schedule, so sleep overshoot does not slow the rate.
+    sl::FramePacer pacer;
     while (!engine_->quitRequested() && !gInterrupted) {
-        const auto frameStart = Clock::now();
-        const double real =
-            commandLine_.headless ? engine_->frameSeconds() : std::chrono::duration<double>(frameStart - last).count();
-        last = frameStart;
+        const double real = pacer.beginFrame(engine_->frameSeconds());
         engine_->runFrame(real);
-        if (!commandLine_.headless)
-            std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(engine_->frameSeconds()));
+        pacer.waitForNext(engine_->frameSeconds());
     }
     return 0;
 }

@@ -32,6 +32,7 @@ private:
     std::string findAssets() const;
     void openStore();
     void openWindow();
+    void openAudioAfterFirstFrame(const std::string& assets);
     void makeConsole();
     int runConsole();
     int runRealTime();
@@ -46,4 +47,5 @@ private:
     std::unique_ptr<sl::PointerInput> pointer_;
     std::unique_ptr<sl::DesktopDriveInput> desktopDrive_;
     int logConnection_ = 0;
+    int audioHook_ = 0;
 };

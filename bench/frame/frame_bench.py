@@ -7,8 +7,10 @@ loads level 1 through the automation console, drives the car and records:
   - the first picture: from just before exec to the return of the first buffer swap
     (the game reports that moment on the shared monotonic clock);
   - each frame's work and the interval between swaps over a few hundred frames in
-    real time (`play`, paced as the windowed game paces them);
-  - the peak resident memory (VmHWM) while the level runs;
+    real time (`play`, paced as the windowed game paces them), and back to back, with
+    the CPU time per frame of all threads (less swayed by other work than wall time);
+  - the peak resident memory (VmHWM) while the level runs, and how much of it is
+    libLLVM's pages (llvmpipe's compiler, which a GPU driver does not load);
   - the GL renderer string;
   - the pacing of the normal windowed game (no console), from the line it logs on exit;
   - headless level driving speed as a multiple of real time.
@@ -74,6 +76,24 @@ class Game:
                     return int(row.split()[1]) / 1024.0
         return None
 
+    def cpu_seconds(self):
+        """User and system time of all the game's threads so far."""
+        with open(f"/proc/{self.proc.pid}/stat") as stat:
+            fields = stat.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def library_memory_mb(self, part):
+        """Resident pages of the mapped files whose path holds `part` (a driver's library)."""
+        total, counting = 0, False
+        with open(f"/proc/{self.proc.pid}/smaps") as smaps:
+            for row in smaps:
+                fields = row.split()
+                if fields and not fields[0].endswith(":"):
+                    counting = len(fields) > 5 and part in fields[5]
+                elif counting and fields[0] == "Rss:":
+                    total += int(fields[1])
+        return total / 1024.0
+
     def close(self):
         self.proc.stdin.close()
         try:
@@ -117,13 +137,16 @@ def windowed_run(binary, env, pin, workdir):
         game.json("get frame-times")
         game.ok(f"play {PLAY_SECONDS}")
         paced = game.json("get frame-times")
+        cpu_before = game.cpu_seconds()
         game.ok("frames 300")
         unpaced = game.json("get frame-times")
+        unpaced["cpu-ms-per-frame"] = (game.cpu_seconds() - cpu_before) / 300 * 1000
         position = game.ok("get position /Vehicles/Car0")
         memory = game.peak_memory_mb()
+        llvm = game.library_memory_mb("libLLVM")
         return {"renderer": info.get("renderer"), "gl-version": info.get("version"),
                 "first-picture-s": first_picture, "paced": paced, "back-to-back": unpaced,
-                "peak-memory-mb": memory, "car-position": position}
+                "peak-memory-mb": memory, "llvm-memory-mb": llvm, "car-position": position}
     finally:
         game.close()
 

@@ -8,6 +8,45 @@ import sys
 import time
 
 
+# From profiles of level 1 with the car driving (perf record over a few seconds, CPU
+# time per frame from /proc while single passes were switched off, heaptrack, smaps).
+WHERE_THE_TIME_GOES = [
+    "The renderer is software (llvmpipe). Pinned to cores 0,1, 93% of the CPU time is on llvmpipe's two "
+    "rasterizer threads (72% in their JIT-compiled fragment code, 20% in tile and triangle set-up) and 7% on "
+    "the game's own thread. A frame costs what its fragments cost: the level draws about 30 calls and a "
+    "thousand triangles.",
+    "CPU time per frame (all threads, back to back), one pass switched off at a time, before the lighting "
+    "change: clearing and presenting 3.8 ms, the UI about 6 ms, the sky about 6 ms when it covers the whole "
+    "screen, the meshes 24 ms of the 40 ms total; with the meshes' fragment shader cut down to a constant "
+    "colour the frame took 15 ms, so the lit fragment shader itself was about 25 ms.",
+    "So the light, the fog and the world-tiled texture coordinates are now worked out per vertex (the "
+    "colour multiplied in there too), untextured meshes take a variant without a texture lookup, and the "
+    "shadow map's lookup is compiled in only when the light uses the map: 40 to about 29 ms of CPU per frame, "
+    "and 8.0 to 3.7 ms back to back on all cores at a load average of about 3, with the same picture.",
+    "Tried and dropped: nearest-mipmap filtering (about a tenth less CPU, but a visible band across the "
+    "road); the sky first without a depth test (no measurable change). Not done: a lower 3D render scale, "
+    "since on llvmpipe the upscale is itself a full-screen textured pass costing about what the sky does.",
+    "Pinned to two cores, llvmpipe's two threads and the game's thread share them with whatever else the "
+    "machine runs there, so the pinned p99 follows the machine's load more than the game.",
+    "Shadows: contact discs are the default. The sun's shadow map (`Light.shadows` = `map`, 1024², one "
+    "filtered lookup per fragment) adds a depth pass over the casters and a lookup in every lit fragment.",
+    "Resident memory in a level: libLLVM (llvmpipe's shader compiler) 56 MB of file pages, which a GPU "
+    "driver does not load; the other libraries about 24 MB (swrast_dri 8 MB); the heap 28 MB, of which the "
+    "game's own peak is 17 MB (heaptrack, headless) and the rest Mesa's; anonymous maps 20 MB (llvmpipe's "
+    "colour and depth buffers, compiled shaders, thread stacks). The peak is the level itself, not its "
+    "loading: a scene file's text is now held once, not twice, while it is parsed (the parsed tree of "
+    "GamePlay.json is a few MB). Handing freed pages back after each load (malloc_trim) lowers the resident "
+    "size by 4 MB in a level and 10 MB headless but not the peak, and it makes the soak test's "
+    "steady-memory check swing by 12%, so it is left out. Headless, the same level runs in about 35 MB.",
+    "First picture: the window and the GL context take about 0.1 s under Xvfb (most of it loading and "
+    "relocating libLLVM). The audio device now opens after the first present (no sound card here: ALSA "
+    "fails, then the dummy driver, about 0.1 s); the sounds asked for in between are kept and played then. "
+    "Only the shaders a picture needs are compiled, when it first needs them, and the boot picture is "
+    "presented as soon as the boot scene is loaded, ahead of the first frame, which also loads the menu "
+    "scene in the background (splash starts it; 30 to 50 ms).",
+]
+
+
 def load(folder, name):
     path = os.path.join(folder, name)
     if not os.path.exists(path):
@@ -66,6 +105,8 @@ def main():
     first = max(x for x in (allc.get("first-picture-s"), pinned.get("first-picture-s")) if x is not None) \
         if allc.get("first-picture-s") is not None else None
     peak = max(allc.get("peak-memory-mb") or 0, pinned.get("peak-memory-mb") or 0) or None
+    llvm = allc.get("llvm-memory-mb")
+    peak_without_llvm = peak - llvm if peak is not None and llvm is not None else None
     write = benchmark(store, "DurableSetInt")
     write_p99 = write.get("p99_us") / 1000 if write and "p99_us" in write else None
     headless = (frame.get("headless") or {}).get("times-real-time")
@@ -79,6 +120,7 @@ def main():
          "≤ 16.7 ms", 16.7, False),
         ("first picture after launch", first * 1000 if first is not None else None, "ms", "≤ 200 ms", 200, False),
         ("peak resident memory during a level", peak, "MB", "≤ 120 MB", 120, False),
+        ("the same without libLLVM's pages (llvmpipe only)", peak_without_llvm, "MB", "≤ 120 MB", 120, False),
         ("progress store durable write p99", write_p99, "ms", "≤ 0.5 ms", 0.5, False),
         ("headless level driving", headless, "× real time", "≥ 1000×", 1000, True),
     ]
@@ -124,6 +166,13 @@ def main():
             out.append(f"| {label} | {t['frames']} | {t['work-median-ms']:.2f} ms | {t['work-p99-ms']:.2f} ms | "
                        f"{t['interval-median-ms']:.2f} ms | {t['interval-p99-ms']:.2f} ms |")
     out.append("")
+    cpu = [(name, (run.get("back-to-back") or {}).get("cpu-ms-per-frame"))
+           for name, run in (("all cores", allc), (f"pinned to {pinned.get('cores', '0,1')}", pinned))]
+    cpu = [f"{v:.1f} ms {name}" for name, v in cpu if v is not None]
+    if cpu:
+        out.append("CPU time per frame, all threads, back to back (less swayed by other work on the machine "
+                   "than the wall times): " + ", ".join(cpu) + ".")
+        out.append("")
     normal = frame.get("normal-game")
     if normal:
         out.append(f"The normal windowed game (no console; boot and menu for a few seconds), from its exit line: "
@@ -131,19 +180,8 @@ def main():
         out.append("")
     out.append("## Where the time and memory go")
     out.append("")
-    out.append("- The renderer is software (llvmpipe): a frame's cost is almost all fragment shading on "
-               "llvmpipe's threads (the game's own thread is about 5% of the CPU time). Pinned to two cores, "
-               "llvmpipe runs two threads and the frame takes two to three times as long as on all cores.")
-    out.append("- The sky is drawn after the meshes at the far plane, so it only shades what they leave open.")
-    out.append("- Shadows: contact discs are the default. The sun's shadow map (`Light.shadows` = `map`, "
-               "1024², one filtered lookup per fragment) costs a depth pass over the casters and a lookup in "
-               "every lit fragment, measured at roughly a fifth more frame time on llvmpipe, so it stays off "
-               "by default while the frame budget is missed.")
-    out.append("- Resident memory: about 55 MB of it are the pages of libLLVM, llvmpipe's shader compiler, "
-               "which a GPU driver would not bring; headless, the same level runs in about 35 MB.")
-    out.append("- First picture: opening the window and the GL context takes about 0.12 s under Xvfb, opening the "
-               "audio device (no sound card here: ALSA fails, then the dummy driver) about 0.1 s before the boot "
-               "scene, and the first frame's shader compilation about 0.06 s.")
+    for line in WHERE_THE_TIME_GOES:
+        out.append("- " + line)
     out.append("")
     out.append("## Benchmarks")
     out.append("")

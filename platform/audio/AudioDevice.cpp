@@ -23,18 +23,57 @@ constexpr int kMostChannels = 64;
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::open(const std::string& assetRoot, const std::string& fallbackDriver) {
+    auto device = openLater(assetRoot, fallbackDriver);
+    device->finishOpening();
+    return device;
+}
+
+std::unique_ptr<AudioDevice> AudioDevice::openLater(const std::string& assetRoot, const std::string& fallbackDriver) {
+    std::unique_ptr<AudioDevice> device(new AudioDevice(assetRoot, fallbackDriver));
+    device->connect();
+    return device;
+}
+
+AudioDevice::AudioDevice(std::string assetRoot, std::string fallbackDriver)
+    : assetRoot_(std::move(assetRoot)), fallbackDriver_(std::move(fallbackDriver)), waiting_(true) {}
+
+void AudioDevice::finishOpening() {
+    if (!waiting_) return;
+    waiting_ = false;
+    std::vector<Waiting> sounds = std::move(waitingSounds_);
+    waitingSounds_.clear();
+    if (!openDriver()) {
+        disconnect();
+        return;
+    }
+    clips_ = std::make_unique<ClipCache>(assetRoot_);
+    voices_.resize(Mix_AllocateChannels(kFirstChannels));
+    for (const Waiting& w : sounds) {
+        AudioSource* source = w.source.get();
+        // A source's own sound only if it still plays that clip; a one-shot while its source lives.
+        if (!source || (w.held && !(source->isPlaying() && source->clip() == w.clip))) continue;
+        start(*source, w.clip, w.held ? source->volume() : w.volume, w.held);
+    }
+}
+
+bool AudioDevice::openDriver() {
     std::string error;
-    if (openOutput(error)) return std::unique_ptr<AudioDevice>(new AudioDevice(assetRoot, SDL_GetCurrentAudioDriver()));
-    DebugLog::warning("audio: " + error + "; trying the " + fallbackDriver + " driver");
+    if (openOutput(error)) {
+        driver_ = SDL_GetCurrentAudioDriver();
+        return true;
+    }
+    DebugLog::warning("audio: " + error + "; trying the " + fallbackDriver_ + " driver");
 
     // The hint is read only while the subsystem starts; the override beats SDL_AUDIODRIVER.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, fallbackDriver.c_str(), SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, fallbackDriver_.c_str(), SDL_HINT_OVERRIDE);
     const bool opened = openOutput(error);
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (opened) return std::unique_ptr<AudioDevice>(new AudioDevice(assetRoot, SDL_GetCurrentAudioDriver()));
-
+    if (opened) {
+        driver_ = SDL_GetCurrentAudioDriver();
+        return true;
+    }
     DebugLog::error("audio: " + error + "; the game goes on without sound");
-    return std::unique_ptr<AudioDevice>(new AudioDevice());
+    return false;
 }
 
 bool AudioDevice::openOutput(std::string& error) {
@@ -51,9 +90,7 @@ bool AudioDevice::openOutput(std::string& error) {
     return true;
 }
 
-AudioDevice::AudioDevice(const std::string& assetRoot, std::string driver)
-    : clips_(std::make_unique<ClipCache>(assetRoot)), driver_(std::move(driver)) {
-    voices_.resize(Mix_AllocateChannels(kFirstChannels));
+void AudioDevice::connect() {
     startedId_ = AudioSource::started().connect(
         [this](AudioSource& source, const std::string& clip) { onStarted(source, clip); });
     stoppedId_ = AudioSource::stopped().connect([this](AudioSource& source) { onStopped(source); });
@@ -61,12 +98,17 @@ AudioDevice::AudioDevice(const std::string& assetRoot, std::string driver)
     sourceVolumeId_ = AudioSource::volumeChanged().connect([this](AudioSource& source) { onVolumeChanged(source); });
 }
 
-AudioDevice::~AudioDevice() {
-    if (isSilent()) return;
+void AudioDevice::disconnect() {
     AudioSource::started().disconnect(startedId_);
     AudioSource::stopped().disconnect(stoppedId_);
     AudioMixer::volumeChanged().disconnect(volumeId_);
     AudioSource::volumeChanged().disconnect(sourceVolumeId_);
+    startedId_ = stoppedId_ = volumeId_ = sourceVolumeId_ = 0;
+}
+
+AudioDevice::~AudioDevice() {
+    disconnect();
+    if (isSilent()) return;
     Mix_HaltChannel(-1);
     clips_.reset();  // the chunks go before the device they were converted for
     Mix_CloseAudio();
@@ -91,17 +133,30 @@ int AudioDevice::mixVolume(const AudioSource& source) const {
 }
 
 void AudioDevice::onStarted(AudioSource& source, const std::string& clip) {
-    Mix_Chunk* chunk = clips_->get(clip);
-    if (!chunk) return;  // the cache has said why
     // play() marks the source playing before it announces its own clip; a one-shot does neither.
     const bool held = source.isPlaying() && clip == source.clip();
+    if (waiting_)
+        keep(source, clip, held);
+    else if (clips_)
+        start(source, clip, source.volume(), held);
+}
+
+void AudioDevice::keep(AudioSource& source, const std::string& clip, bool held) {
+    // play() restarts the clip: one kept sound of its own per source.
+    if (held) std::erase_if(waitingSounds_, [&](const Waiting& w) { return w.held && w.source.get() == &source; });
+    waitingSounds_.push_back(Waiting{Handle<AudioSource>(&source), clip, source.volume(), held});
+}
+
+void AudioDevice::start(AudioSource& source, const std::string& clip, float volume, bool held) {
+    Mix_Chunk* chunk = clips_->get(clip);
+    if (!chunk) return;  // the cache has said why
     if (held) halt(source, true);  // play() restarts the clip
     const int channel = freeChannel();
     if (channel < 0) {
         DebugLog::warning("audio: no free channel for clip \"" + clip + "\"");
         return;
     }
-    voices_[channel] = Voice{Handle<AudioSource>(&source), source.volume(), held, ++started_};
+    voices_[channel] = Voice{Handle<AudioSource>(&source), volume, held, ++started_};
     applyVolume(channel);  // before the sound starts, so it is never heard louder
     const int loops = held && (source.loop() || source.isMusic()) ? -1 : 0;
     if (Mix_PlayChannel(channel, chunk, loops) < 0) {
@@ -119,7 +174,10 @@ int AudioDevice::freeChannel() {
     return static_cast<int>(voices_.size()) > first ? first : -1;
 }
 
-void AudioDevice::onStopped(AudioSource& source) { halt(source, false); }
+void AudioDevice::onStopped(AudioSource& source) {
+    std::erase_if(waitingSounds_, [&](const Waiting& w) { return w.source.get() == &source; });
+    halt(source, false);
+}
 
 // Only the source's own sound follows its volume; one-shots keep the level they started at.
 void AudioDevice::onVolumeChanged(const AudioSource& source) {

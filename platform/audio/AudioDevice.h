@@ -7,6 +7,14 @@
 // open() never fails: without a working driver it tries the fallback driver, and
 // without that it returns a silent device, so the game always starts. One device
 // at a time; the app keeps it for its whole run (headless runs open none).
+//
+// Probing the drivers takes a tenth of a second or more, so the app makes the device
+// with openLater() and finishes opening it once its first picture is up; the sounds
+// started in between are kept and played then (those stopped meanwhile are not).
+//
+//   auto audio = AudioDevice::openLater(assets);  // before the boot scene
+//   ...first frame presented...
+//   audio->finishOpening();
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +30,12 @@ class ClipCache;
 class AudioDevice {
 public:
     static std::unique_ptr<AudioDevice> open(const std::string& assetRoot, const std::string& fallbackDriver = "dummy");
+    // Listens to the sources at once but opens no output until finishOpening().
+    static std::unique_ptr<AudioDevice> openLater(const std::string& assetRoot,
+                                                  const std::string& fallbackDriver = "dummy");
+    // Opens the output and plays the sounds kept since openLater(); once only.
+    void finishOpening();
+    bool isWaiting() const { return waiting_; }
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
@@ -46,11 +60,23 @@ private:
         int order = 0;      // start order, to tell the newest sound of a source
     };
 
-    AudioDevice(const std::string& assetRoot, std::string driver);
-    AudioDevice() = default;  // silent
+    // A sound asked for before the output was open.
+    struct Waiting {
+        Handle<AudioSource> source;
+        std::string clip;
+        float volume = 0;
+        bool held = false;
+    };
+
+    AudioDevice(std::string assetRoot, std::string fallbackDriver);
 
     static bool openOutput(std::string& error);
+    bool openDriver();
+    void connect();
+    void disconnect();
     void onStarted(AudioSource& source, const std::string& clip);
+    void start(AudioSource& source, const std::string& clip, float volume, bool held);
+    void keep(AudioSource& source, const std::string& clip, bool held);
     void onStopped(AudioSource& source);
     void onVolumeChanged(const AudioSource& source);
     void halt(const AudioSource& source, bool heldOnly);
@@ -58,8 +84,11 @@ private:
     void applyVolume(int channel) const;
     void applyMasterVolume() const;
 
+    std::string assetRoot_, fallbackDriver_;
     std::unique_ptr<ClipCache> clips_;
     std::string driver_;
+    bool waiting_ = false;
+    std::vector<Waiting> waitingSounds_;
     std::vector<Voice> voices_;  // by channel
     int started_ = 0;
     int startedId_ = 0;

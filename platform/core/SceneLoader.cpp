@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "ClassInfo.h"
 #include "ClassRegistry.h"
@@ -61,12 +60,14 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& file, const std::str
 }
 
 nlohmann::json SceneLoader::readJson(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) fault(file, "", "cannot open the file");
-    std::stringstream text;
-    text << in.rdbuf();
+    // Read straight into one string: the text is held once, not twice, while the tree is built.
+    std::string text(size_t(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+    in.seekg(0);
+    if (!in.read(text.data(), std::streamsize(text.size()))) fault(file, "", "cannot read the file");
     try {
-        return nlohmann::json::parse(text.str());
+        return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {  // parse_error, or out_of_range for 1e999
         fault(file, "", std::string("not valid JSON: ") + e.what());
     }

@@ -53,7 +53,7 @@ Renderer::~Renderer() {
     shadowDisc_.reset();
     textures_.reset();
     shadowMap_.reset();
-    sky_.reset(), lit_.reset(), shadow_.reset(), depth_.reset();
+    for (auto& p : programs_) p.reset();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
     window_.reset();
@@ -65,9 +65,6 @@ bool Renderer::init(std::string& error) {
     glRendererName_ = name ? name : "unknown";
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     glVersion_ = version ? version : "unknown";
-    if (!(sky_ = ShaderProgram::build("sky", error)) || !(lit_ = ShaderProgram::build("lit", error)) ||
-        !(shadow_ = ShaderProgram::build("shadow", error)) || !(depth_ = ShaderProgram::build("depth", error)))
-        return false;
     ui_ = UiRenderer::create(error);
     if (!ui_) return false;
     textures_ = std::make_unique<TextureCache>(engine_.options().assetRoot);
@@ -83,6 +80,33 @@ bool Renderer::init(std::string& error) {
         presentAndRecord();
     });
     return true;
+}
+
+Renderer::Program Renderer::litProgram(bool mapped, bool textured) {
+    if (mapped) return textured ? Program::LitMapped : Program::LitMappedPlain;
+    return textured ? Program::Lit : Program::LitPlain;
+}
+
+const ShaderProgram* Renderer::program(Program which) {
+    struct Source {
+        const char* name;
+        std::vector<std::string> defines;
+    };
+    static const Source sources[] = {{"sky", {}},
+                                     {"lit", {}},
+                                     {"lit", {"PLAIN"}},
+                                     {"lit", {"SHADOW_MAP"}},
+                                     {"lit", {"SHADOW_MAP", "PLAIN"}},
+                                     {"shadow", {}},
+                                     {"depth", {}}};
+    const size_t i = size_t(which);
+    if (!programs_[i] && !programFailed_[i]) {
+        std::string error;
+        programs_[i] = ShaderProgram::build(sources[i].name, error, sources[i].defines);
+        if (!programs_[i]) DebugLog::error("shader: " + error + "; what it draws is left out");
+        programFailed_[i] = !programs_[i];
+    }
+    return programs_[i].get();
 }
 
 // One line at the end of a windowed session, so that the pacing of a normal run can
@@ -101,9 +125,17 @@ void Renderer::presentAndRecord() {
     window_->present();
     const auto now = std::chrono::steady_clock::now();
     const double work = std::chrono::duration<double>(now - frameStart_).count();
-    frameTimes_.add(work, firstPresent_ ? std::chrono::duration<double>(now - lastPresent_).count() : -1);
+    frameTimes_.add(work, framePresented_ ? std::chrono::duration<double>(now - lastPresent_).count() : -1);
     if (!firstPresent_) firstPresent_ = now;
+    framePresented_ = true;
     lastPresent_ = now;
+}
+
+void Renderer::showFirstPicture() {
+    if (firstPresent_) return;
+    draw();
+    window_->present();
+    firstPresent_ = std::chrono::steady_clock::now();
 }
 
 void Renderer::draw() {
@@ -126,13 +158,15 @@ void Renderer::draw() {
 }
 
 void Renderer::drawSky(const SceneView& view) {
+    const ShaderProgram* sky = program(Program::Sky);
+    if (!sky) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    sky_->use();
-    sky_->set("uSkyTop", view.skyTop);
-    sky_->set("uSkyBottom", view.skyBottom);
+    sky->use();
+    sky->set("uSkyTop", view.skyTop);
+    sky->set("uSkyBottom", view.skyBottom);
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
@@ -172,7 +206,8 @@ ShadowMap* Renderer::shadowMap() {
 
 void Renderer::drawShadowMap(const SceneView& view, const glm::ivec2& windowSize) {
     ShadowMap* map = shadowMap();
-    if (!map) return;
+    const ShaderProgram* depth = program(Program::Depth);
+    if (!map || !depth) return;
     map->beginWriting();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -180,8 +215,8 @@ void Renderer::drawShadowMap(const SceneView& view, const glm::ivec2& windowSize
     // Pushed back a little, so that lit surfaces do not shadow themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2);
-    depth_->use();
-    depth_->set("uViewProjection", view.lightViewProjection);
+    depth->use();
+    depth->set("uViewProjection", view.lightViewProjection);
     for (const auto& [key, instances] : view.casters) {
         GpuMesh& m = mesh(key);
         uploadInstances(instances);
@@ -194,6 +229,22 @@ void Renderer::drawShadowMap(const SceneView& view, const glm::ivec2& windowSize
     glViewport(0, 0, windowSize.x, windowSize.y);
 }
 
+void Renderer::setLitUniforms(const ShaderProgram& lit, const SceneView& view, bool mapped) const {
+    lit.use();
+    lit.set("uViewProjection", view.viewProjection);
+    lit.set("uCameraPosition", view.cameraPosition);
+    lit.set("uToLight", view.toLight);
+    lit.set("uLightColor", view.lightColor);
+    lit.set("uAmbient", view.ambient);
+    lit.set("uFogColor", view.skyBottom);
+    lit.set("uFogRange", view.fogRange);
+    lit.set("uTexture", 0);
+    if (!mapped) return;
+    lit.set("uShadowMap", 1);
+    lit.set("uShadowStrength", shadowStrength);
+    lit.set("uLightViewProjection", view.lightViewProjection);
+}
+
 void Renderer::drawMeshes(const SceneView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -201,27 +252,21 @@ void Renderer::drawMeshes(const SceneView& view) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    lit_->use();
-    lit_->set("uViewProjection", view.viewProjection);
-    lit_->set("uCameraPosition", view.cameraPosition);
-    lit_->set("uToLight", view.toLight);
-    lit_->set("uLightColor", view.lightColor);
-    lit_->set("uAmbient", view.ambient);
-    lit_->set("uFogColor", view.skyBottom);
-    lit_->set("uFogRange", view.fogRange);
-    lit_->set("uTexture", 0);
     const bool mapped = view.shadowKind == ShadowKind::Map && shadowMap_;
-    lit_->set("uShadowMap", 1);
-    lit_->set("uShadowStrength", mapped ? shadowStrength : 0.0f);
-    lit_->set("uLightViewProjection", view.lightViewProjection);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, mapped ? shadowMap_->texture() : 0);
     glActiveTexture(GL_TEXTURE0);
     std::erase_if(ownMeshes_, [](const auto& entry) { return entry.second.source.expired(); });
+    const ShaderProgram* current = nullptr;
     for (const auto& [key, instances] : view.batches) {
+        // Untextured meshes take a variant without the texture lookup, one less per fragment.
+        const ShaderProgram* lit = program(litProgram(mapped, !key.texture.empty()));
+        if (!lit) continue;
+        if (lit != current) setLitUniforms(*lit, view, mapped);
+        current = lit;
         GpuMesh& m = mesh(key);
-        glBindTexture(GL_TEXTURE_2D, textures_->get(key.texture));
-        lit_->set("uTiling", key.tiling);
+        if (!key.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_->get(key.texture));
+        lit->set("uTiling", key.tiling);
         uploadInstances(instances);
         m.draw(instances.size());
         ++stats_.drawCalls;
@@ -231,16 +276,17 @@ void Renderer::drawMeshes(const SceneView& view) {
 }
 
 void Renderer::drawShadows(const SceneView& view) {
-    if (view.shadows.empty()) return;
+    const ShaderProgram* shadow = view.shadows.empty() ? nullptr : program(Program::Shadow);
+    if (!shadow) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -1);
-    shadow_->use();
-    shadow_->set("uViewProjection", view.viewProjection);
-    shadow_->set("uCameraPosition", view.cameraPosition);
-    shadow_->set("uFogRange", view.fogRange);
+    shadow->use();
+    shadow->set("uViewProjection", view.viewProjection);
+    shadow->set("uCameraPosition", view.cameraPosition);
+    shadow->set("uFogRange", view.fogRange);
     uploadInstances(view.shadows);
     shadowDisc_->draw(view.shadows.size());
     ++stats_.drawCalls;

@@ -13,6 +13,7 @@
 //   if (!renderer && !engine.options().headless) report(error);
 //
 // The renderer must go before the engine does.
+#include <array>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -51,6 +52,10 @@ public:
 
     // The scene as it is now, into the back buffer (no present).
     void draw();
+    // Draws and presents the scene as it is, before the first frame has run, so the
+    // window shows the boot picture while that frame does its work. It is the first
+    // present, but not a timed frame. Does nothing once a frame has been presented.
+    void showFirstPicture();
     // Draws the scene as it is now and writes it as a PNG, before any swap.
     bool screenshot(const std::string& path, std::string& error);
 
@@ -65,7 +70,15 @@ public:
     std::optional<std::chrono::steady_clock::time_point> firstPresent() const { return firstPresent_; }
 
 private:
+    // The GL programs, each built the first time a frame needs it, so that the first
+    // picture waits only for the ones it draws with.
+    enum class Program { Sky, Lit, LitPlain, LitMapped, LitMappedPlain, Shadow, Depth, Count };
+    static Program litProgram(bool mapped, bool textured);
+
     Renderer(Engine& engine, std::unique_ptr<Window> window);
+    // Null (and said once in the log) when it does not build.
+    const ShaderProgram* program(Program which);
+    void setLitUniforms(const ShaderProgram& lit, const SceneView& view, bool mapped) const;
     bool init(std::string& error);
     void drawSky(const SceneView& view);
     void drawShadowMap(const SceneView& view, const glm::ivec2& windowSize);
@@ -79,7 +92,8 @@ private:
 
     Engine& engine_;
     std::unique_ptr<Window> window_;
-    std::unique_ptr<ShaderProgram> sky_, lit_, shadow_, depth_;
+    std::array<std::unique_ptr<ShaderProgram>, size_t(Program::Count)> programs_;
+    std::array<bool, size_t(Program::Count)> programFailed_{};
     std::unique_ptr<ShadowMap> shadowMap_;
     bool shadowMapFailed_ = false;
     // How much of the sunlight a mapped shadow takes away.
@@ -102,6 +116,7 @@ private:
     FrameTimes frameTimes_;
     std::chrono::steady_clock::time_point frameStart_{}, lastPresent_{};
     std::optional<std::chrono::steady_clock::time_point> firstPresent_;
+    bool framePresented_ = false;  // by a frame, not by showFirstPicture()
 };
 
 }  // namespace sl

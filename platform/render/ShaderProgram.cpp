@@ -15,13 +15,13 @@ std::string_view findSource(const std::string& file) {
     return {};
 }
 
-GLuint compile(GLenum stage, const std::string& file, std::string& error) {
+GLuint compile(GLenum stage, const std::string& file, const std::string& defines, std::string& error) {
     const std::string_view body = findSource(file);
     if (body.empty()) {
         error = "no shader source " + file;
         return 0;
     }
-    const std::string source = std::string(epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n") + std::string(body);
+    const std::string source = std::string(epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n") + defines + std::string(body);
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -40,10 +40,13 @@ GLuint compile(GLenum stage, const std::string& file, std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::string& name, std::string& error) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, name + ".vert", error);
+std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::string& name, std::string& error,
+                                                   const std::vector<std::string>& defines) {
+    std::string lines;
+    for (const std::string& d : defines) lines += "#define " + d + "\n";
+    const GLuint vertex = compile(GL_VERTEX_SHADER, name + ".vert", lines, error);
     if (!vertex) return nullptr;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, name + ".frag", error);
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, name + ".frag", lines, error);
     if (!fragment) {
         glDeleteShader(vertex);
         return nullptr;

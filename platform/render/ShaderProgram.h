@@ -1,8 +1,10 @@
 #pragma once
 // A linked GL program from two of the renderer's shader sources ("lit" → lit.vert
-// and lit.frag), with the version line of the running GL prepended.
+// and lit.frag), with the version line of the running GL prepended and then the
+// given defines ({"PLAIN"} → "#define PLAIN"), which pick a variant of the source.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Math.h"
 
@@ -11,7 +13,8 @@ namespace sl {
 class ShaderProgram {
 public:
     // Null, with the compiler's log in error, when a source does not build.
-    static std::unique_ptr<ShaderProgram> build(const std::string& name, std::string& error);
+    static std::unique_ptr<ShaderProgram> build(const std::string& name, std::string& error,
+                                                const std::vector<std::string>& defines = {});
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -224,5 +224,51 @@ TEST_F(AudioDeviceTest, WithoutAnyUsableDriverTheGameGoesOnSilently) {
     EXPECT_FALSE(device->isPlaying(source("/Music")));
 }
 
+// The app opens the output only after its first picture: what the scene asked for
+// in between is heard then, except what was stopped meanwhile.
+TEST_F(AudioDeviceTest, SoundsAskedForBeforeTheOutputOpensPlayOnceItDoes) {
+    device = AudioDevice::openLater(SL_GAME_ASSETS);
+    EXPECT_TRUE(device->isWaiting());
+    std::string error;
+    auto scene = SceneLoader::load(SL_AUDIO_SCENES "/Sounds.json", "Sounds", error);
+    ASSERT_TRUE(scene) << error;
+    engine.activateScene(std::move(scene));
+    engine.runFrame(engine.frameSeconds());  // the music plays on awake
+    AudioSource& music = source("/Music");
+    AudioSource& effects = source("/Effects");  // volume 0.5
+    AudioSource& ticker = source("/Ticker");
+    effects.playOneShot("sfx/win");
+    effects.setVolume(1);  // the one-shot keeps the level it was asked for at
+    ticker.play();
+    ticker.stop();
+    EXPECT_FALSE(device->isPlaying(music)) << "nothing is heard before the output opens";
+
+    device->finishOpening();
+    EXPECT_FALSE(device->isWaiting());
+    EXPECT_EQ(device->driver(), "dummy");
+    EXPECT_TRUE(device->isPlaying(music));
+    EXPECT_EQ(device->mixVolume(music), 128);
+    EXPECT_TRUE(device->isPlaying(effects));
+    EXPECT_EQ(device->mixVolume(effects), 64);
+    EXPECT_FALSE(device->isPlaying(ticker)) << "stopped before the output opened";
+    music.stop();
+    EXPECT_FALSE(device->isPlaying(music));
+}
+
+TEST_F(AudioDeviceTest, AWaitingDeviceWithoutAnyDriverGoesSilentWhenItOpens) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    device = AudioDevice::openLater(SL_GAME_ASSETS, "no-such-fallback");
+    std::string error;
+    auto scene = SceneLoader::load(SL_AUDIO_SCENES "/Sounds.json", "Sounds", error);
+    ASSERT_TRUE(scene) << error;
+    engine.activateScene(std::move(scene));
+    engine.runFrame(engine.frameSeconds());
+    device->finishOpening();
+    EXPECT_TRUE(device->isSilent());
+    EXPECT_TRUE(logged("without sound"));
+    source("/Effects").play();
+    EXPECT_FALSE(device->isPlaying(source("/Music")));
+}
+
 }  // namespace
 }  // namespace sl

@@ -13,6 +13,7 @@
 #include "XvfbDisplay.h"
 #include "automation/Console.h"
 #include "automation/RenderCommands.h"
+#include "core/DebugLog.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/MeshRenderer.h"
@@ -179,6 +180,41 @@ TEST_F(WindowTest, EveryPresentedFrameIsTimedAndTheConsoleReportsIt) {
     console.execute("play 0.25");
     EXPECT_EQ(out.str(), "ok\n");
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+}
+
+// Shown before any frame has run: it counts as the first present, is not a timed
+// frame, and the frames after it are timed as before.
+TEST_F(WindowTest, TheFirstPictureGoesUpBeforeAnyFrameWithoutBeingTimed) {
+    ASSERT_FALSE(renderer->firstPresent());
+    renderer->showFirstPicture();
+    ASSERT_TRUE(renderer->firstPresent());
+    const auto shown = *renderer->firstPresent();
+    EXPECT_EQ(renderer->frameTimes().take().frames, 0u);
+    for (int i = 0; i < 3; ++i) engine->runFrame(engine->frameSeconds());
+    renderer->showFirstPicture();  // too late: nothing changes
+    EXPECT_EQ(*renderer->firstPresent(), shown);
+    EXPECT_EQ(renderer->frameTimes().take().frames, 3u);
+}
+
+// Every variant of the lit program builds and draws: with and without a texture, lit
+// by contact shadows or by the shadow map.
+TEST_F(WindowTest, EveryLitVariantDrawsTheBox) {
+    std::vector<std::string> errors;
+    const int logId = DebugLog::lines().connect([&](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error) errors.push_back(text);
+    });
+    struct Case {
+        const char* texture;
+        ShadowKind shadows;
+    };
+    for (const Case& c : {Case{"", ShadowKind::Contact}, Case{"no-such-texture", ShadowKind::Contact},
+                          Case{"", ShadowKind::Map}, Case{"no-such-texture", ShadowKind::Map}}) {
+        componentOn<MeshRenderer>("/Box").setTexture(c.texture);  // missing: drawn with the white texel
+        componentOn<Light>("/Sun").setShadows(c.shadows);
+        EXPECT_GT(shoot().redCount(), 1000u) << "texture \"" << c.texture << "\", map " << (c.shadows == ShadowKind::Map);
+    }
+    DebugLog::lines().disconnect(logId);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // With a shadow map the sun's shadow falls away from the box along the light, where

@@ -1,4 +1,8 @@
 // Instanced: each instance brings its model matrix, normal matrix and colour.
+// The sun, the ambient light, the fog and the tiled texture coordinates are worked
+// out here, per vertex: fragments are what a frame pays for, and across flat faces
+// and long road pieces the result looks the same. Compiled with SHADOW_MAP, the sun's
+// share is handed on separately, so that the fragments can take the map's shadow off it.
 precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -7,18 +11,42 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;  // the shadow map's
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec2 uFogRange;
+uniform float uTiling;  // world units per repeat; 0: the mesh's UVs
 out vec2 vUv;
-out vec4 vColor;
+// The instance's colour times what lights it (without the sun when the map shadows
+// it): one product, since the colour is the same at every vertex.
+out vec4 vShade;
+out float vFog;  // 0 before the fog starts, 1 where it is thick; not yet clamped
+#ifdef SHADOW_MAP
+uniform mat4 uLightViewProjection;  // the shadow map's
+out vec3 vSun;  // the sun's share, times the colour
+out float vFacing;
 out vec4 vShadow;
+#endif
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = aNormalMatrix * aNormal;
-    vUv = aUv;
-    vColor = aColor;
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    float facing = dot(n, uToLight);
+    vec3 sun = uLightColor * max(facing, 0.0);
+#ifdef SHADOW_MAP
+    vShade = vec4(aColor.rgb * uAmbient, aColor.a);
+    vSun = aColor.rgb * sun;
+    vFacing = facing;
     vShadow = uLightViewProjection * world;
+#else
+    vShade = vec4(aColor.rgb * (uAmbient + sun), aColor.a);
+#endif
+    // Tiled in world units along the face's main plane, so neighbouring pieces line up.
+    vUv = aUv;
+    if (uTiling > 0.0) {
+        vec3 a = abs(n);
+        vUv = (a.y >= a.x && a.y >= a.z ? world.xz : (a.x >= a.z ? world.zy : world.xy)) / uTiling;
+    }
+    vFog = (distance(world.xyz, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001);
     gl_Position = uViewProjection * world;
 }
