@@ -99,6 +99,7 @@ def main():
     store = load(folder, "store.json")
     core = load(folder, "core.json")
     vehicle = load(folder, "vehicle.json")
+    scene = load(folder, "scene.json")
     allc, pinned = frame.get("all-cores", {}), frame.get("pinned", {})
     model, cores, memory = machine()
 
@@ -110,6 +111,8 @@ def main():
     write = benchmark(store, "DurableSetInt")
     write_p99 = write.get("p99_us") / 1000 if write and "p99_us" in write else None
     headless = (frame.get("headless") or {}).get("times-real-time")
+    scene_load = benchmark(scene, "BM_LevelSceneLoad/40")
+    scene_load_ms = scene_load.get("real_time") if scene_load else None
     paced = allc.get("paced", {})
     pinned_paced = pinned.get("paced", {})
 
@@ -119,6 +122,7 @@ def main():
         (f"frame work p99, pinned to cores {pinned.get('cores', '0,1')}", pinned_paced.get("work-p99-ms"), "ms",
          "≤ 16.7 ms", 16.7, False),
         ("first picture after launch", first * 1000 if first is not None else None, "ms", "≤ 200 ms", 200, False),
+        ("the level scene (all forty levels) loaded", scene_load_ms, "ms", "≤ 300 ms", 300, False),
         ("peak resident memory during a level", peak, "MB", "≤ 120 MB", 120, False),
         ("the same without libLLVM's pages (llvmpipe only)", peak_without_llvm, "MB", "≤ 120 MB", 120, False),
         ("progress store durable write p99", write_p99, "ms", "≤ 0.5 ms", 0.5, False),
@@ -129,7 +133,7 @@ def main():
     out.append("# Performance")
     out.append("")
     out.append(f"Written by `scripts/bench.sh` on {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}. "
-               "Figures come from Google Benchmark (`bench/core`, `bench/store`, `bench/vehicle`) and from "
+               "Figures come from Google Benchmark (`bench/core`, `bench/store`, `bench/vehicle`, `bench/scene`) and from "
                "timed runs of the real binary (`bench/frame/frame_bench.py`), never from unit tests.")
     out.append("")
     out.append("## Machine")
@@ -187,10 +191,10 @@ def main():
     out.append("")
     out.append("| benchmark | time per iteration | notes |")
     out.append("|---|---|---|")
-    for results in (core, store, vehicle):
+    for results in (core, store, vehicle, scene):
         for b in (results or {}).get("benchmarks", []):
             notes = ", ".join(f"{k} {v:.3g}" for k, v in b.items()
-                              if k.endswith(("_us", "kmh")) or k == "items_per_second")
+                              if k.endswith(("_us", "kmh", "_bytes")) or k == "items_per_second")
             out.append(f"| {b['name']} | {b['real_time']:.3g} {b['time_unit']} | {notes} |")
     out.append("")
     print("\n".join(out))
