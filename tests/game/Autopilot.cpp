@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kFramesPerStep = 3;  // the bot looks and decides every third frame
 constexpr double kFrameSeconds = 1.0 / 60;
-// The default car's steering: full lock narrows from 32 degrees standing to 9 at top speed.
-constexpr double kLockStanding = 32, kLockTop = 9, kTopKmh = 140, kWheelbase = 2.5;
 constexpr double kDegrees = 180 / std::numbers::pi;
 
 }  // namespace
@@ -44,12 +42,17 @@ double advisedSeconds(const CentreLine& line) {
 }
 
 Autopilot::Autopilot(ConsoleSession& game, const CentreLine& line, std::string car)
-    : game_(game), line_(line), car_(std::move(car)) {}
+    : game_(game), line_(line), car_(std::move(car)), steering_(readSteering()) {}
+
+Steering Autopilot::readSteering() {
+    auto field = [&](const std::string& name) { return numberOf(game_.ok("get " + car_ + "." + name)); };
+    return {field("maxSteerAngle"), field("highSpeedSteerAngle"), field("topSpeed"), field("wheelbase")};
+}
 
 Autopilot::Pose Autopilot::read() {
     const auto p = numbersOf(game_.ok("get position " + car_));
     const auto e = numbersOf(game_.ok("get euler " + car_));
-    const double kmh = numberOf(game_.ok("get CarController.speedKmh"));
+    const double kmh = numberOf(game_.ok("get " + car_ + ".speedKmh"));
     return {p.at(0), p.at(2), e.at(1), kmh};
 }
 
@@ -83,17 +86,29 @@ CentrePoint Autopilot::pointAhead(size_t i, double ahead) const {
     return line_.back();
 }
 
+double Autopilot::progressPast(const Pose& pose, size_t i) const {
+    if (i + 1 >= line_.size()) return 0;
+    const CentrePoint &a = line_[i], &b = line_[i + 1];
+    const double ux = b.x - a.x, uz = b.z - a.z;
+    const double length = std::hypot(ux, uz);
+    if (length < 1e-6) return 0;
+    return std::clamp(((pose.x - a.x) * ux + (pose.z - a.z) * uz) / length, 0.0, length);
+}
+
 std::string Autopilot::control(const Pose& pose, size_t i) const {
     const double speed = std::abs(pose.speedKmh) / 3.6;
     // Pure pursuit: the arc through the car and a point a speed-dependent way ahead.
+    // Measured from the car's own place along the line: straights have few points, and
+    // a target counted from the point behind would fall behind the car.
     const double lookahead = std::clamp(0.8 * speed, 7.0, 24.0);
-    const CentrePoint target = pointAhead(i, lookahead);
+    const CentrePoint target = pointAhead(i, progressPast(pose, i) + lookahead);
     const double dx = target.x - pose.x, dz = target.z - pose.z;
     const double yaw = pose.yaw / kDegrees;
     const double sideways = std::cos(yaw) * dx - std::sin(yaw) * dz;  // + to the right
     const double distance = std::max(1.0, std::hypot(dx, dz));
-    const double wheelAngle = std::atan(2 * kWheelbase * sideways / (distance * distance)) * kDegrees;
-    const double lock = kLockStanding + (kLockTop - kLockStanding) * std::clamp(speed * 3.6 / kTopKmh, 0.0, 1.0);
+    const Steering& s = steering_;
+    const double wheelAngle = std::atan(2 * s.wheelbase * sideways / (distance * distance)) * kDegrees;
+    const double lock = s.lockStanding + (s.lockTop - s.lockStanding) * std::clamp(speed * 3.6 / s.topKmh, 0.0, 1.0);
     const double steer = std::clamp(wheelAngle / lock, -1.0, 1.0);
 
     // The advised speed a little ahead, so braking starts before the slow stretch.

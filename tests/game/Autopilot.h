@@ -28,6 +28,12 @@ struct DriveResult {
     std::string fellAt;  // where it was when a fail zone first caught it, or empty
 };
 
+// How a car steers, as its controller is configured: full lock narrows from
+// `lockStanding` degrees at rest to `lockTop` at `topKmh`.
+struct Steering {
+    double lockStanding, lockTop, topKmh, wheelbase;
+};
+
 class Autopilot {
 public:
     Autopilot(ConsoleSession& game, const CentreLine& line, std::string car = "/Vehicles/Car0");
@@ -40,8 +46,12 @@ private:
         double x, z, yaw;  // yaw in degrees, 0 along +z, positive to the right
         double speedKmh;
     };
+    // The car's own steering, from its controller: cars differ in lock and wheelbase.
+    Steering readSteering();
     Pose read();
     size_t nearestIndex(const Pose& pose);
+    // How far the car has come along the segment from point i to the next.
+    double progressPast(const Pose& pose, size_t i) const;
     // The point `ahead` metres further along the line than index i.
     CentrePoint pointAhead(size_t i, double ahead) const;
     std::string control(const Pose& pose, size_t i) const;
@@ -49,5 +59,6 @@ private:
     ConsoleSession& game_;
     const CentreLine& line_;
     std::string car_;
+    Steering steering_;
     size_t index_ = 0;
 };

@@ -1,5 +1,5 @@
-// Every course, driven on real physics by the autopilot with the default car, and
-// every start: the car stands on the road with all four wheels.
+// Every course, driven on real physics by the autopilot with the default car and then
+// with each of the others, and every start: the car stands on the road with all four wheels.
 #include <gtest/gtest.h>
 
 #include "Autopilot.h"
@@ -47,6 +47,29 @@ TEST_P(CourseDrive, TheAutopilotFinishesInTimeWithoutFallingOff) {
     // Each fail zone entry asks for an interstitial too: only the finish may have.
     EXPECT_EQ(countOf(game.allEvents(), "event log \"SHOW INTERSTITIAL\""), 1) << "level " << level << ": fell off at " << r.fellAt;
     EXPECT_EQ(r.fellAt, "") << "level " << level;
+}
+
+// Every other vehicle finishes every course too, without falling off: heavy or light,
+// each is fit for the jumps, gaps, narrow bridges and tunnels.
+class FleetCourseDrive : public ::testing::TestWithParam<std::tuple<int, int>> {};
+
+INSTANTIATE_TEST_SUITE_P(Fleet, FleetCourseDrive, ::testing::Combine(::testing::Range(1, 10), ::testing::Range(1, kLevels + 1)),
+                         [](const auto& info) {
+                             return "Car" + std::to_string(std::get<0>(info.param)) + "Level" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+TEST_P(FleetCourseDrive, TheAutopilotFinishesWithoutFallingOff) {
+    const auto [vehicle, level] = GetParam();
+    const CentreLine& line = centreLines().at(size_t(level - 1));
+    const double limit = 1.5 * advisedSeconds(line) + 15;
+    ConsoleSession game;
+    game.ok("set store Player" + std::to_string(vehicle) + " 1");
+    loadLevel(game, level, vehicle);
+    const DriveResult r = Autopilot(game, line, "/Vehicles/Car" + std::to_string(vehicle)).driveToFinish(limit);
+    EXPECT_TRUE(r.won) << "car " << vehicle << " level " << level << ": no win within " << limit << " s; the car is at "
+                       << r.where << "; fell off at " << r.fellAt;
+    EXPECT_EQ(r.fellAt, "") << "car " << vehicle << " level " << level;
 }
 
 }  // namespace
