@@ -146,7 +146,9 @@ void Renderer::draw() {
     stats_.culled = view.culled;
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Under a camera the sky fills every pixel the meshes leave, so only depth needs clearing:
+    // a full-screen colour write less, which a software renderer feels.
+    glClear(view.hasCamera ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.hasCamera) {
         if (view.shadowKind == ShadowKind::Map) drawShadowMap(view, size);
         // The sky goes after the meshes, at the far plane, so it only shades what they leave uncovered.
