@@ -25,6 +25,8 @@ public:
     // Every event seen so far.
     const std::vector<std::string>& allEvents() const { return allEvents_; }
     const std::string& dataDir() const { return dataDir_; }
+    // The game's process.
+    pid_t pid() const { return pid_; }
     // Closes standard input and returns the exit status.
     int finish();
 

@@ -9,6 +9,4 @@ public:
     static long residentKib(pid_t pid);
     // The VmRSS line of a /proc/PID/status text, in KiB; -1 without one.
     static long residentKibIn(const std::string& statusText);
-    // This process's child running the program `name` (its comm), or -1.
-    static pid_t childNamed(const std::string& name);
 };

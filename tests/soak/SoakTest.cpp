@@ -43,8 +43,7 @@ TEST(Monkey, RandomPlayKeepsTheStoreRulesAndTheGameAliveWithSteadyMemory) {
               << " SOAK_PLAYS=" << plays << ")" << std::endl;
 
     ConsoleSession game;
-    const pid_t pid = ProcessMemory::childNamed("stuntline");
-    ASSERT_GT(pid, 0) << "the game process was not found";
+    const pid_t pid = game.pid();
     Monkey monkey(game, seed);
     long steadyKib = -1;
     const auto start = std::chrono::steady_clock::now();
