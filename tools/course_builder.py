@@ -30,6 +30,8 @@ the trigger volumes.
 """
 import math
 
+from scene_objects import box, comp, obj, volume
+
 ROAD_WIDTH = 12
 RUN_OUT = 80           # road beyond the finish
 RUN_IN = 10            # road behind the start
@@ -41,8 +43,8 @@ FAIL_DEPTH = 8         # the fail zone under the course lies this far below its 
 LATERAL_GRIP = 4.5     # m/s^2 the advised curve speed asks of the tyres
 TOP_ADVISED = 30.0     # m/s, the fastest the centre line ever advises
 GRAVITY = 9.81
-MIN_SEPARATION = 24
-MIN_COINS, MIN_CHECKPOINTS, MIN_FAIL_ZONES = 8, 2, 2    # two stretches of road that are not neighbours stay this far apart
+MIN_SEPARATION = 24   # two stretches of road that are not neighbours stay this far apart
+MIN_COINS, MIN_CHECKPOINTS, MIN_FAIL_ZONES = 8, 2, 2
 
 
 class DataError(Exception):
@@ -56,43 +58,6 @@ def r2(v):
 
 def v3(p):
     return [r2(p[0]), r2(p[1]), r2(p[2])]
-
-
-def obj(name, components=None, children=None, active=True, position=None, euler=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = position
-    if euler is not None:
-        o["euler"] = euler
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(cls, **fields):
-    c = {"class": cls}
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def box(size, colour, material=None, shadow=False):
-    fields = {"shape": "box", "size": size, "color": colour}
-    if material:
-        fields["material"] = material
-    if shadow:
-        fields["castShadow"] = True
-    return comp("MeshRenderer", **fields)
-
-
-def volume(size):
-    return comp("BoxCollider", isTrigger=True, size=size)
 
 
 # ---- Walking the pieces ----

@@ -17,6 +17,7 @@ import pathlib
 import sys
 
 import course_builder
+from scene_objects import box, comp, obj, volume
 import vehicles
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -34,49 +35,6 @@ PANEL = [0.08, 0.1, 0.16, 0.9]
 
 class DataError(Exception):
     pass
-
-
-# ---- Scene object helpers ----
-
-def obj(name, components=None, children=None, active=True, position=None, euler=None, tag=None):
-    o = {"name": name}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position is not None:
-        o["position"] = position
-    if euler is not None:
-        o["euler"] = euler
-    if components:
-        o["components"] = components
-    if children:
-        o["children"] = children
-    return o
-
-
-def comp(cls, enabled=True, **fields):
-    c = {"class": cls}
-    if not enabled:
-        c["enabled"] = False
-    if fields:
-        c["fields"] = fields
-    return c
-
-
-def box(size, colour, texture=None, shadow=False, material=None):
-    fields = {"shape": "box", "size": size, "color": colour}
-    if texture:
-        fields["texture"] = texture
-    if material:
-        fields["material"] = material
-    if shadow:
-        fields["castShadow"] = True
-    return comp("MeshRenderer", **fields)
-
-
-def volume(size):
-    return comp("BoxCollider", isTrigger=True, size=size)
 
 
 # ---- UI helpers ----

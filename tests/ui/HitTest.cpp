@@ -11,11 +11,6 @@ namespace {
 class HitTest : public UiFixture {
 protected:
     void SetUp() override { open("Hits"); }
-
-    std::string tapped(float x, float y) {
-        const UiHit hit = input.click(x, y);
-        return hit ? hit.element->path() : "none";
-    }
 };
 
 struct TapCase {

@@ -56,11 +56,6 @@ TEST(UiTransformTest, NestedMapsApplyTheInnerFirstAndFlatOnesHaveNoInverse) {
 class TurnedUiTest : public UiFixture {
 protected:
     void SetUp() override { open("Turned"); }
-
-    std::string tapped(float x, float y) {
-        const UiHit hit = input.click(x, y);
-        return hit ? hit.element->path() : "none";
-    }
 };
 
 struct TapCase {

@@ -41,6 +41,11 @@ protected:
         return *c;
     }
     ClickCounter& counter() { return component<ClickCounter>("/Counter"); }
+    // The path of the element a click at (x, y) reaches, or "none".
+    std::string tapped(float x, float y) {
+        const UiHit hit = input.click(x, y);
+        return hit ? hit.element->path() : "none";
+    }
 
     Engine engine{Engine::Options{"", true}};
     UiInput input{engine};

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "WindowedGame.h"
+#include "ConsoleSession.h"
 #include "XInput.h"
 #include "XvfbDisplay.h"
 
@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         if (!display_) GTEST_SKIP() << "Xvfb is not installed: the windowed input test needs it";
         ASSERT_TRUE(display_->ready()) << display_->error();
-        game = std::make_unique<WindowedGame>();
+        game = std::make_unique<ConsoleSession>(std::vector<std::string>{}, ConsoleSession::Display::Window);
         game->ok("frames 1");
         input = std::make_unique<XInput>();
         ASSERT_TRUE(input->findWindow("Stuntline")) << input->error();
@@ -85,7 +85,7 @@ protected:
     }
 
     static sl::test::XvfbDisplay* display_;
-    std::unique_ptr<WindowedGame> game;
+    std::unique_ptr<ConsoleSession> game;
     std::unique_ptr<XInput> input;
 };
 

@@ -1,0 +1,43 @@
+"""The scene file's objects and components as Python values, shared by the level
+scene's generators (the course builder and the scene script)."""
+
+
+def obj(name, components=None, children=None, active=True, position=None, euler=None, tag=None):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position is not None:
+        o["position"] = position
+    if euler is not None:
+        o["euler"] = euler
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def comp(cls, enabled=True, **fields):
+    c = {"class": cls}
+    if not enabled:
+        c["enabled"] = False
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def box(size, colour, texture=None, shadow=False, material=None):
+    fields = {"shape": "box", "size": size, "color": colour}
+    if texture:
+        fields["texture"] = texture
+    if material:
+        fields["material"] = material
+    if shadow:
+        fields["castShadow"] = True
+    return comp("MeshRenderer", **fields)
+
+
+def volume(size):
+    return comp("BoxCollider", isTrigger=True, size=size)
