@@ -3,6 +3,7 @@
 // ever writes: it always starts, tells the player what happened, keeps the file as
 // it was found, and plays on.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -171,12 +172,16 @@ public:
         if (start == Start::AsPlayer && geteuid() == 0) {
             if (seteuid(kOrdinaryUser) != 0) throw std::runtime_error("cannot act as an ordinary user");
             switched_ = true;
+            // A build in a private folder (mktemp -d) is closed to that user.
+            programReachable_ = faccessat(AT_FDCWD, STUNTLINE_BINARY, X_OK, AT_EACCESS) == 0;
         }
         if (start == Start::NoRoom || start == Start::RoomForOneWrite) {
             // Past one write-ahead frame (a page and its header) of the store, nothing grows.
             limit(start == Start::NoRoom ? 0 : 6000);
         }
     }
+    bool programReachable() const { return programReachable_; }
+
     ~StartConditions() {
         if (limited_) {
             setrlimit(RLIMIT_FSIZE, &previous_);
@@ -196,6 +201,7 @@ private:
     }
 
     bool switched_ = false;
+    bool programReachable_ = true;
     bool limited_ = false;
     rlimit previous_{};
     void (*previousHandler_)(int) = nullptr;
@@ -217,6 +223,9 @@ TEST_P(TamperedStore, TheGameStartsSaysWhatHappenedAndKeepsTheFile) {
     std::optional<ConsoleSession> game;
     {
         StartConditions conditions(c.start);
+        if (!conditions.programReachable())
+            GTEST_SKIP() << "an ordinary user cannot reach " << STUNTLINE_BINARY
+                         << " (a folder on its path is closed to others): build where others may read";
         game.emplace(std::vector<std::string>{"--store", folder.store()});
     }
 
