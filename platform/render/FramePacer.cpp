@@ -1,11 +1,16 @@
 #include "render/FramePacer.h"
 
 #include <thread>
+#include <utility>
 
 namespace sl {
 
+FramePacer::FramePacer(Now now, SleepUntil sleepUntil) : now_(std::move(now)), sleepUntil_(std::move(sleepUntil)) {}
+
+void FramePacer::sleepUntilOnThisThread(Clock::time_point when) { std::this_thread::sleep_until(when); }
+
 double FramePacer::beginFrame(double firstFrame) {
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = now_();
     double real = firstFrame;
     if (started_)
         real = std::chrono::duration<double>(now - lastStart_).count();
@@ -19,10 +24,10 @@ double FramePacer::beginFrame(double firstFrame) {
 void FramePacer::waitForNext(double period) {
     const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
     nextDue_ = due_ + step;
-    const Clock::time_point now = Clock::now();
+    const Clock::time_point now = now_();
     // More than a frame behind: start again from now instead of rushing frames out.
     if (now > nextDue_ + step) nextDue_ = now;
-    std::this_thread::sleep_until(nextDue_);
+    sleepUntil_(nextDue_);
     due_ = nextDue_;
 }
 

@@ -7,12 +7,18 @@
 //   for (;;) { const double real = pacer.beginFrame(); engine.runFrame(real);
 //              pacer.waitForNext(engine.frameSeconds()); }
 #include <chrono>
+#include <functional>
 
 namespace sl {
 
 class FramePacer {
 public:
     using Clock = std::chrono::steady_clock;
+    using Now = std::function<Clock::time_point()>;
+    using SleepUntil = std::function<void(Clock::time_point)>;
+
+    // The real clock and sleep by default; tests hand in their own to stay exact under load.
+    explicit FramePacer(Now now = Clock::now, SleepUntil sleepUntil = sleepUntilOnThisThread);
 
     // Marks the start of a frame; returns the real seconds since the previous start
     // (`firstFrame` for the first one).
@@ -24,6 +30,10 @@ public:
     Clock::time_point nextDue() const { return nextDue_; }
 
 private:
+    static void sleepUntilOnThisThread(Clock::time_point when);
+
+    Now now_;
+    SleepUntil sleepUntil_;
     bool started_ = false;
     Clock::time_point lastStart_{};
     Clock::time_point due_{};      // when the current frame was due

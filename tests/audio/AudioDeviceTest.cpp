@@ -127,7 +127,9 @@ TEST_F(AudioDeviceTest, LoopingSourcesComeRoundWhileOneShotsEnd) {
     EXPECT_FALSE(device->isPlaying(ticker));
 
     effects.playOneShot("ui/click");
-    std::this_thread::sleep_for(300ms);
+    // The mixer's thread may lag on a loaded machine: the click must end, not end on cue.
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (device->isPlaying(effects) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(device->isPlaying(effects)) << "a one-shot plays once";
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <vector>
 
 #include "render/FramePacer.h"
 #include "render/FrameTimes.h"
@@ -55,26 +55,65 @@ TEST(FrameTimes, AnEndlessSessionKeepsABoundedRecord) {
     EXPECT_LE(times.take().frames, FrameTimes::maxSamples);
 }
 
+// A clock that moves only when the pacer sleeps (landing a little late, as real sleeps
+// do) or when a frame's work is simulated, so the schedule is checked exactly.
+struct FakeClock {
+    FramePacer::Clock::time_point now{std::chrono::seconds(100)};
+    std::chrono::microseconds overshoot{300};
+    std::vector<FramePacer::Clock::time_point> sleptUntil;
+
+    FramePacer pacer() {
+        return FramePacer([this] { return now; },
+                          [this](FramePacer::Clock::time_point when) {
+                              sleptUntil.push_back(when);
+                              if (when > now) now = when + overshoot;
+                          });
+    }
+};
+
 TEST(FramePacer, FramesFallDueOnAFixedScheduleAndALateOneMovesItOn) {
     using namespace std::chrono;
-    const double period = 0.002;
-    const auto step = duration_cast<FramePacer::Clock::duration>(duration<double>(period));
-    FramePacer pacer;
-    EXPECT_DOUBLE_EQ(pacer.beginFrame(0.5), 0.5);  // the first frame lasts what it is told
+    using namespace std::chrono_literals;
+    const double period = 0.010;
+    FakeClock clock;
+    FramePacer pacer = clock.pacer();
+    const auto start = clock.now;
+
+    EXPECT_DOUBLE_EQ(pacer.beginFrame(0.5), 0.5) << "the first frame lasts what it is told";
+    clock.now += 4ms;  // the frame's work
     pacer.waitForNext(period);
-    auto due = pacer.nextDue();
-    EXPECT_GE(FramePacer::Clock::now(), due);
-    for (int i = 0; i < 3; ++i) {  // on time: exactly one period apart, whatever the sleep overshoot
-        EXPECT_GT(pacer.beginFrame(), 0);
+    EXPECT_EQ(pacer.nextDue(), start + 10ms);
+
+    for (int i = 2; i <= 4; ++i) {  // on time: due exactly a period apart, whatever the overshoot
+        const double real = pacer.beginFrame();
+        EXPECT_NEAR(real, period, 0.0005) << "frame " << i << " is told the real time since the last";
+        clock.now += 4ms;
         pacer.waitForNext(period);
-        EXPECT_EQ(pacer.nextDue() - due, step);
-        due = pacer.nextDue();
+        EXPECT_EQ(pacer.nextDue(), start + i * 10ms) << "frame " << i;
     }
+
     pacer.beginFrame();
-    std::this_thread::sleep_for(milliseconds(10));  // a long frame: five periods late
-    const auto late = FramePacer::Clock::now();
+    clock.now += 15ms;  // half a period late: the schedule holds and the next frame starts at once
     pacer.waitForNext(period);
-    EXPECT_GE(pacer.nextDue(), late) << "no burst of frames to catch up";
+    EXPECT_EQ(pacer.nextDue(), start + 50ms);
+    EXPECT_LT(clock.now, start + 60ms);
+
+    pacer.beginFrame();
+    const auto late = clock.now + 35ms;  // a long frame, more than a period behind
+    clock.now = late;
+    pacer.waitForNext(period);
+    EXPECT_EQ(pacer.nextDue(), late) << "no burst of frames to catch up";
+    pacer.beginFrame();
+    pacer.waitForNext(period);
+    EXPECT_EQ(pacer.nextDue(), late + 10ms) << "and a fresh schedule from there";
+}
+
+TEST(FramePacer, TheRealClockSleepsUntilTheFrameIsDue) {
+    const double period = 0.002;
+    FramePacer pacer;
+    pacer.beginFrame();
+    pacer.waitForNext(period);
+    EXPECT_GE(FramePacer::Clock::now(), pacer.nextDue());
 }
 
 }  // namespace
