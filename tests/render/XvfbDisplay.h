@@ -1,7 +1,7 @@
 #pragma once
-// A private X server for the window tests: Xvfb on a free display number, started
-// with an argument list and stopped by its process id. DISPLAY points at it while it
-// lives.
+// A private X server for the window tests: Xvfb on a display number it chooses itself,
+// started with an argument list and stopped by its process id. DISPLAY points at it
+// while it lives.
 #include <sys/types.h>
 
 #include <string>
@@ -20,6 +20,8 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    static std::string readDisplayNumber(int fd);
+
     pid_t pid_ = -1;
     bool ready_ = false;
     std::string error_;
