@@ -30,7 +30,7 @@ the trigger volumes.
 """
 import math
 
-from scene_objects import box, comp, obj, volume
+from scene_objects import box, burst, comp, obj, volume
 
 ROAD_WIDTH = 12
 RUN_OUT = 80           # road beyond the finish
@@ -359,7 +359,7 @@ def coins(w):
             p, yaw, _ = point_at(w.points, s + 6 + k * spacing)
             side = sway * math.sin(k * math.pi / 3)
             out.append(obj(f"Coin{len(out) + 1}", [box([0.8, 0.8, 0.2], [1, 0.8, 0.1, 1]), volume([1.5, 2, 1.5])],
-                           [obj("Effect", [box([1.2, 1.2, 1.2], [1, 1, 0.6, 0.5])], active=False)],
+                           [obj("Effect", [burst(count=10, lifetime=0.45, speed=6, size=0.25)], active=False)],
                            position=v3(offset(p, yaw, side, 1.0)), euler=euler_of(yaw), tag="Coin"))
     return out
 
@@ -453,8 +453,9 @@ def finish(w, ui):
     s = next(s for kind, s, _ in w.marks if kind == "finish")
     p, yaw, at = point_at(w.points, s)
     width = at["width"]
-    celebration = obj("Celebration", children=[obj(f"Burst{k}", [box([0.5, 0.5, 0.5], [1, 0.4, 0.8, 1])], active=False,
-                                                   position=[(k - 1) * 3, 0, 0])
+    colours = [[0.3, 0.8, 1, 1], [1, 0.85, 0.2, 1], [1, 0.4, 0.8, 1]]
+    celebration = obj("Celebration", children=[obj(f"Burst{k}", [burst(count=40, lifetime=1.6, speed=7, size=0.35, color=colours[k], gravity=6)],
+                                                   active=False, position=[(k - 1) * 3, 0, 0])
                                                for k in range(3)], active=False, position=[0, 3, 0])
     return obj("Finish", [volume([width + 4, 6, 2]),
                           comp("complete", complete_panel=ui["winPanel"], lvlNumberWin=ui["winLevel"],

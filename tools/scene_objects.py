@@ -39,5 +39,10 @@ def box(size, colour, texture=None, shadow=False, material=None):
     return comp("MeshRenderer", **fields)
 
 
+def burst(**fields):
+    """A ParticleBurst; fields left out keep the engine's defaults (8 gold cubes, 0.5 s)."""
+    return comp("ParticleBurst", **fields)
+
+
 def volume(size):
     return comp("BoxCollider", isTrigger=True, size=size)

@@ -8,6 +8,7 @@
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/MeshRenderer.h"
+#include "render/ParticleBurst.h"
 #include "render/ShadowPlacer.h"
 
 namespace sl {
@@ -57,6 +58,22 @@ void addCamera(SceneView& v, const Camera& camera, float aspect) {
     v.skyTop = rgb(camera.skyTop());
     v.skyBottom = rgb(camera.skyBottom());
     if (camera.fogEnd() > camera.fogStart()) v.fogRange = {camera.fogStart(), camera.fogEnd()};
+}
+
+// Each burst's cubes join the unit boxes' batch, scaled and spun into place.
+void addParticles(SceneView& v, const Engine& engine, const Frustum& frustum) {
+    for (Component* c : engine.findLive(ParticleBurst::staticClass())) {
+        if (!drawn(c)) continue;
+        const auto* burst = static_cast<const ParticleBurst*>(c);
+        const Color& col = burst->color();
+        for (const ParticleBurst::Particle& p : burst->particles()) {
+            if (!frustum.seesSphere(p.position, p.size)) continue;
+            const glm::mat4 turn = glm::rotate(glm::translate(glm::mat4(1), p.position), glm::radians(p.spin), Vec3(0, 1, 0));
+            const glm::mat4 model = glm::scale(turn, Vec3(p.size));
+            v.batches[{MeshShape::Box, Vec3(1), {}, 0, nullptr}].push_back(
+                {model, {col.r, col.g, col.b, col.a}, glm::mat3(turn)});
+        }
+    }
 }
 
 }  // namespace
@@ -125,6 +142,7 @@ SceneView SceneView::build(const Engine& engine, float aspect) {
         v.batches[{r->shape(), r->size(), r->texture(), r->tiling(), r->ownMesh()}].push_back(
             {model, {col.r, col.g, col.b, col.a}, glm::transpose(glm::inverse(glm::mat3(model)))});
     }
+    addParticles(v, engine, frustum);
     if (mapped) return v;
     for (const ShadowDisc& d : ShadowPlacer::place(boxes)) {
         if (!frustum.seesSphere(d.centre, std::max(d.radii.x, d.radii.y))) continue;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "RenderScene.h"
+#include "core/ClassInfo.h"
+#include "core/Time.h"
+#include "core/Value.h"
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
+#include "render/ParticleBurst.h"
 #include "render/SceneView.h"
 #include "render/ShadowPlacer.h"
 
@@ -70,6 +74,87 @@ TEST_F(SceneViewTest, SameShapeAndSizeShareOneBatch) {
     const SceneView v = SceneView::build(*engine, 16.0f / 9);
     EXPECT_EQ(v.batches.size(), 2u);
     EXPECT_EQ((v.batches.at({MeshShape::Box, {1.5f, 1.5f, 1.5f}, ""}).size()), 4u);
+}
+
+// A burst in front of the main camera, switched off until a test turns it on.
+class ParticleBurstTest : public SceneViewTest {
+protected:
+    void SetUp() override {
+        auto object = std::make_unique<GameObject>("Burst");
+        object->setLocalPosition({0, 1, 0});
+        burst = object->addComponent<ParticleBurst>();
+        object->setActive(false);
+        engine->activeScene().addRoot(std::move(object));
+        engine->runFrame(engine->frameSeconds());
+    }
+    void set(const std::string& field, Value value) {
+        EXPECT_EQ(ParticleBurst::staticClass().field(field)->set(burst, std::move(value)), "") << field;
+    }
+    size_t unitBoxes() {
+        const SceneView v = SceneView::build(*engine, 16.0f / 9);
+        const auto it = v.batches.find({MeshShape::Box, Vec3(1), ""});
+        return it == v.batches.end() ? 0 : it->second.size();
+    }
+    ParticleBurst* burst = nullptr;
+};
+
+TEST_F(ParticleBurstTest, CubesFlyOutEveryWayRiseFallAndShrinkAway) {
+    const auto start = burst->particlesAt(0);
+    ASSERT_EQ(start.size(), 8u);
+    for (const auto& p : start) {
+        EXPECT_EQ(p.position, Vec3(0, 1, 0));
+        EXPECT_FLOAT_EQ(p.size, 0.25f);
+    }
+    const auto mid = burst->particlesAt(0.25);
+    ASSERT_EQ(mid.size(), 8u);
+    int east = 0, north = 0;
+    for (const auto& p : mid) {
+        EXPECT_GT(p.position.y, 1) << "thrown upward";
+        EXPECT_GT(glm::length(Vec3(p.position.x, 0, p.position.z)), 0.15f) << "and outward";
+        EXPECT_FLOAT_EQ(p.size, 0.125f);
+        east += p.position.x > 0, north += p.position.z > 0;
+    }
+    EXPECT_TRUE(east > 0 && east < 8 && north > 0 && north < 8) << "spread round the circle";
+    const auto a = burst->particlesAt(0.1), b = burst->particlesAt(0.2), c = burst->particlesAt(0.3), d = burst->particlesAt(0.4);
+    for (size_t i = 0; i < a.size(); ++i)
+        EXPECT_GT(b[i].position.y - a[i].position.y, d[i].position.y - c[i].position.y) << "gravity slows the climb";
+    EXPECT_TRUE(burst->particlesAt(0.5).empty());
+    EXPECT_TRUE(burst->particlesAt(-0.1).empty());
+}
+
+TEST_F(ParticleBurstTest, EachSwitchOnThrowsANewBurstThatTheViewDraws) {
+    EXPECT_EQ(unitBoxes(), 0u) << "switched off: nothing";
+    burst->gameObject()->setActive(true);
+    EXPECT_EQ(unitBoxes(), 8u);
+    for (int i = 0; i < 40; ++i) engine->runFrame(engine->frameSeconds());  // past its half second
+    EXPECT_EQ(unitBoxes(), 0u);
+    burst->gameObject()->setActive(false);
+    burst->gameObject()->setActive(true);
+    EXPECT_EQ(unitBoxes(), 8u) << "a fresh burst";
+    engine->runFrame(engine->frameSeconds());
+    Time::setTimeScale(0);
+    for (int i = 0; i < 40; ++i) engine->runFrame(engine->frameSeconds());
+    EXPECT_EQ(unitBoxes(), 8u) << "paused, the burst holds";
+    Time::setTimeScale(1);
+}
+
+TEST_F(ParticleBurstTest, FaultyNumbersDrawNothingOrABoundedBurst) {
+    const struct {
+        const char* field;
+        Value value;
+        size_t expected;
+    } cases[] = {
+        {"count", Value(-5), 0},
+        {"count", Value(1000000), 256},
+        {"lifetime", Value(0.0), 0},
+        {"lifetime", Value(-1.0), 0},
+    };
+    for (const auto& c : cases) {
+        set("count", Value(8));
+        set("lifetime", Value(0.5));
+        set(c.field, c.value);
+        EXPECT_EQ(burst->particlesAt(0.01).size(), c.expected) << c.field;
+    }
 }
 
 TEST(ShadowPlacer, FallsOnTheHighestSurfaceBelowAndFadesWithHeight) {
