@@ -454,9 +454,9 @@ def finish(w, ui):
     p, yaw, at = point_at(w.points, s)
     width = at["width"]
     colours = [[0.3, 0.8, 1, 1], [1, 0.85, 0.2, 1], [1, 0.4, 0.8, 1]]
-    celebration = obj("Celebration", children=[obj(f"Burst{k}", [burst(count=40, lifetime=1.6, speed=7, size=0.35, color=colours[k], gravity=6)],
+    celebration = obj("Celebration", children=[obj(f"Burst{k}", [burst(count=40, lifetime=1.6, speed=9, size=0.35, color=colours[k], gravity=6)],
                                                    active=False, position=[(k - 1) * 3, 0, 0])
-                                               for k in range(3)], active=False, position=[0, 3, 0])
+                                               for k in range(3)], active=False, position=[0, 0.5, 0])
     return obj("Finish", [volume([width + 4, 6, 2]),
                           comp("complete", complete_panel=ui["winPanel"], lvlNumberWin=ui["winLevel"],
                                coinTxtWin=ui["winCoins"], particle_effect="Celebration")],
