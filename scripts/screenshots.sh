@@ -35,6 +35,14 @@ shot() { echo "screenshot $PWD/$out/$1.png"; }
   echo "call GamePlay.levelFailed";  echo "wait 0.5"; shot fail-panel
 } | DISPLAY=$display "$build_dir/app/stuntline" --console --store "$work/progress.db" --data-dir "$work" |
   grep -E '^err' && { echo "a console command failed" >&2; exit 1; }
+# A fresh game, level 1 flat out to the finish: the celebration bursts up from the road.
+{
+  echo "frames 30";                  echo "wait 4.2"
+  echo "set store OpenedLevel 1";    echo "set scene GamePlay"; echo "frames 1"
+  echo "drive 1 0 0";                echo "call LevelLoading.SkipButtonCamAnim"
+  echo "wait 3.8";                   echo "press /Canvas/DemoPanel/Close"; echo "wait 7.4"; shot finish
+} | DISPLAY=$display "$build_dir/app/stuntline" --console --store "$work/finish.db" --data-dir "$work" |
+  grep -E '^err' && { echo "a console command failed" >&2; exit 1; }
 # Levels in play, some way into their courses, driven by the autopilot.
 DISPLAY=$display "$build_dir/tests/game/level_shots" "$out" 1 10 25 40 2>/dev/null >/dev/null
 ls "$out"
