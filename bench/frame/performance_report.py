@@ -26,6 +26,12 @@ WHERE_THE_TIME_GOES = [
     "Tried and dropped: nearest-mipmap filtering (about a tenth less CPU, but a visible band across the "
     "road); the sky first without a depth test (no measurable change). Not done: a lower 3D render scale, "
     "since on llvmpipe the upscale is itself a full-screen textured pass costing about what the sky does.",
+    "Slow frames came in runs of about ten just after each coin was picked up: the pick-up effect was a "
+    "half-transparent 1.2 m box left where the coin was, which the chase camera drove through, filling much "
+    "of the screen (pinned, with llvmpipe on one thread: 15 to 17 ms frames became 23 to 26 ms). It is now a "
+    "burst of ten small spinning cubes (`ParticleBurst`), which also reads better as a pick-up, and those "
+    "frames cost what their neighbours do. On two threads the pinned p99 did not move measurably with it: "
+    "there the tail follows the machine's other work.",
     "Pinned to two cores, llvmpipe's two threads and the game's thread share them with whatever else the "
     "machine runs there, so the pinned p99 follows the machine's load more than the game.",
     "Shadows: contact discs are the default. The sun's shadow map (`Light.shadows` = `map`, 1024², one "
