@@ -235,7 +235,9 @@ def main():
             result["pinned"] = best_of(args.runs, lambda: windowed_run(args.binary, env, args.pin, workdir))
             result["pinned"]["cores"] = args.pin
             result["normal-game"] = normal_game_pacing(args.binary, env, workdir)
-            result["headless"] = headless_speed(args.binary, workdir)
+            # Like the windowed runs, the least disturbed of a few counts.
+            result["headless"] = max((headless_speed(args.binary, workdir) for _ in range(max(1, args.runs))),
+                                     key=lambda r: r["times-real-time"])
     finally:
         display.stop()
     json.dump(result, sys.stdout, indent=2)
