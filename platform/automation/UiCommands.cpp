@@ -32,12 +32,17 @@ std::string tapAt(UiInput& input, float x, float y) {
     return hit.element->path();
 }
 
-std::string press(UiInput& input, CommandCall& c) {
+// Where the named element's centre shows, in window pixels.
+glm::vec2 shownCentre(UiInput& input, CommandCall& c) {
     GameObject& o = object(c);
     const UiLayout layout = input.layout();  // the element points into it
     const UiElement* element = layout.find(o);
     if (!element) throw CommandError(o.path() + " is not a shown UI element");
-    const glm::vec2 centre = element->screenCenter();
+    return element->screenCenter();
+}
+
+std::string press(UiInput& input, CommandCall& c) {
+    const glm::vec2 centre = shownCentre(input, c);
     return tapAt(input, centre.x, centre.y);
 }
 
@@ -50,11 +55,7 @@ std::string tap(UiInput& input, CommandCall& c) {
 
 // Where the element's centre shows, in window pixels: what a real pointer aims at.
 std::string center(UiInput& input, CommandCall& c) {
-    GameObject& o = object(c);
-    const UiLayout layout = input.layout();  // the element points into it
-    const UiElement* element = layout.find(o);
-    if (!element) throw CommandError(o.path() + " is not a shown UI element");
-    const glm::vec2 p = element->screenCenter();
+    const glm::vec2 p = shownCentre(input, c);
     return formatFloat(p.x) + " " + formatFloat(p.y);
 }
 
