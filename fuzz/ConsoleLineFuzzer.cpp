@@ -4,12 +4,11 @@
 // argument reader, which may refuse it only with a CommandError.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FuzzFail.h"
 #include "analytics/Analytics.h"
 #include "automation/ArgumentParser.h"
 #include "automation/CommandError.h"
@@ -25,10 +24,7 @@ namespace {
 
 constexpr std::size_t kMaxLines = 16;
 
-[[noreturn]] void fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: \"%s\"\n", what, detail.c_str());
-    std::abort();
-}
+using sl::fuzz::fail;
 
 template <class Read>
 void refusedOnlyByCommandError(Read read) {

@@ -3,11 +3,10 @@
 // with the file it names; an accepted one must go live without a crash.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "FuzzFail.h"
 #include "FuzzScratch.h"
 #include "analytics/Analytics.h"
 #include "core/Engine.h"
@@ -56,15 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto scene = sl::SceneLoader::load(file, "Fuzzed", error);
         if (!scene) {
             // Every fault names a file first ("path/File.json: object /A/B: field ...").
-            if (error.empty() || error[0] != '/' || error.find(": ") == std::string::npos) {
-                std::fprintf(stderr, "rejected without a proper error: \"%s\"\n", error.c_str());
-                std::abort();
-            }
+            if (error.empty() || error[0] != '/' || error.find(": ") == std::string::npos)
+                sl::fuzz::fail("rejected without a proper error", error);
         } else {
-            if (!error.empty()) {
-                std::fprintf(stderr, "accepted with an error: \"%s\"\n", error.c_str());
-                std::abort();
-            }
+            if (!error.empty()) sl::fuzz::fail("accepted with an error", error);
             engine.activateScene(std::move(scene));
         }
     }

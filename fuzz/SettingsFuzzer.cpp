@@ -4,13 +4,12 @@
 // text value replaced by a marker.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "FuzzFail.h"
 #include "FuzzScratch.h"
 #include "core/DebugLog.h"
 #include "core/Settings.h"
@@ -20,10 +19,7 @@ namespace {
 constexpr const char* kKept = "kept-value";
 constexpr const char* kMarker = "MARKED-VALUE";
 
-[[noreturn]] void fail(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "%s: \"%s\"\n", what, detail.c_str());
-    std::abort();
-}
+using sl::fuzz::fail;
 
 struct Outcome {
     bool loaded = false;

@@ -17,7 +17,8 @@ import pathlib
 import sys
 
 import course_builder
-from scene_objects import box, comp, obj, volume
+from course_builder import DataError
+from scene_objects import button_sprite, comp, obj
 import vehicles
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -31,10 +32,6 @@ VEHICLE_COUNT = vehicles.COUNT
 WHITE = [1, 1, 1, 1]
 DARK = [0.1, 0.1, 0.15, 1]
 PANEL = [0.08, 0.1, 0.16, 0.9]
-
-
-class DataError(Exception):
-    pass
 
 
 # ---- UI helpers ----
@@ -64,7 +61,7 @@ def binding(target, operation, argument=None, cls=None):
 
 
 def button(name, text, position, bindings, size=(220, 90), active=True, extra=None, colour=None):
-    sprite = "ui/button" if size[0] / size[1] >= 1.8 else "ui/button-square"
+    sprite = button_sprite(size)
     image = comp("Image", color=colour, sprite=sprite) if colour else comp("Image", sprite=sprite)
     components = [rect(position, size), image, comp("Button", onClick=bindings)]
     components += extra or []
@@ -121,10 +118,7 @@ def build_levels(levels, texture_count):
         road = course.get("road")
         if not isinstance(road, int) or not 1 <= road <= texture_count:
             raise DataError(f"level {n + 1}: road must be a texture number from 1 to {texture_count}")
-        try:
-            root, line = course_builder.build_level(n + 1, course, LEVEL_UI, ROAD_MATERIAL)
-        except course_builder.DataError as e:
-            raise DataError(str(e)) from None
+        root, line = course_builder.build_level(n + 1, course, LEVEL_UI, ROAD_MATERIAL)
         roots.append(root)
         lines.append(line)
     return roots, lines
@@ -357,16 +351,12 @@ def compact(value, indent=0):
     if len(flat) <= 100:
         return flat
     if isinstance(value, dict):
-        if not value:
-            return "{}"
         items = [f'{pad} {json.dumps(k, ensure_ascii=False)}: {compact(v, indent + 1)}' for k, v in value.items()]
         return "{\n" + ",\n".join(items) + "\n" + pad + "}"
     if isinstance(value, list):
         if all(not isinstance(v, (dict, list)) for v in value) or all(
                 isinstance(v, list) and all(not isinstance(x, (dict, list)) for x in v) for v in value):
-            return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
-        if not value:
-            return "[]"
+            return flat
         return "[\n" + ",\n".join(f"{pad} {compact(v, indent + 1)}" for v in value) + "\n" + pad + "]"
     return json.dumps(value, ensure_ascii=False)
 

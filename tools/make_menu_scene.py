@@ -16,6 +16,7 @@ import json
 import pathlib
 import sys
 
+from scene_objects import button_sprite, obj
 import vehicles
 from vehicles import part
 
@@ -71,7 +72,7 @@ def image(color=WHITE, takes_presses=True, sprite=None):
 
 def button_image(color, size):
     """A raised, rounded button: the texture whose aspect suits its size, so its corners stay round."""
-    return image(color, sprite="ui/button" if size[0] / size[1] >= 1.8 else "ui/button-square")
+    return image(color, sprite=button_sprite(size))
 
 
 def panel_image(color, size, takes_presses=True):
@@ -115,17 +116,6 @@ def button(*bindings, interactable=True):
     if not interactable:
         fields["interactable"] = False
     return {"class": "Button", "fields": fields}
-
-
-def obj(name, components=(), children=(), active=True):
-    o = {"name": name}
-    if not active:
-        o["active"] = False
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def label(value, size=32, color=WHITE, align="middle-center", name="Label"):

@@ -1,5 +1,5 @@
-"""The scene file's objects and components as Python values, shared by the level
-scene's generators (the course builder and the scene script)."""
+"""The scene file's objects and components as Python values, shared by the scene
+generators (the course builder, the level scene script and the menu scene script)."""
 
 
 def obj(name, components=None, children=None, active=True, position=None, euler=None, tag=None):
@@ -17,6 +17,11 @@ def obj(name, components=None, children=None, active=True, position=None, euler=
     if children:
         o["children"] = children
     return o
+
+
+def button_sprite(size):
+    """The raised button texture whose aspect suits the size, so its corners stay round."""
+    return "ui/button" if size[0] / size[1] >= 1.8 else "ui/button-square"
 
 
 def comp(cls, enabled=True, **fields):

@@ -23,12 +23,12 @@ double FramePacer::beginFrame(double firstFrame) {
 
 void FramePacer::waitForNext(double period) {
     const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
-    nextDue_ = due_ + step;
+    Clock::time_point next = due_ + step;
     const Clock::time_point now = now_();
     // More than a frame behind: start again from now instead of rushing frames out.
-    if (now > nextDue_ + step) nextDue_ = now;
-    sleepUntil_(nextDue_);
-    due_ = nextDue_;
+    if (now > next + step) next = now;
+    sleepUntil_(next);
+    due_ = next;
 }
 
 }  // namespace sl

@@ -26,8 +26,8 @@ public:
     // Sleeps until the next frame is due, `period` seconds after this one's due time.
     void waitForNext(double period);
 
-    // The due time of the next frame, for tests.
-    Clock::time_point nextDue() const { return nextDue_; }
+    // The due time of the frame that waitForNext last waited for, for tests.
+    Clock::time_point nextDue() const { return due_; }
 
 private:
     static void sleepUntilOnThisThread(Clock::time_point when);
@@ -36,8 +36,7 @@ private:
     SleepUntil sleepUntil_;
     bool started_ = false;
     Clock::time_point lastStart_{};
-    Clock::time_point due_{};      // when the current frame was due
-    Clock::time_point nextDue_{};
+    Clock::time_point due_{};  // when the current frame was due
 };
 
 }  // namespace sl

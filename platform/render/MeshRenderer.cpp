@@ -59,8 +59,9 @@ void MeshRenderer::localBounds(Vec3& min, Vec3& max) const {
     min = -max;
 }
 
-void MeshRenderer::worldBounds(Vec3& min, Vec3& max) const {
-    const glm::mat4 m = gameObject()->worldMatrix();
+void MeshRenderer::worldBounds(Vec3& min, Vec3& max) const { worldBounds(gameObject()->worldMatrix(), min, max); }
+
+void MeshRenderer::worldBounds(const glm::mat4& m, Vec3& min, Vec3& max) const {
     Vec3 lo, hi;
     localBounds(lo, hi);
     min = Vec3(std::numeric_limits<float>::max());

@@ -47,6 +47,8 @@ public:
 
     // Its corners in world space: the box around its shape, through the transform.
     void worldBounds(Vec3& min, Vec3& max) const;
+    // The same through a world matrix the caller already has.
+    void worldBounds(const glm::mat4& world, Vec3& min, Vec3& max) const;
 
     void awake() override { ownMesh(); }
 

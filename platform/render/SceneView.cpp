@@ -123,21 +123,19 @@ SceneView SceneView::build(const Engine& engine, float aspect) {
         if (!drawn(c)) continue;
         const auto* r = static_cast<const MeshRenderer*>(c);
         if (r->shape() == MeshShape::Strip && !r->ownMesh()) continue;  // faulty data, already logged
+        const glm::mat4 model = r->gameObject()->worldMatrix();
         ShadowBox box;
-        r->worldBounds(box.min, box.max);
+        r->worldBounds(model, box.min, box.max);
         box.caster = r->castShadow();
-        boxes.push_back(box);
+        if (!mapped) boxes.push_back(box);  // contact shadows are placed from these
         const Vec3 centre = (box.min + box.max) * 0.5f;
         const float radius = glm::length(box.max - box.min) * 0.5f;
-        if (mapped && box.caster && lightFrustum.seesSphere(centre, radius)) {
-            const glm::mat4 model = r->gameObject()->worldMatrix();
+        if (mapped && box.caster && lightFrustum.seesSphere(centre, radius))
             v.casters[{r->shape(), r->size(), {}, 0, r->ownMesh()}].push_back({model, glm::vec4(1), glm::mat3(1)});
-        }
-        if (!frustum.seesSphere((box.min + box.max) * 0.5f, glm::length(box.max - box.min) * 0.5f)) {
+        if (!frustum.seesSphere(centre, radius)) {
             ++v.culled;
             continue;
         }
-        const glm::mat4 model = r->gameObject()->worldMatrix();
         const Color& col = r->color();
         v.batches[{r->shape(), r->size(), r->texture(), r->tiling(), r->ownMesh()}].push_back(
             {model, {col.r, col.g, col.b, col.a}, glm::transpose(glm::inverse(glm::mat3(model)))});

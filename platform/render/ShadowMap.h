@@ -21,7 +21,6 @@ public:
     // Leaves every texel at the far plane, so that nothing reads as shadowed.
     void clear() const;
     unsigned texture() const { return texture_; }
-    int size() const { return size_; }
 
 private:
     ShadowMap() = default;

@@ -14,6 +14,9 @@ const std::vector<CentreLine>& centreLines() {
     return lines;
 }
 
+// Game seconds a course may take: half as long again as advised, and a margin.
+double driveLimit(const CentreLine& line) { return 1.5 * advisedSeconds(line) + 15; }
+
 TEST(Courses, EveryLevelHasItsCentreLine) { ASSERT_EQ(centreLines().size(), size_t(kLevels)); }
 
 TEST(Courses, EveryStartPutsAllFourWheelsOnTheRoad) {
@@ -35,7 +38,7 @@ TEST_P(CourseDrive, TheAutopilotFinishesInTimeWithoutFallingOff) {
     const int level = GetParam();
     const CentreLine& line = centreLines().at(size_t(level - 1));
     // Half as long again as the advised speeds take, and time to get going.
-    const double limit = 1.5 * advisedSeconds(line) + 15;
+    const double limit = driveLimit(line);
     ConsoleSession game;
     loadLevel(game, level);
     const DriveResult r = Autopilot(game, line).driveToFinish(limit);
@@ -62,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Fleet, FleetCourseDrive, ::testing::Combine(::testing::
 TEST_P(FleetCourseDrive, TheAutopilotFinishesWithoutFallingOff) {
     const auto [vehicle, level] = GetParam();
     const CentreLine& line = centreLines().at(size_t(level - 1));
-    const double limit = 1.5 * advisedSeconds(line) + 15;
+    const double limit = driveLimit(line);
     ConsoleSession game;
     game.ok("set store Player" + std::to_string(vehicle) + " 1");
     loadLevel(game, level, vehicle);

@@ -10,17 +10,11 @@
 #include <vector>
 
 #include "ConsoleSession.h"
+#include "LevelSession.h"
 #include "XInput.h"
 #include "XvfbDisplay.h"
 
 namespace {
-
-std::vector<double> numbers(const std::string& reply) {
-    std::istringstream in(reply.substr(2));
-    std::vector<double> out;
-    for (double v; in >> v;) out.push_back(v);
-    return out;
-}
 
 class WindowInputTest : public ::testing::Test {
 protected:
@@ -64,12 +58,12 @@ protected:
 
     // How far the car went along the course while `hold` is held for `frames` frames.
     double travelWhile(const std::function<void(bool)>& hold, int frames = 90) {
-        const double before = numbers(game->ok("get position /Vehicles/Car0")).at(2);
+        const double before = numbersOf(game->ok("get position /Vehicles/Car0")).at(2);
         hold(true);
         game->ok("frames " + std::to_string(frames));
         hold(false);
         game->ok("frames 1");
-        return numbers(game->ok("get position /Vehicles/Car0")).at(2) - before;
+        return numbersOf(game->ok("get position /Vehicles/Car0")).at(2) - before;
     }
 
     std::function<void(bool)> key(const std::string& name) {
@@ -77,7 +71,7 @@ protected:
     }
 
     std::function<void(bool)> mouseOn(const std::string& element) {
-        const std::vector<double> at = numbers(game->ok("get ui-center " + element));
+        const std::vector<double> at = numbersOf(game->ok("get ui-center " + element));
         return [this, at](bool down) {
             input->moveTo(int(at.at(0)), int(at.at(1)));
             input->button(1, down);

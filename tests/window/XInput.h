@@ -7,12 +7,11 @@ struct _XDisplay;
 
 class XInput {
 public:
-    XInput();  // check ready() afterwards
+    XInput();  // then findWindow(); error() says why either failed
     ~XInput();
     XInput(const XInput&) = delete;
     XInput& operator=(const XInput&) = delete;
 
-    bool ready() const { return display_ && window_; }
     const std::string& error() const { return error_; }
 
     // Looks for the top-level window of that title for up to `seconds`.
