@@ -22,17 +22,13 @@ void appendWord(std::string& out, const std::string& path) {
     out += path.find_first_of(" \"") == std::string::npos ? path : quoteJson(path);
 }
 
-bool interactable(const Button* button) {
-    return button && button->enabled() && button->isLive() && button->interactable();
-}
-
 // A press at the element's centre reaches its own interactable button: it is shown
 // and nothing covers it there.
 bool pressable(const UiLayout& layout, const UiElement& e) {
     if (e.object->isPendingDestroy()) return false;
     const glm::vec2 centre = e.screenCenter();
     const UiHit hit = layout.hitTest(centre.x, centre.y);
-    return interactable(hit.button.get()) && hit.button->gameObject() == e.object;
+    return hit.button && hit.button->acceptsPresses() && hit.button->gameObject() == e.object;
 }
 
 // In draw order (topmost last).
@@ -44,15 +40,9 @@ std::string buttons(UiInput& input) {
     return out;
 }
 
-bool hasLiveTrigger(const GameObject& object) {
-    for (const Collider* c : object.getComponents<Collider>())
-        if (c->isTrigger() && c->enabled() && c->isLive()) return true;
-    return false;
-}
-
 void collectTriggers(const Scene& scene, std::string& out) {
     scene.forEachObject([&](GameObject& o) {
-        if (!o.isPendingDestroy() && hasLiveTrigger(o)) appendWord(out, o.path());
+        if (Collider::liveTriggerOf(o)) appendWord(out, o.path());
     });
 }
 

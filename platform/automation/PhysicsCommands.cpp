@@ -26,8 +26,7 @@ Rigidbody& rigidbody(CommandCall& c) {
 
 Collider& volumeOf(CommandCall& c) {
     GameObject& o = c.references().object(c.arg(0));
-    for (Collider* collider : o.getComponents<Collider>())
-        if (collider->isTrigger() && usable(*collider)) return *collider;
+    if (Collider* volume = Collider::liveTriggerOf(o)) return *volume;
     throw CommandError(o.path() + " has no live trigger volume");
 }
 

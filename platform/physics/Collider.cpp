@@ -43,4 +43,11 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
+Collider* Collider::liveTriggerOf(const GameObject& object) {
+    if (object.isPendingDestroy()) return nullptr;
+    for (Collider* c : object.getComponents<Collider>())
+        if (c->isTrigger() && c->enabled() && c->isLive()) return c;
+    return nullptr;
+}
+
 }  // namespace sl

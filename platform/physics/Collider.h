@@ -34,6 +34,9 @@ public:
 
     bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool trigger);
+    // The object's first trigger volume that is live, switched on and not on its way
+    // out; null when it has none.
+    static Collider* liveTriggerOf(const GameObject& object);
     const Vec3& center() const { return center_; }
     void setCenter(const Vec3& center);
     // The object's tag.

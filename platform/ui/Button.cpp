@@ -18,7 +18,7 @@ void Button::reflect(ClassBuilder<Button>& c) {
 }
 
 bool Button::press() {
-    if (!isLive() || !enabled() || !interactable_) return false;
+    if (!acceptsPresses()) return false;
     for (auto& binding : onClick_) binding.invoke();
     return true;
 }

@@ -23,6 +23,8 @@ class Button : public Component {
     SL_COMPONENT(Button)
 public:
     bool interactable() const { return interactable_; }
+    // Live, switched on and interactable: what a press needs.
+    bool acceptsPresses() const { return isLive() && enabled() && interactable_; }
     void setInteractable(bool on);
     const std::vector<OperationBinding>& onClick() const { return onClick_; }
     // For UI that code builds (an SDK's own screens); scenes bind in their data.
