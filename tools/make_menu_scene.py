@@ -137,9 +137,11 @@ def push_button(name, title, pos, size, color, *bindings, font=34, ink=WHITE, an
 
 
 def backdrop(color, below_top_bar=False):
-    """A full-screen panel that takes every press that misses its content."""
-    top = 1 - TOP_BAR_HEIGHT / 720 if below_top_bar else 1
-    return [stretch(0, top), image(color)]
+    """A full-screen panel that takes every press that misses its content; below_top_bar:
+    it ends where the bar begins, however tall the screen."""
+    if not below_top_bar:
+        return [stretch(), image(color)]
+    return [rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0), size=(0, -TOP_BAR_HEIGHT)), image(color)]
 
 
 # ---------------------------------------------------------------- screens
