@@ -57,6 +57,9 @@ const std::vector<Screen>& menuScreens() {
         {"settings", {"press /Canvas/MainPanel/SettingsBtn", "frames 30"},
          {"press /Canvas/TopBar/SettingBack", "frames 30"}},
         {"store panel", {"press /Canvas/TopBar/StoreBtn", "frames 30"}, {"press /Canvas/StorePanel/StoreBack"}},
+        {"rate prompt", {"press /Canvas/MainPanel/RateMain", "wait 0.5"}, {}},
+        {"rate prompt, a star picked", {"press /Canvas/RatePanel/Frame/Star3", "frames 5"},
+         {"call Main.closeRatePanel", "frames 30"}},
     };
     return screens;
 }
@@ -77,6 +80,7 @@ const std::vector<Screen>& levelScreens() {
         {"level 1 hints, wheel", {"set steering wheel", "set store OpenedLevel 1", "set scene GamePlay", "frames 30",
                                   "press /Canvas/SkipButton", "wait 4"}, {}},
         {"level HUD, wheel", {"set store OpenedLevel 2", "set scene GamePlay", "frames 100"}, {}},
+        {"every level finished", {"call GamePlay.showWinRatePanel", "frames 30"}, {}},
     };
     return screens;
 }
