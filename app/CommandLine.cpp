@@ -1,5 +1,25 @@
 #include "CommandLine.h"
 
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+// One side of WIDTHxHEIGHT: plain decimal digits, 1 to CommandLine::WindowSize::largest.
+bool side(std::string_view text, int& out) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out >= 1 && out <= CommandLine::WindowSize::largest;
+}
+
+bool parseSize(const std::string& text, CommandLine::WindowSize& out) {
+    const size_t x = text.find('x');
+    return x != std::string::npos && side(std::string_view(text).substr(0, x), out.width) &&
+           side(std::string_view(text).substr(x + 1), out.height);
+}
+
+}  // namespace
+
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -12,7 +32,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             out = args[++i];
             return true;
         };
-        std::string network;
+        std::string network, size;
         if (a == "--help" || a == "-h") cl.help = true;
         else if (a == "--version") cl.version = true;
         else if (a == "--headless") cl.headless = true;
@@ -27,6 +47,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.network = network == "on";
+        } else if (a == "--size") {
+            if (!value(size)) return std::nullopt;
+            if (!parseSize(size, cl.windowSize)) {
+                error = "option --size takes WIDTHxHEIGHT in pixels, each from 1 to " +
+                        std::to_string(CommandLine::WindowSize::largest) + " (such as 1280x720), not '" + size + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -42,6 +69,7 @@ std::string CommandLine::usage() {
            "  --console           drive the game with automation commands on standard input\n"
            "  --store FILE        the progress store to use (created when missing)\n"
            "  --network on|off    network reachability reported to the game (default: the setting)\n"
+           "  --size WxH          the window's size in pixels (default 1280x720); headless, the UI's\n"
            "  --data-dir DIR      where the progress store and local analytics live\n"
            "  --assets DIR        the game's assets (scenes, settings)\n"
            "  --version           print the version and exit\n"

@@ -5,6 +5,11 @@
 #include <vector>
 
 struct CommandLine {
+    struct WindowSize {
+        int width = 1280, height = 720;
+        static constexpr int largest = 16384;  // pixels, either side
+    };
+
     bool help = false;
     bool version = false;
     bool headless = false;
@@ -13,6 +18,7 @@ struct CommandLine {
     std::string dataDir;    // empty: the user data folder
     std::string assetDir;   // empty: the installed assets
     std::optional<bool> network;  // unset: the setting "network.reachable"
+    WindowSize windowSize;        // the window's, and headless the UI's, size in pixels
 
     // Fills `error` and returns nothing when an argument is wrong.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

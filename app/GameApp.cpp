@@ -97,7 +97,9 @@ bool GameApp::setUp(std::string& error) {
     if (!commandLine_.dataDir.empty()) sl::Paths::setUserDataDir(commandLine_.dataDir);
     const std::string assets = findAssets();
     engine_ = std::make_unique<sl::Engine>(sl::Engine::Options{assets, commandLine_.headless});
-    uiInput_ = std::make_unique<sl::UiInput>(*engine_);
+    // A window gives the UI its real size once it opens; headless, this is the size.
+    const CommandLine::WindowSize& size = commandLine_.windowSize;
+    uiInput_ = std::make_unique<sl::UiInput>(*engine_, float(size.width), float(size.height));
     if (commandLine_.console) makeConsole();
 
     std::string settingsError;
@@ -126,7 +128,7 @@ bool GameApp::setUp(std::string& error) {
 
 void GameApp::openWindow() {
     std::string error;
-    renderer_ = sl::Renderer::create(*engine_, error);
+    renderer_ = sl::Renderer::create(*engine_, error, commandLine_.windowSize.width, commandLine_.windowSize.height);
     if (!renderer_) {
         // The game goes on without a picture rather than not at all.
         sl::DebugLog::error("no window: " + error);

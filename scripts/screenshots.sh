@@ -1,21 +1,44 @@
 #!/usr/bin/env bash
 # Plays the game under a private Xvfb through its console and writes screenshots of
-# its screens to docs/screenshots/. Usage: [SCREENSHOT_DISPLAY=:N] scripts/screenshots.sh [build-dir]
+# its screens to docs/screenshots/: the 1280x720 tour of every screen, then the menu,
+# showroom, level map, a level and its pause panel at each screen shape in SHAPES
+# (SHAPE-SCREEN.png).
+# Usage: scripts/screenshots.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
+game="$build_dir/app/stuntline"
 out=docs/screenshots
 mkdir -p "$out"
 work=$(mktemp -d)
-trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+xvfb=
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
-display=${SCREENSHOT_DISPLAY:-:$((90 + RANDOM % 900))}  # a free display of your own, or a random one
-Xvfb "$display" -screen 0 1280x720x24 -nolisten tcp >/dev/null 2>&1 &
+# 4:3 tablet, 16:9, 20:9 phone, and a phone held upright (the game letterboxed in it).
+SHAPES=${SHAPES:-"1024x768 1920x1080 2400x1080 1080x2400"}
+
+# A display of our own: Xvfb picks a free number and tells it on fd 3. The screen is
+# large enough for the largest window, upright or not.
+Xvfb -displayfd 3 -screen 0 2560x2560x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-sleep 1
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
 
 shot() { echo "screenshot $PWD/$out/$1.png"; }
-{
+
+# Runs console commands from stdin in a fresh windowed game with its own store;
+# the arguments go to the game. Fails when a command does.
+play() {
+  local store
+  store=$(mktemp -p "$work" store-XXXXXX.db)
+  if "$game" --console --store "$store" --data-dir "$work" "$@" | grep -E '^err'; then
+    echo "a console command failed" >&2
+    exit 1
+  fi
+}
+
+tour() {
   echo "frames 30";                  shot boot
   echo "wait 4.2";                   shot main
   echo "call Main.play";             echo "wait 0.5"; shot showroom
@@ -33,16 +56,30 @@ shot() { echo "screenshot $PWD/$out/$1.png"; }
   echo "enter /Levels/Level2/Finish"; echo "drive 0 0 1"; echo "wait 1.5"; shot win-panel
   echo "set scene GamePlay";         echo "wait 2"
   echo "call GamePlay.levelFailed";  echo "wait 0.5"; shot fail-panel
-} | DISPLAY=$display "$build_dir/app/stuntline" --console --store "$work/progress.db" --data-dir "$work" |
-  grep -E '^err' && { echo "a console command failed" >&2; exit 1; }
+}
+
 # A fresh game, level 1 flat out to the finish: the celebration bursts up from the road.
-{
+finish() {
   echo "frames 30";                  echo "wait 4.2"
   echo "set store OpenedLevel 1";    echo "set scene GamePlay"; echo "frames 1"
   echo "drive 1 0 0";                echo "call LevelLoading.SkipButtonCamAnim"
   echo "wait 3.8";                   echo "press /Canvas/DemoPanel/Close"; echo "wait 7.4"; shot finish
-} | DISPLAY=$display "$build_dir/app/stuntline" --console --store "$work/finish.db" --data-dir "$work" |
-  grep -E '^err' && { echo "a console command failed" >&2; exit 1; }
+}
+
+# The screens whose layout changes with the screen's shape, named SHAPE-SCREEN.
+shapes() {
+  local s=$1
+  echo "frames 30";                  echo "wait 4.2"; shot "$s-menu"
+  echo "press /Canvas/MainPanel/PlayBtn"; echo "wait 0.8"; shot "$s-showroom"
+  echo "press /Canvas/CarPanel/SelectBtn"; echo "wait 2.2"; shot "$s-level-map"
+  echo "set store OpenedLevel 2";    echo "set scene GamePlay"
+  echo "drive 1 0 0";                echo "wait 3";   shot "$s-level"
+  echo "press /Canvas/DrivingOverlay/Pause"; echo "wait 0.5"; shot "$s-pause"
+}
+
+tour | play
+finish | play
+for s in $SHAPES; do shapes "$s" | play --size "$s"; done
 # Levels in play, some way into their courses, driven by the autopilot.
-DISPLAY=$display "$build_dir/tests/game/level_shots" "$out" 1 10 25 40 2>/dev/null >/dev/null
+"$build_dir/tests/game/level_shots" "$out" 1 10 25 40 2>/dev/null >/dev/null
 ls "$out"

@@ -60,10 +60,10 @@ def binding(target, operation, argument=None, cls=None):
     return b
 
 
-def button(name, text, position, bindings, size=(220, 90), active=True, extra=None, colour=None):
+def button(name, text, position, bindings, size=(220, 90), active=True, extra=None, colour=None, anchor=(0.5, 0.5)):
     sprite = button_sprite(size)
     image = comp("Image", color=colour, sprite=sprite) if colour else comp("Image", sprite=sprite)
-    components = [rect(position, size), image, comp("Button", onClick=bindings)]
+    components = [rect(position, size, anchor), image, comp("Button", onClick=bindings)]
     components += extra or []
     return obj(name, components, [obj("Label", [full_rect(), comp("Text", text=text, fontSize=28, color=DARK,
                                                                   alignment="middle-center")])], active=active)
@@ -155,28 +155,38 @@ def build_cameras():
 
 # ---- The canvas ----
 
+# In-level controls sit in the corners and along the edges of the screen, where the
+# thumbs and the eye expect them; offsets are from that anchor, so a wider or a taller
+# screen moves them out with its edges. The panels stay centred: the canvas always
+# keeps the whole 1280 x 720 reference in view.
+TOP_LEFT, TOP, TOP_RIGHT = (0, 1), (0.5, 1), (1, 1)
+BOTTOM_LEFT, BOTTOM_RIGHT = (0, 0), (1, 0)
+
+
 def build_canvas():
     driving_buttons = [
-        button("Left", "<", (-520, -250), [], size=(160, 160)),
-        button("Right", ">", (-330, -250), [], size=(160, 160)),
-        button("Brake", "Brake", (330, -250), [], size=(160, 160)),
-        button("Throttle", "Go", (520, -250), [], size=(160, 160)),
-        obj("Wheel", [rect((-420, -230), (260, 260)), comp("Image"), comp("SteeringWheel")], active=False),
+        button("Left", "<", (120, 110), [], size=(160, 160), anchor=BOTTOM_LEFT),
+        button("Right", ">", (310, 110), [], size=(160, 160), anchor=BOTTOM_LEFT),
+        button("Brake", "Brake", (-310, 110), [], size=(160, 160), anchor=BOTTOM_RIGHT),
+        button("Throttle", "Go", (-120, 110), [], size=(160, 160), anchor=BOTTOM_RIGHT),
+        obj("Wheel", [rect((220, 130), (260, 260), BOTTOM_LEFT), comp("Image"), comp("SteeringWheel")], active=False),
     ]
     overlay = obj("DrivingOverlay", [full_rect()], [
-        label("CoinCounter", "0", (300, 70), (-500, 300), 44),
-        obj("Speed", [rect((0, 300), (300, 60)), comp("Text", text="", fontSize=32, color=WHITE, alignment="middle-center"),
+        label("CoinCounter", "0", (240, 70), (140, -60), 44, anchor=TOP_LEFT),
+        obj("Speed", [rect((0, -60), (300, 60), TOP), comp("Text", text="", fontSize=32, color=WHITE,
+                                                            alignment="middle-center"),
                       comp("Dashboard", speedText=".", suffix=" km/h")]),
-        button("Pause", "II", (560, 300), on_game("pause"), size=(110, 90)),
+        button("Pause", "II", (-80, -60), on_game("pause"), size=(110, 90), anchor=TOP_RIGHT),
         obj("Controls", [full_rect(), comp("DrivingControls", leftButton="Left", rightButton="Right",
                                            throttleButton="Throttle", brakeButton="Brake", steeringWheel="Wheel",
                                            manageVisibility=True)], driving_buttons),
     ], active=False)
 
+    # Each over the control it explains.
     hints = obj("Hints", [full_rect()], [
-        label("LeftHint", "Tap < to steer left", (400, 60), (-420, -80), 28),
-        label("RightHint", "Tap > to steer right", (400, 60), (420, -80), 28),
-        label("SteeringHint", "Turn the wheel to steer", (500, 60), (-300, -60), 28),
+        label("LeftHint", "Tap < to steer left", (400, 60), (220, 280), 28, anchor=BOTTOM_LEFT),
+        label("RightHint", "Tap > to steer right", (400, 60), (-220, 280), 28, anchor=BOTTOM_RIGHT),
+        label("SteeringHint", "Turn the wheel to steer", (500, 60), (340, 300), 28, anchor=BOTTOM_LEFT),
     ])
     for hint in hints["children"]:
         hint["active"] = False
@@ -186,10 +196,11 @@ def build_canvas():
                         extra=[pop_tween()], colour=[0, 0, 0, 0.35])
     demo = panel("DemoPanel", [label("Text", "Drive to the finish. Coins pay 10 each.", (900, 80), (0, 60), 36),
                                button("Close", "OK", (0, -120), on_loader("closeDemo"))])
-    # Inset from the right edge like the pause button above them.
-    skip = button("SkipButton", "Skip", (505, -300), on_loader("SkipButtonCamAnim"), active=False)
+    # Bottom right, inset from the edge like the pause button.
+    skip = button("SkipButton", "Skip", (-135, 60), on_loader("SkipButtonCamAnim"), active=False, anchor=BOTTOM_RIGHT)
     # It stays up while driving: top right beside the pause button, clear of Go and Brake.
-    game_btn = button("GamePlayBtn", "Controls", (375, 300), on_game("openControls"), size=(220, 90), active=False)
+    game_btn = button("GamePlayBtn", "Controls", (-265, -60), on_game("openControls"), size=(220, 90), active=False,
+                      anchor=TOP_RIGHT)
 
     pause_buttons = [
         button("Resume", "Resume", (-360, -160), on_game("resume"), extra=[pop_tween()]),
@@ -295,7 +306,7 @@ def build_canvas():
                       lvlNumberFail="FailPanel/Level", videoNotAvailable="RespawnPanel/VideoNotAvailable",
                       VedioNotAvailable="RespawnPanel/VedioNotAvailable")
 
-    return obj("Canvas", [comp("Canvas"), controller], [
+    return obj("Canvas", [comp("Canvas", screenMatchMode="expand"), controller], [
         {"include": "Pieces/GuiSound.json"},
         obj("CoinSound", [comp("AudioSource", clip="sfx/coin")]),
         obj("WinSound", [comp("AudioSource", clip="sfx/win", playOnAwake=True)], active=False),

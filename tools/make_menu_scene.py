@@ -47,6 +47,10 @@ DIM = [0, 0, 0, 0.6]
 
 # ---------------------------------------------------------------- UI pieces
 
+# Every canvas keeps the whole reference in view, whatever the screen's shape.
+CANVAS = {"class": "Canvas", "fields": {"screenMatchMode": "expand"}}
+
+
 def rect(pos=(0, 0), size=(100, 100), anchor=(0.5, 0.5), anchor_max=None, pivot=None):
     return {"class": "RectTransform", "fields": {
         "anchorMin": list(anchor),
@@ -133,9 +137,11 @@ def push_button(name, title, pos, size, color, *bindings, font=34, ink=WHITE, an
 
 
 def backdrop(color, below_top_bar=False):
-    """A full-screen panel that takes every press that misses its content."""
-    top = 1 - TOP_BAR_HEIGHT / 720 if below_top_bar else 1
-    return [stretch(0, top), image(color)]
+    """A full-screen panel that takes every press that misses its content; below_top_bar:
+    it ends where the bar begins, however tall the screen."""
+    if not below_top_bar:
+        return [stretch(), image(color)]
+    return [rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0), size=(0, -TOP_BAR_HEIGHT)), image(color)]
 
 
 # ---------------------------------------------------------------- screens
@@ -431,7 +437,7 @@ def main_component():
 
 
 def canvas():
-    return obj("Canvas", [{"class": "Canvas"}, main_component()], [
+    return obj("Canvas", [CANVAS, main_component()], [
         {"include": "Pieces/GuiSound.json"},
         main_panel(),
         car_panel(),
@@ -450,7 +456,7 @@ def canvas():
 def review_dialog():
     """The desktop's stand-in for the store's review screen, on its own canvas over the menu."""
     target = "/ReviewDialog"
-    return obj("ReviewDialog", [{"class": "Canvas"}, {"class": "ReviewDialog", "fields": {"panel": "Panel"}}], [
+    return obj("ReviewDialog", [CANVAS, {"class": "ReviewDialog", "fields": {"panel": "Panel"}}], [
         obj("Panel", backdrop([0, 0, 0, 0.7]), [
             obj("Box", [rect((0, 0), (640, 340)), panel_image([0.96, 0.96, 0.98, 1], (640, 340))], [
                 caption("Heading", "RATE THIS APP", (0, 110), (600, 60), 42, INK),

@@ -46,7 +46,7 @@ AdVideoScreen& AdVideoScreen::build(Engine& engine, LocalAdSdk& sdk) {
     auto owned = std::make_unique<GameObject>("AdVideo");
     owned->setActive(false);
     GameObject& root = *engine.persistentScene().addRoot(std::move(owned));
-    root.addComponent<Canvas>();
+    root.addComponent<Canvas>()->setScreenMatchMode(ScreenMatchMode::Expand);
     auto* screen = root.addComponent<AdVideoScreen>();
     screen->sdk_ = &sdk;
 

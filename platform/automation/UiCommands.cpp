@@ -32,17 +32,17 @@ std::string tapAt(UiInput& input, float x, float y) {
     return hit.element->path();
 }
 
-// Where the named element's centre shows, in window pixels.
-glm::vec2 shownCentre(UiInput& input, CommandCall& c) {
+// The named element as it shows now: where press, get ui-center and get ui-rect look.
+UiElement shownElement(UiInput& input, CommandCall& c) {
     GameObject& o = object(c);
-    const UiLayout layout = input.layout();  // the element points into it
+    const UiLayout layout = input.layout();
     const UiElement* element = layout.find(o);
     if (!element) throw CommandError(o.path() + " is not a shown UI element");
-    return element->screenCenter();
+    return *element;  // a copy: it holds no pointer into the layout
 }
 
 std::string press(UiInput& input, CommandCall& c) {
-    const glm::vec2 centre = shownCentre(input, c);
+    const glm::vec2 centre = shownElement(input, c).screenCenter();
     return tapAt(input, centre.x, centre.y);
 }
 
@@ -55,8 +55,14 @@ std::string tap(UiInput& input, CommandCall& c) {
 
 // Where the element's centre shows, in window pixels: what a real pointer aims at.
 std::string center(UiInput& input, CommandCall& c) {
-    const glm::vec2 p = shownCentre(input, c);
+    const glm::vec2 p = shownElement(input, c).screenCenter();
     return formatFloat(p.x) + " " + formatFloat(p.y);
+}
+
+// The box around the element where it shows, in window pixels: X Y W H from the top left.
+std::string rect(UiInput& input, CommandCall& c) {
+    const ScreenRect r = shownElement(input, c).screenBounds();
+    return formatFloat(r.x) + " " + formatFloat(r.y) + " " + formatFloat(r.width) + " " + formatFloat(r.height);
 }
 
 std::string text(CommandCall& c) { return quoteJson(componentOf<Text>(object(c)).text()); }
@@ -79,6 +85,7 @@ void UiCommands::install(CommandRegistry& registry, UiInput& input) {
     registry.add("press", {"press OBJ", 1, 1, [&input](CommandCall& c) { return press(input, c); }});
     registry.add("tap", {"tap X Y", 2, 2, [&input](CommandCall& c) { return tap(input, c); }});
     registry.add("get ui-center", {"get ui-center OBJ", 1, 1, [&input](CommandCall& c) { return center(input, c); }});
+    registry.add("get ui-rect", {"get ui-rect OBJ", 1, 1, [&input](CommandCall& c) { return rect(input, c); }});
     registry.add("get text", {"get text OBJ", 1, 1, text});
     registry.add("get color", {"get color OBJ", 1, 1, color});
     registry.add("get fill", {"get fill OBJ", 1, 1, fill});

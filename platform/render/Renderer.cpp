@@ -15,6 +15,7 @@
 #include "render/TextureCache.h"
 #include "render/UiRenderer.h"
 #include "render/Window.h"
+#include "ui/GameArea.h"
 
 namespace sl {
 
@@ -140,22 +141,29 @@ void Renderer::showFirstPicture() {
 
 void Renderer::draw() {
     const glm::ivec2 size = window_->pixelSize();
-    glViewport(0, 0, size.x, size.y);
+    const ScreenRect area = GameArea::of(float(size.x), float(size.y));
+    // GL counts viewport rows from the bottom; the area is whole pixels.
+    const glm::ivec4 viewport(int(area.x), size.y - int(area.bottom()), int(area.width), int(area.height));
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
     stats_ = {};
-    const SceneView view = SceneView::build(engine_, size.y > 0 ? float(size.x) / float(size.y) : 1.0f);
+    const SceneView view = SceneView::build(engine_, area.height > 0 ? area.width / area.height : 1.0f);
     stats_.culled = view.culled;
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     // Under a camera the sky fills every pixel the meshes leave, so only depth needs clearing:
-    // a full-screen colour write less, which a software renderer feels.
-    glClear(view.hasCamera ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // a full-screen colour write less, which a software renderer feels. Bars around a
+    // letterboxed area are cleared black.
+    const bool fillsWindow = area.width == float(size.x) && area.height == float(size.y);
+    glClear(view.hasCamera && fillsWindow ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.hasCamera) {
-        if (view.shadowKind == ShadowKind::Map) drawShadowMap(view, size);
+        if (view.shadowKind == ShadowKind::Map) drawShadowMap(view, viewport);
         // The sky goes after the meshes, at the far plane, so it only shades what they leave uncovered.
         drawMeshes(view);
         drawSky(view);
         drawShadows(view);
     }
+    // The UI is laid out in window pixels (its canvases fill the area themselves).
+    glViewport(0, 0, size.x, size.y);
     stats_.drawCalls += ui_->draw(engine_, float(size.x), float(size.y), *textures_);
 }
 
@@ -206,7 +214,7 @@ ShadowMap* Renderer::shadowMap() {
     return shadowMap_.get();
 }
 
-void Renderer::drawShadowMap(const SceneView& view, const glm::ivec2& windowSize) {
+void Renderer::drawShadowMap(const SceneView& view, const glm::ivec4& viewport) {
     ShadowMap* map = shadowMap();
     const ShaderProgram* depth = program(Program::Depth);
     if (!map || !depth) return;
@@ -228,7 +236,7 @@ void Renderer::drawShadowMap(const SceneView& view, const glm::ivec2& windowSize
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, windowSize.x, windowSize.y);
+    glViewport(viewport.x, viewport.y, viewport.z, viewport.w);
 }
 
 void Renderer::setLitUniforms(const ShaderProgram& lit, const SceneView& view, bool mapped) const {

@@ -5,6 +5,8 @@
 // texture and tiling), shades them with the light's shadows (contact discs under the
 // casters, or a shadow map rendered from the light first), fills what is left with
 // the camera's sky, draws the UI on top and presents, timing each frame (frameTimes()).
+// All of it goes into the window's game area (GameArea): an upright window shows the
+// landscape picture in a band between black bars.
 // Window events are pumped in the Input phase.
 //
 // Headless runs create none of this: no SDL video, no GL.
@@ -19,6 +21,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <glm/vec4.hpp>
 
 #include "render/FrameTimes.h"
 #include "render/SceneView.h"
@@ -81,7 +85,7 @@ private:
     void setLitUniforms(const ShaderProgram& lit, const SceneView& view, bool mapped) const;
     bool init(std::string& error);
     void drawSky(const SceneView& view);
-    void drawShadowMap(const SceneView& view, const glm::ivec2& windowSize);
+    void drawShadowMap(const SceneView& view, const glm::ivec4& viewport);  // restores the viewport
     ShadowMap* shadowMap();  // made on first use
     void drawMeshes(const SceneView& view);
     void drawShadows(const SceneView& view);

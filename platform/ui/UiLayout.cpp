@@ -1,9 +1,12 @@
 #include "ui/UiLayout.h"
 
+#include <glm/common.hpp>
+
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
+#include "ui/GameArea.h"
 #include "ui/Graphic.h"
 #include "ui/RectTransform.h"
 
@@ -24,19 +27,28 @@ bool insideAnotherCanvas(const GameObject& object) {
 
 UiLayout UiLayout::compute(const Engine& engine, float windowWidth, float windowHeight) {
     UiLayout layout;
-    const ScreenRect window{0, 0, windowWidth, windowHeight};
+    const ScreenRect area = GameArea::of(windowWidth, windowHeight);
     for (Component* c : engine.findLive(Canvas::staticClass())) {
         auto* canvas = static_cast<Canvas*>(c);
         GameObject& root = *canvas->gameObject();
         if (!canvas->enabled() || !shown(root) || insideAnotherCanvas(root)) continue;
-        const float scale = canvas->scaleFactor(windowWidth, windowHeight);
-        // The root fills the window whatever its own transform says.
-        const UiElement rootElement{&root, window, {}, canvas, scale};
+        const float scale = canvas->scaleFactor(area.width, area.height);
+        // The root fills the game area whatever its own transform says.
+        const UiElement rootElement{&root, area, {}, canvas, scale};
         layout.elements_.push_back(rootElement);
         for (auto& child : root.children())
             if (shown(*child)) layout.addTree(*child, rootElement);
     }
     return layout;
+}
+
+ScreenRect UiElement::screenBounds() const {
+    if (toScreen.isIdentity()) return rect;
+    const glm::vec2 corners[] = {toScreen.apply({rect.x, rect.y}), toScreen.apply({rect.right(), rect.y}),
+                                 toScreen.apply({rect.x, rect.bottom()}), toScreen.apply({rect.right(), rect.bottom()})};
+    glm::vec2 low = corners[0], high = corners[0];
+    for (const glm::vec2& c : corners) low = glm::min(low, c), high = glm::max(high, c);
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 bool UiElement::covers(float x, float y) const {

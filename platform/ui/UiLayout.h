@@ -1,6 +1,8 @@
 #pragma once
 // The screen rectangles of every shown UI element for one window size, in draw order,
-// and hit testing over them.
+// and hit testing over them. Each canvas's root fills the window's game area (the
+// whole window, or a landscape band in an upright one: see GameArea); rectangles are
+// still in window pixels, so pointer positions need no mapping.
 //
 // Shown: below a live, enabled Canvas, active in the hierarchy and not being
 // destroyed. Draw order: canvases in scene order (the active scene's, then the
@@ -35,6 +37,8 @@ struct UiElement {
 
     // The rectangle's centre where it shows.
     glm::vec2 screenCenter() const { return toScreen.apply({rect.centerX(), rect.centerY()}); }
+    // The box around the rectangle where it shows, turned and scaled.
+    ScreenRect screenBounds() const;
     // Whether the window point lies on the element as it shows.
     bool covers(float x, float y) const;
 };

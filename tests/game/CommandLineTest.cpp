@@ -23,6 +23,15 @@ TEST(CommandLine, FlagsAnswerAsDocumented) {
         {{"--fly"}, 2, "", "unknown option '--fly'"},
         {{"--store"}, 2, "", "option --store needs a value"},
         {{"--network", "maybe"}, 2, "", "--network takes on or off"},
+        {{"--help"}, 0, "--size WxH", ""},
+        {{"--size"}, 2, "", "option --size needs a value"},
+        {{"--size", "1280"}, 2, "", "option --size takes WIDTHxHEIGHT in pixels, each from 1 to 16384 (such as 1280x720), not '1280'"},
+        {{"--size", "0x720"}, 2, "", "not '0x720'"},
+        {{"--size", "1280x720x3"}, 2, "", "not '1280x720x3'"},
+        {{"--size", "-1280x720"}, 2, "", "not '-1280x720'"},
+        {{"--size", "1280x 720"}, 2, "", "not '1280x 720'"},
+        {{"--size", "16385x720"}, 2, "", "not '16385x720'"},
+        {{"--size", "99999999999x1"}, 2, "", "not '99999999999x1'"},
         {{"--headless", "--assets", "/nonexistent"}, 1, "", "/nonexistent/Scenes/build.json"},
     };
     for (const Case& c : cases) {
@@ -71,6 +80,15 @@ TEST(DamagedStore, TheGameStartsTellsThePlayerAndKeepsTheFileAside) {
     again.ok("frames 2");
     EXPECT_EQ(again.ok("get active /Canvas/StoreNotice"), "ok false");
     std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, SizeFlagSetsTheSizeTheHeadlessUiIsLaidOutAt) {
+    ConsoleSession standard;
+    standard.ok("frames 1");
+    EXPECT_EQ(standard.ok("get ui-rect /Canvas"), "ok 0 0 1280 720");
+    ConsoleSession wide({"--size", "2400x1080"});
+    wide.ok("frames 1");
+    EXPECT_EQ(wide.ok("get ui-rect /Canvas"), "ok 0 0 2400 1080");
 }
 
 TEST(CommandLine, EndOfInputEndsTheConsoleCleanly) {

@@ -116,6 +116,24 @@ TEST_F(WindowTest, RedBoxInTheMiddleSkyInTheTopCorners) {
     EXPECT_LT(shaded.r + shaded.g + shaded.b, ground.r + ground.g + ground.b);
 }
 
+// 400x700: a 400x225 landscape band from y 237, black above and below.
+TEST_F(WindowTest, AnUprightWindowShowsTheSceneInACentredBandBetweenBlackBars) {
+    renderer.reset();
+    std::string error;
+    renderer = Renderer::create(*engine, error, 400, 700);
+    ASSERT_NE(renderer, nullptr) << error;
+    const Picture p = shoot();
+    ASSERT_EQ(p.width, 400);
+    ASSERT_EQ(p.height, 700);
+    for (int y : {0, 236, 462, 699})
+        for (int x : {0, 200, 399}) {
+            const Pixel bar = p.at(x, y);
+            EXPECT_EQ(bar.r + bar.g + bar.b, 0) << x << "," << y;
+        }
+    EXPECT_TRUE(p.redAt(200, 237 + 112)) << "the box in the middle of the band";
+    for (int x : {0, 399}) EXPECT_GT(p.at(x, 237).b, 200) << "the sky along the band's top, x " << x;
+}
+
 TEST_F(WindowTest, SwitchingTheRendererOffRemovesTheBox) {
     ASSERT_GT(shoot().redCount(), 1000u);
     componentOn<MeshRenderer>("/Box").setEnabled(false);

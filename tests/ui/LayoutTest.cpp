@@ -3,6 +3,7 @@
 
 #include "UiFixture.h"
 #include "ui/Canvas.h"
+#include "ui/GameArea.h"
 #include "ui/UiLayout.h"
 
 namespace sl::test {
@@ -30,6 +31,39 @@ TEST(CanvasScale, FollowsTheMatchedSideOfTheReference) {
         EXPECT_NEAR(canvas.scaleFactor(c.width, c.height), c.expected, 1e-4)
             << c.width << "x" << c.height << " match " << c.match;
     }
+}
+
+TEST(CanvasScale, ExpandKeepsTheWholeReferenceInView) {
+    const struct {
+        float width, height, expected;
+    } cases[] = {
+        {1280, 720, 1},      {1920, 1080, 1.5f}, {2400, 1080, 1.5f},  // 16:9 and 20:9: the height decides
+        {1024, 768, 0.8f},   {2048, 1536, 1.6f},                      // 4:3: the width decides
+        {800, 480, 0.625f},  {1000, 1000, 0.78125f}, {0, 720, 1},
+    };
+    for (const auto& c : cases) {
+        Canvas canvas;
+        canvas.setScreenMatchMode(ScreenMatchMode::Expand);
+        canvas.setMatchWidthOrHeight(0.3f);  // not used in this mode
+        const float scale = canvas.scaleFactor(c.width, c.height);
+        EXPECT_NEAR(scale, c.expected, 1e-5) << c.width << "x" << c.height;
+        if (c.width > 0) {
+            EXPECT_TRUE(1280 * scale <= c.width + 1e-3f && 720 * scale <= c.height + 1e-3f);
+        }
+    }
+}
+
+TEST(GameAreaTest, UprightWindowsGetACentredLandscapeBandOnWholePixels) {
+    const struct {
+        float width, height;
+        ScreenRect expected;
+    } cases[] = {
+        {1280, 720, {0, 0, 1280, 720}},   {1024, 768, {0, 0, 1024, 768}},  {2400, 1080, {0, 0, 2400, 1080}},
+        {900, 900, {0, 0, 900, 900}},     {1080, 2400, {0, 896, 1080, 608}}, {768, 1024, {0, 296, 768, 432}},
+        {721, 1281, {0, 437, 721, 406}},  {0, 720, {}},                      {720, -1, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GameArea::of(c.width, c.height), c.expected) << c.width << "x" << c.height;
 }
 
 TEST(CanvasScale, NonPositiveReferenceScalesByOne) {
@@ -83,6 +117,26 @@ TEST_F(Layout, ElementsHoldTheirAnchorsAtEveryWindowSize) {
         EXPECT_NEAR(r.y, c.expected.y, 1e-3) << where;
         EXPECT_NEAR(r.width, c.expected.width, 1e-3) << where;
         EXPECT_NEAR(r.height, c.expected.height, 1e-3) << where;
+    }
+}
+
+TEST_F(Layout, AnUprightWindowLaysTheCanvasOutInItsBand) {
+    open("Layout");
+    const float k = 432.0f / 720;  // 768x1024: a 768x432 band from y 296
+    const PlacementCase cases[] = {
+        {768, 1024, "/Canvas", {0, 296, 768, 432}},
+        {768, 1024, "/Canvas/TopLeft", {20 * k, 296 + 20 * k, 100 * k, 50 * k}},
+        {768, 1024, "/Canvas/BottomRight", {768 - 90 * k, 296 + 432 - 50 * k, 80 * k, 40 * k}},
+        {768, 1024, "/Canvas/Frame", {20 * k, 296 + 20 * k, 768 - 40 * k, 432 - 40 * k}},
+    };
+    for (const auto& c : cases) {
+        const UiLayout layout = UiLayout::compute(engine, c.width, c.height);
+        const UiElement* e = layout.find(object(c.path));
+        ASSERT_NE(e, nullptr) << c.path;
+        EXPECT_NEAR(e->rect.x, c.expected.x, 1e-3) << c.path;
+        EXPECT_NEAR(e->rect.y, c.expected.y, 1e-3) << c.path;
+        EXPECT_NEAR(e->rect.width, c.expected.width, 1e-3) << c.path;
+        EXPECT_NEAR(e->rect.height, c.expected.height, 1e-3) << c.path;
     }
 }
 

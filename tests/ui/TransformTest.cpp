@@ -97,6 +97,28 @@ TEST_F(TurnedUiTest, ScreenCentresFollowTheTurn) {
     EXPECT_NEAR(shrunk->screenCenter().y, 125, 1e-3);
 }
 
+TEST_F(TurnedUiTest, ScreenBoundsBoxWhatShows) {
+    const UiLayout layout = input.layout();
+    const struct {
+        const char* path;
+        ScreenRect expected;
+    } cases[] = {
+        {"/Canvas/Upright", {590, 260, 100, 200}},
+        {"/Canvas/Upright/Tip", {630, 270, 20, 20}},
+        {"/Canvas/Shrunk", {100, 100, 100, 50}},
+        {"/Canvas/Gone", {1180, 620, 0, 0}},  // scaled to nothing about its bottom right
+    };
+    for (const auto& c : cases) {
+        const UiElement* e = layout.find(object(c.path));
+        ASSERT_NE(e, nullptr) << c.path;
+        const ScreenRect r = e->screenBounds();
+        EXPECT_NEAR(r.x, c.expected.x, 1e-3) << c.path;
+        EXPECT_NEAR(r.y, c.expected.y, 1e-3) << c.path;
+        EXPECT_NEAR(r.width, c.expected.width, 1e-3) << c.path;
+        EXPECT_NEAR(r.height, c.expected.height, 1e-3) << c.path;
+    }
+}
+
 TEST_F(TurnedUiTest, ChangesToRotationAndScaleShowInTheNextHit) {
     object("/Canvas/Upright").setLocalEulerAngles({0, 0, 0});
     EXPECT_EQ(tapped(640, 440), "none");

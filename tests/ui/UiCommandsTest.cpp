@@ -53,6 +53,11 @@ TEST_F(UiCommandsTest, AnswersAsTheConsoleContractSays) {
         {"get fill /Canvas/Meter", "ok 1"},
         {"get fill /Canvas/Level1/Label", "err get fill: /Canvas/Level1/Label has no Image"},
         {"get interactable /Canvas/Level3", "ok false"},
+        {"get ui-rect /Canvas/Level1", "ok 140 310 200 100"},
+        {"get ui-center /Canvas/Level1", "ok 240 360"},
+        {"get ui-rect /Canvas", "ok 0 0 1280 720"},
+        {"get ui-rect /Canvas/Ghost", "err get ui-rect: /Canvas/Ghost is not a shown UI element"},
+        {"get ui-rect /Counter", "err get ui-rect: /Counter is not a shown UI element"},
     };
     for (const auto& c : cases) EXPECT_EQ(answer(c.line), c.reply) << c.line;
     EXPECT_EQ(counter().total(), 1 + 4 + 1 + 1);
@@ -69,6 +74,18 @@ TEST_F(UiCommandsTest, TapsFollowTheInputWindowSize) {
     input.setWindowSize(2340, 1080);
     EXPECT_EQ(answer("tap 570 540"), "ok /Canvas/Level1");
     EXPECT_EQ(answer("press /Canvas/Level4"), "ok /Canvas/Level4");
+}
+
+// An upright window shows the canvas in a centred landscape band, 1080 x 608 here
+// (1.5 pixels per unit with the height matched): taps and rectangles are in window pixels.
+TEST_F(UiCommandsTest, AnUprightWindowShowsTheCanvasInItsBand) {
+    input.setWindowSize(1080, 2400);
+    EXPECT_EQ(answer("get ui-rect /Canvas"), "ok 0 896 1080 608");
+    const float k = 608.0f / 720;
+    const float x = 540 - 400 * k, y = 896 + 304;
+    EXPECT_EQ(answer("get ui-center /Canvas/Level1"), "ok " + formatFloat(x) + " " + formatFloat(y));
+    EXPECT_EQ(answer("tap " + formatFloat(x) + " " + formatFloat(y)), "ok /Canvas/Level1");
+    EXPECT_EQ(answer("tap 540 100").rfind("err tap: nothing at", 0), 0u) << "the bar above takes nothing";
 }
 
 TEST_F(UiCommandsTest, GameChangesShowInTheAnswers) {

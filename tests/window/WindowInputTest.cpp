@@ -108,6 +108,23 @@ TEST_F(WindowInputTest, KeysAndOnScreenButtonsMoveTheCar) {
     }
 }
 
+// A phone held upright: the game shows in a band across the window, and real clicks
+// on the band's controls reach them.
+TEST_F(WindowInputTest, AnUprightWindowTakesClicksOnItsLandscapeBand) {
+    game.reset();
+    game = std::make_unique<ConsoleSession>(std::vector<std::string>{"--size", "480x700"},
+                                            ConsoleSession::Display::Window);
+    game->ok("frames 1");
+    input = std::make_unique<XInput>();
+    ASSERT_TRUE(input->findWindow("Stuntline")) << input->error();
+    startLevel();
+    const std::vector<double> go = numbersOf(game->ok("get ui-rect /Canvas/DrivingOverlay/Controls/Throttle"));
+    ASSERT_EQ(go.size(), 4u);
+    EXPECT_GT(go[1], 215) << "inside the band, which begins at y 215";
+    const double travel = travelWhile(mouseOn("/Canvas/DrivingOverlay/Controls/Throttle"));
+    EXPECT_GT(travel, 1.0) << "the throttle button moved the car " << travel;
+}
+
 TEST_F(WindowInputTest, NothingHeldLeavesTheCarStanding) {
     startLevel();
     const double travel = travelWhile([](bool) {});
