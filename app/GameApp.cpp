@@ -84,9 +84,13 @@ std::string GameApp::findAssets() const {
 
 void GameApp::openStore() {
     sl::ProgressStore::setLogSink([](const std::string& line) { sl::DebugLog::error(line); });
-    const std::string file =
-        commandLine_.storeFile.empty() ? sl::Paths::userDataDir() + "/progress.db" : commandLine_.storeFile;
-    store_ = sl::ProgressStore::open(file);
+    // A --store file is the player's own choice and is used as given, link or not; the
+    // default one is written only inside the data folder.
+    std::string problem;
+    const std::string file = !commandLine_.storeFile.empty()
+                                 ? commandLine_.storeFile
+                                 : sl::Paths::dataFile("progress.db", sl::ProgressStore::companionSuffixes(), problem);
+    store_ = file.empty() ? sl::ProgressStore::inMemory(problem) : sl::ProgressStore::open(file);
     sl::Store::use(store_.get());  // a problem is in the log already; the boot scene shows it
 }
 
@@ -104,7 +108,10 @@ bool GameApp::setUp(std::string& error) {
     if (!sl::Settings::global().load(assets + "/Settings/settings.json", settingsError))
         sl::DebugLog::error(settingsError + "; the defaults are used");
     sl::Network::setReachable(commandLine_.network.value_or(sl::Settings::global().flag("network.reachable", true)));
-    sl::Analytics::setOutputFile(sl::Paths::userDataDir() + "/analytics.jsonl");
+    std::string noAnalyticsFile;
+    sl::Analytics::setOutputFile(sl::Paths::dataFile("analytics.jsonl", {}, noAnalyticsFile));
+    if (!noAnalyticsFile.empty() && sl::Paths::userDataDirProblem().empty())  // the folder's is logged already
+        sl::DebugLog::error(noAnalyticsFile + "; events are not saved");
     openStore();
 
     // Under the console the SDKs do nothing by themselves: its commands report their events.
