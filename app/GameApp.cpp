@@ -117,7 +117,7 @@ bool GameApp::setUp(std::string& error) {
     // Under the console the SDKs do nothing by themselves: its commands report their events.
     if (!commandLine_.console) sl::AdSdk::use(std::make_unique<sl::LocalAdSdk>(*engine_));
     sl::PhysicsWorld::attach(*engine_);
-    if (!commandLine_.headless) openWindow();
+    if (!commandLine_.headless && !openWindow(error)) return false;
     // Listening before the boot scene, so that its playOnAwake sources are heard; the
     // driver itself opens after the first picture, which it would otherwise hold up.
     if (!commandLine_.headless) openAudioAfterFirstFrame(assets);
@@ -131,16 +131,16 @@ bool GameApp::setUp(std::string& error) {
     return true;
 }
 
-void GameApp::openWindow() {
-    std::string error;
+bool GameApp::openWindow(std::string& error) {
     renderer_ = sl::Renderer::create(*engine_, error);
     if (!renderer_) {
-        // The game goes on without a picture rather than not at all.
-        sl::DebugLog::error("no window: " + error);
-        return;
+        // A windowed game nobody can see would run on unseen for ever.
+        error = "cannot open the game's window: " + error + "; use --headless to run without one";
+        return false;
     }
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
+    return true;
 }
 
 void GameApp::openAudioAfterFirstFrame(const std::string& assets) {

@@ -1,8 +1,11 @@
 // The program's command line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <unistd.h>
 
 #include "ConsoleSession.h"
@@ -70,6 +73,34 @@ TEST(DamagedStore, TheGameStartsTellsThePlayerAndKeepsTheFileAside) {
     EXPECT_EQ(again.ok("get store Coins"), "ok 5") << "the new store keeps what was written after";
     again.ok("frames 2");
     EXPECT_EQ(again.ok("get active /Canvas/StoreNotice"), "ok false");
+    std::filesystem::remove_all(dir);
+}
+
+// Without a display the windowed game stops at once and says how to run without a
+// window, rather than run on unseen behind one of SDL's invisible video drivers.
+TEST(CommandLine, NoDisplayIsAnErrorThatPointsToHeadless) {
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+        ::unsetenv(name);
+    }
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("stuntline-no-display-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--console"}}) {
+        std::vector<std::string> args = {"--store", dir + "/progress.db", "--data-dir", dir};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::string out, err;
+        const int status = runProgram(args, out, err, 60);
+        const std::string what = extra.empty() ? "the game" : "the console";
+        EXPECT_EQ(status, 1) << what << ": " << err;
+        EXPECT_NE(err.find("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"), std::string::npos)
+            << what << ": " << err;
+        EXPECT_NE(err.find("use --headless to run without one"), std::string::npos) << what << ": " << err;
+    }
+    for (const auto& [name, value] : saved)
+        if (value) ::setenv(name.c_str(), value->c_str(), 1);
     std::filesystem::remove_all(dir);
 }
 
