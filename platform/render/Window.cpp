@@ -13,10 +13,22 @@ namespace sl {
 
 namespace {
 
-// When nothing says where the window should go, the likely reason it cannot open.
+// Why no display could be had, for the error: nothing says where the window should
+// go, or what does names a display that would not open.
+std::string noDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!x && !wayland) return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    std::string named;
+    if (x) named += std::string("DISPLAY=") + x;
+    if (wayland) named += std::string(named.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + wayland;
+    return "the display could not be opened (" + named + ")";
+}
+
+// Without any display named, every later failure comes from there being none.
 std::string withoutDisplay(const std::string& error) {
     if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return error;
-    return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set): " + error;
+    return noDisplay() + ": " + error;
 }
 
 // SDL falls back to video drivers that show nothing; a window nobody can see is taken
@@ -31,11 +43,11 @@ bool invisibleAndUnasked(const char* driver) {
 
 std::unique_ptr<Window> Window::open(int width, int height, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = withoutDisplay(std::string("cannot start SDL video: ") + SDL_GetError());
+        error = noDisplay() + ": cannot start SDL video: " + SDL_GetError();
         return nullptr;
     }
     if (const char* driver = SDL_GetCurrentVideoDriver(); invisibleAndUnasked(driver)) {
-        error = withoutDisplay(std::string("SDL found only its ") + driver + " video driver, which shows nothing");
+        error = noDisplay() + ": SDL found only its " + driver + " video driver, which shows nothing";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }

@@ -88,15 +88,25 @@ TEST(CommandLine, NoDisplayIsAnErrorThatPointsToHeadless) {
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("stuntline-no-display-" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir);
-    for (const std::vector<std::string>& extra : {std::vector<std::string>{}, {"--console"}}) {
+    struct Case {
+        const char* display;  // nullptr: unset
+        std::vector<std::string> extra;
+        const char* words;
+    } cases[] = {
+        {nullptr, {}, "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {nullptr, {"--console"}, "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {":65000", {}, "the display could not be opened (DISPLAY=:65000)"},
+    };
+    for (const Case& c : cases) {
+        if (c.display) ::setenv("DISPLAY", c.display, 1);
         std::vector<std::string> args = {"--store", dir + "/progress.db", "--data-dir", dir};
-        args.insert(args.end(), extra.begin(), extra.end());
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
         std::string out, err;
         const int status = runProgram(args, out, err, 60);
-        const std::string what = extra.empty() ? "the game" : "the console";
+        ::unsetenv("DISPLAY");
+        const std::string what = std::string(c.display ? c.display : "no DISPLAY") + (c.extra.empty() ? "" : " --console");
         EXPECT_EQ(status, 1) << what << ": " << err;
-        EXPECT_NE(err.find("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"), std::string::npos)
-            << what << ": " << err;
+        EXPECT_NE(err.find(c.words), std::string::npos) << what << ": " << err;
         EXPECT_NE(err.find("use --headless to run without one"), std::string::npos) << what << ": " << err;
     }
     for (const auto& [name, value] : saved)
