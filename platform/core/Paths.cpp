@@ -77,11 +77,14 @@ std::string linkTarget(const std::string& path) {
 
 // Why the game cannot keep its files in `dir`, or an empty text.
 std::string unusable(const std::string& dir, bool chosenByUser) {
-    std::string why = makeFolders(dir);
+    // A folder given on the command line may be a link; the default one is ours alone,
+    // and nothing is made through a link there.
+    if (!chosenByUser && isLink(dir))
+        return "is a link to " + linkTarget(dir) + ", outside where the game keeps its files";
+    const std::string why = makeFolders(dir);
     if (!why.empty()) return "cannot be made (" + why + ")";
-    // A folder given on the command line may be a link; the default one is ours alone.
-    if (!chosenByUser && isLink(dir)) return "is a link to " + linkTarget(dir) + ", outside where the game keeps its files";
-    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0) return "cannot be written to (" + std::string(std::strerror(errno)) + ")";
+    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "cannot be written to (" + std::string(std::strerror(errno)) + ")";
     return {};
 }
 
@@ -94,8 +97,8 @@ Resolved resolve() {
         if (why.empty()) return {wanted, {}};
     }
     Resolved none;
-    none.problem = wanted.empty() ? "There is no folder for the game's files: " + why
-                                  : "The game's folder " + wanted + " " + why;
+    none.problem =
+        wanted.empty() ? "There is no folder for the game's files: " + why : "The game's folder " + wanted + " " + why;
     DebugLog::error(none.problem + "; nothing is saved");
     return none;
 }
@@ -109,7 +112,8 @@ const Resolved& current() {
 std::string unsafeFile(const std::string& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) return {};
-    if (S_ISLNK(info.st_mode)) return "The file " + path + " is a link to " + linkTarget(path) + ", which the game does not write through";
+    if (S_ISLNK(info.st_mode))
+        return "The file " + path + " is a link to " + linkTarget(path) + ", which the game does not write through";
     if (!S_ISREG(info.st_mode)) return "The file " + path + " is not a regular file";
     return {};
 }

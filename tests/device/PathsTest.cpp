@@ -167,9 +167,9 @@ TEST_F(PathsTest, ADataFileIsRefusedWhenItOrACompanionIsALinkOrNotARegularFile) 
     const std::string store = data + "/progress.db";
     struct Case {
         const char* what;
-        std::string made;  // "" for nothing
-        char kind;         // 'f' file, 'l' link to outside, 'd' folder, 'p' FIFO
-        const char* words; // "" when the file may be used
+        std::string made;   // "" for nothing
+        char kind;          // 'f' file, 'l' link to outside, 'd' folder, 'p' FIFO
+        const char* words;  // "" when the file may be used
     } cases[] = {
         {"missing", "", 0, ""},
         {"a regular file", store, 'f', ""},
@@ -184,11 +184,21 @@ TEST_F(PathsTest, ADataFileIsRefusedWhenItOrACompanionIsALinkOrNotARegularFile) 
         fs::remove_all(data);
         fs::create_directories(data);
         switch (c.kind) {
-            case 'f': std::ofstream(c.made) << "x"; break;
-            case 'l': fs::create_symlink(dir.file("outside.db"), c.made); break;
-            case 'L': fs::create_symlink(dir.file("nowhere.db"), c.made); break;
-            case 'd': fs::create_directories(c.made); break;
-            case 'p': ASSERT_EQ(::mkfifo(c.made.c_str(), 0600), 0); break;
+            case 'f':
+                std::ofstream(c.made) << "x";
+                break;
+            case 'l':
+                fs::create_symlink(dir.file("outside.db"), c.made);
+                break;
+            case 'L':
+                fs::create_symlink(dir.file("nowhere.db"), c.made);
+                break;
+            case 'd':
+                fs::create_directories(c.made);
+                break;
+            case 'p':
+                ASSERT_EQ(::mkfifo(c.made.c_str(), 0600), 0);
+                break;
         }
         std::string problem;
         const std::string file = Paths::dataFile("progress.db", {"-wal", "-shm"}, problem);

@@ -1,12 +1,12 @@
 // The program's command line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <unistd.h>
 
 #include "ConsoleSession.h"
 
@@ -104,7 +104,8 @@ TEST(CommandLine, NoDisplayIsAnErrorThatPointsToHeadless) {
         std::string out, err;
         const int status = runProgram(args, out, err, 60);
         ::unsetenv("DISPLAY");
-        const std::string what = std::string(c.display ? c.display : "no DISPLAY") + (c.extra.empty() ? "" : " --console");
+        const std::string what =
+            std::string(c.display ? c.display : "no DISPLAY") + (c.extra.empty() ? "" : " --console");
         EXPECT_EQ(status, 1) << what << ": " << err;
         EXPECT_NE(err.find(c.words), std::string::npos) << what << ": " << err;
         EXPECT_NE(err.find("use --headless to run without one"), std::string::npos) << what << ": " << err;

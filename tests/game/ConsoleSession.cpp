@@ -31,8 +31,7 @@ std::string makeTempDir() {
 ConsoleSession::ConsoleSession(std::vector<std::string> extraArgs, Display display, Files files) {
     dataDir_ = makeTempDir();
     std::vector<std::string> args = {STUNTLINE_BINARY, "--console"};
-    if (files == Files::Fresh)
-        args.insert(args.end(), {"--store", dataDir_ + "/progress.db", "--data-dir", dataDir_});
+    if (files == Files::Fresh) args.insert(args.end(), {"--store", dataDir_ + "/progress.db", "--data-dir", dataDir_});
     if (display == Display::Headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int toChild[2], fromChild[2];

@@ -182,9 +182,10 @@ TEST_F(WindowTest, ScreenshotNeverReplacesTheStoreOrWhatIsNotAFile) {
         console.execute("screenshot " + target);
         return out.str();
     };
-    for (const std::string& target : {store, store + "-wal", store + "-shm", store + "-journal", (dir / "link.db").string(),
-                                      (dir / "." / "progress.db").string()})
-        EXPECT_EQ(run(target), "err screenshot: " + target + " is the progress store; a screenshot never replaces it\n");
+    for (const std::string& target : {store, store + "-wal", store + "-shm", store + "-journal",
+                                      (dir / "link.db").string(), (dir / "." / "progress.db").string()})
+        EXPECT_EQ(run(target),
+                  "err screenshot: " + target + " is the progress store; a screenshot never replaces it\n");
     for (const std::string& target : {(dir / "folder").string(), std::string("/dev/full")})
         EXPECT_EQ(run(target), "err screenshot: " + target + " is not a regular file\n");
     EXPECT_EQ(run((dir / "shot.png").string()), "ok\n");
