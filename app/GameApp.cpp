@@ -84,9 +84,13 @@ std::string GameApp::findAssets() const {
 
 void GameApp::openStore() {
     sl::ProgressStore::setLogSink([](const std::string& line) { sl::DebugLog::error(line); });
-    const std::string file =
-        commandLine_.storeFile.empty() ? sl::Paths::userDataDir() + "/progress.db" : commandLine_.storeFile;
-    store_ = sl::ProgressStore::open(file);
+    // A --store file is the player's own choice and is used as given, link or not; the
+    // default one is written only inside the data folder.
+    std::string problem;
+    const std::string file = !commandLine_.storeFile.empty()
+                                 ? commandLine_.storeFile
+                                 : sl::Paths::dataFile("progress.db", sl::ProgressStore::companionSuffixes(), problem);
+    store_ = file.empty() ? sl::ProgressStore::inMemory(problem) : sl::ProgressStore::open(file);
     sl::Store::use(store_.get());  // a problem is in the log already; the boot scene shows it
 }
 
@@ -106,13 +110,16 @@ bool GameApp::setUp(std::string& error) {
     if (!sl::Settings::global().load(assets + "/Settings/settings.json", settingsError))
         sl::DebugLog::error(settingsError + "; the defaults are used");
     sl::Network::setReachable(commandLine_.network.value_or(sl::Settings::global().flag("network.reachable", true)));
-    sl::Analytics::setOutputFile(sl::Paths::userDataDir() + "/analytics.jsonl");
+    std::string noAnalyticsFile;
+    sl::Analytics::setOutputFile(sl::Paths::dataFile("analytics.jsonl", {}, noAnalyticsFile));
+    if (!noAnalyticsFile.empty() && sl::Paths::userDataDirProblem().empty())  // the folder's is logged already
+        sl::DebugLog::error(noAnalyticsFile + "; events are not saved");
     openStore();
 
     // Under the console the SDKs do nothing by themselves: its commands report their events.
     if (!commandLine_.console) sl::AdSdk::use(std::make_unique<sl::LocalAdSdk>(*engine_));
     sl::PhysicsWorld::attach(*engine_);
-    if (!commandLine_.headless) openWindow();
+    if (!commandLine_.headless && !openWindow(error)) return false;
     // Listening before the boot scene, so that its playOnAwake sources are heard; the
     // driver itself opens after the first picture, which it would otherwise hold up.
     if (!commandLine_.headless) openAudioAfterFirstFrame(assets);
@@ -126,16 +133,16 @@ bool GameApp::setUp(std::string& error) {
     return true;
 }
 
-void GameApp::openWindow() {
-    std::string error;
+bool GameApp::openWindow(std::string& error) {
     renderer_ = sl::Renderer::create(*engine_, error, commandLine_.windowSize.width, commandLine_.windowSize.height);
     if (!renderer_) {
-        // The game goes on without a picture rather than not at all.
-        sl::DebugLog::error("no window: " + error);
-        return;
+        // A windowed game nobody can see would run on unseen for ever.
+        error = "cannot open the game's window: " + error + "; use --headless to run without one";
+        return false;
     }
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
+    return true;
 }
 
 void GameApp::openAudioAfterFirstFrame(const std::string& assets) {

@@ -31,7 +31,7 @@ public:
 private:
     std::string findAssets() const;
     void openStore();
-    void openWindow();
+    bool openWindow(std::string& error);
     void openAudioAfterFirstFrame(const std::string& assets);
     void makeConsole();
     int runConsole();

@@ -62,7 +62,10 @@ std::string appendLine(const std::string& path, const std::string& line) {
 
 EventFile::EventFile(std::string defaultName) : defaultName_(std::move(defaultName)) {}
 
-std::string EventFile::path() const { return path_ ? *path_ : Paths::userDataDir() + "/" + defaultName_; }
+std::string EventFile::path() const {
+    std::string unusable;  // no file then; the folder's problem is logged by Paths
+    return path_ ? *path_ : Paths::dataFile(defaultName_, {}, unusable);
+}
 
 void EventFile::setPath(const std::string& path) {
     path_ = path;

@@ -1,7 +1,10 @@
 #include "automation/RenderCommands.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +20,8 @@
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
 #include "render/Renderer.h"
+#include "store/ProgressStore.h"
+#include "store/Store.h"
 
 namespace sl {
 
@@ -52,9 +57,30 @@ Renderer& windowRenderer() {
     return *renderer;
 }
 
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code ignored;
+    if (std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored)) return true;
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// Whether path is the open progress store or one of its companions, by any name.
+bool isProgressStore(const std::string& path) {
+    const ProgressStore* store = Store::current();
+    if (!store || store->path().empty()) return false;
+    if (sameFile(path, store->path())) return true;
+    for (const std::string& suffix : ProgressStore::companionSuffixes())
+        if (sameFile(path, store->path() + suffix)) return true;
+    return false;
+}
+
 std::string screenshot(CommandCall& c) {
+    const std::string& path = c.arg(0).text;
+    Renderer& renderer = windowRenderer();
+    if (isProgressStore(path)) throw CommandError(path + " is the progress store; a screenshot never replaces it");
     std::string error;
-    if (!windowRenderer().screenshot(c.arg(0).text, error)) throw CommandError(error);
+    if (!renderer.screenshot(path, error)) throw CommandError(error);
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "Math.h"
 
+#include <climits>
 #include <cmath>
 
 namespace sl {
@@ -44,5 +45,17 @@ Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxStep) {
 }
 
 float distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
+
+int saturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? INT_MAX : INT_MIN;
+}
+
+int saturatingMultiply(int a, int b) {
+    int product = 0;
+    if (!__builtin_mul_overflow(a, b, &product)) return product;
+    return (a < 0) == (b < 0) ? INT_MAX : INT_MIN;
+}
 
 }  // namespace sl

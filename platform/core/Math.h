@@ -1,5 +1,5 @@
 #pragma once
-// Vector types shared by every layer. Euler angles are in degrees and compose as
+// Vector types and the arithmetic helpers shared by every layer. Euler angles are in degrees and compose as
 // z, then x, then y (roll, pitch, yaw), the usual convention of game engines.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -18,5 +18,10 @@ Quat quatFromEuler(const Vec3& eulerDegrees);
 Vec3 eulerFromQuat(const Quat& q);  // each angle in [0, 360)
 Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxStep);
 float distance(const Vec3& a, const Vec3& b);
+
+// Sums and products that stop at the int limits instead of wrapping round: a balance
+// or a counter at its limit stays there.
+int saturatingAdd(int a, int b);
+int saturatingMultiply(int a, int b);
 
 }  // namespace sl

@@ -1,6 +1,8 @@
 #include "Paths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,10 +20,16 @@ std::string& overrideDir() {
     return dir;
 }
 
+// The folder, or an empty one with the reason.
+struct Resolved {
+    std::string dir;
+    std::string problem;
+};
+
 // Resolved once and kept: the environment does not change under a running game, and
 // a failure should be reported once, not at every call.
-std::optional<std::string>& resolvedDir() {
-    static std::optional<std::string> dir;
+std::optional<Resolved>& resolved() {
+    static std::optional<Resolved> dir;
     return dir;
 }
 
@@ -57,33 +65,74 @@ std::string defaultDir(std::string& why) {
     return {};
 }
 
-std::string fallbackDir() {
-    std::error_code ignored;
-    std::string dir = std::filesystem::absolute("stuntline-data", ignored).string();
-    if (dir.empty()) dir = "./stuntline-data";
-    const std::string why = makeFolders(dir);
-    if (!why.empty()) DebugLog::error("Cannot create the fallback data folder " + dir + ": " + why);
-    return dir;
+bool isLink(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-std::string resolve() {
+std::string linkTarget(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::read_symlink(path, ignored).string();
+}
+
+// Why the game cannot keep its files in `dir`, or an empty text.
+std::string unusable(const std::string& dir, bool chosenByUser) {
+    // A folder given on the command line may be a link; the default one is ours alone,
+    // and nothing is made through a link there.
+    if (!chosenByUser && isLink(dir))
+        return "is a link to " + linkTarget(dir) + ", outside where the game keeps its files";
+    const std::string why = makeFolders(dir);
+    if (!why.empty()) return "cannot be made (" + why + ")";
+    if (::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return "cannot be written to (" + std::string(std::strerror(errno)) + ")";
+    return {};
+}
+
+Resolved resolve() {
+    const bool chosenByUser = !overrideDir().empty();
     std::string why;
-    const std::string wanted = overrideDir().empty() ? defaultDir(why) : overrideDir();
+    const std::string wanted = chosenByUser ? overrideDir() : defaultDir(why);
     if (!wanted.empty()) {
-        why = makeFolders(wanted);
-        if (why.empty()) return wanted;
+        why = unusable(wanted, chosenByUser);
+        if (why.empty()) return {wanted, {}};
     }
-    std::string fallback = fallbackDir();
-    DebugLog::error("Cannot create the user data folder" + (wanted.empty() ? "" : " " + wanted) + ": " + why +
-                    "; using " + fallback);
-    return fallback;
+    Resolved none;
+    none.problem =
+        wanted.empty() ? "There is no folder for the game's files: " + why : "The game's folder " + wanted + " " + why;
+    DebugLog::error(none.problem + "; nothing is saved");
+    return none;
+}
+
+const Resolved& current() {
+    if (!resolved()) resolved() = resolve();
+    return *resolved();
+}
+
+// Why the game must not write at path, or an empty text; a missing file is fine.
+std::string unsafeFile(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return {};
+    if (S_ISLNK(info.st_mode))
+        return "The file " + path + " is a link to " + linkTarget(path) + ", which the game does not write through";
+    if (!S_ISREG(info.st_mode)) return "The file " + path + " is not a regular file";
+    return {};
 }
 
 }  // namespace
 
-std::string Paths::userDataDir() {
-    if (!resolvedDir()) resolvedDir() = resolve();
-    return *resolvedDir();
+std::string Paths::userDataDir() { return current().dir; }
+
+std::string Paths::userDataDirProblem() { return current().problem; }
+
+std::string Paths::dataFile(const std::string& name, const std::vector<std::string>& companionSuffixes,
+                            std::string& problem) {
+    problem = current().problem;
+    if (!problem.empty()) return {};
+    const std::string path = current().dir + "/" + name;
+    problem = unsafeFile(path);
+    for (const std::string& suffix : companionSuffixes)
+        if (problem.empty()) problem = unsafeFile(path + suffix);
+    return problem.empty() ? path : std::string();
 }
 
 void Paths::setUserDataDir(std::string dir) {
@@ -93,7 +142,7 @@ void Paths::setUserDataDir(std::string dir) {
     if (!dir.empty() && dir.front() != '/') dir = std::filesystem::absolute(dir, ignored).string();
     if (!dir.empty()) dir = clean(dir);
     overrideDir() = std::move(dir);
-    resolvedDir().reset();
+    resolved().reset();
 }
 
 }  // namespace sl

@@ -1,6 +1,7 @@
 #pragma once
 // Where the game keeps the player's own files (progress store, analytics log).
 #include <string>
+#include <vector>
 
 namespace sl {
 
@@ -8,10 +9,21 @@ class Paths {
 public:
     // The user data folder, created on first use with mode 0700:
     // --data-dir if given, else $XDG_DATA_HOME/stuntline (only when that is an absolute
-    // path, as the XDG rules ask), else $HOME/.local/share/stuntline. When the folder
-    // cannot be created the error goes to the debug log and ./stuntline-data (made
-    // absolute against the current directory) is used instead.
+    // path, as the XDG rules ask), else $HOME/.local/share/stuntline. The default folder
+    // must be a folder of its own, not a link to one elsewhere. When no writable folder
+    // can be had, an empty text: nothing is kept on disk (never a folder somewhere else,
+    // where the next start from another place would not find it), the error goes to the
+    // debug log once and userDataDirProblem() says why.
     static std::string userDataDir();
+    // Why userDataDir() is empty, as a sentence for the player; empty when it is not.
+    static std::string userDataDirProblem();
+
+    // The path of the file `name` in the user data folder, or an empty text with
+    // `problem` set when the game must not write there: no folder, or the file or one of
+    // its companions (the path plus each suffix) is a link, which would carry the write
+    // outside the folder, or something other than a regular file.
+    static std::string dataFile(const std::string& name, const std::vector<std::string>& companionSuffixes,
+                                std::string& problem);
 
     // The --data-dir override; an empty text goes back to the default folder.
     static void setUserDataDir(std::string dir);

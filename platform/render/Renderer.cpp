@@ -1,7 +1,6 @@
 #include "render/Renderer.h"
 
 #include <epoxy/gl.h>
-#include <stb_image_write.h>
 
 #include <cstdio>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "core/Engine.h"
 #include "render/GpuMesh.h"
 #include "render/PixelRows.h"
+#include "render/PngFile.h"
 #include "render/ShaderProgram.h"
 #include "render/ShadowMap.h"
 #include "render/TextureCache.h"
@@ -319,11 +319,7 @@ bool Renderer::screenshot(const std::string& path, std::string& error) {
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     flipRows(pixels.data(), size.x, size.y, 4);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the frame is opaque
-    if (!stbi_write_png(path.c_str(), size.x, size.y, 4, pixels.data(), size.x * 4)) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return PngFile::write(path, size.x, size.y, pixels.data(), error);
 }
 
 }  // namespace sl

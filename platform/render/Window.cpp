@@ -3,15 +3,52 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 #include "core/Application.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 
 namespace sl {
 
+namespace {
+
+// Why no display could be had, for the error: nothing says where the window should
+// go, or what does names a display that would not open.
+std::string noDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!x && !wayland) return "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    std::string named;
+    if (x) named += std::string("DISPLAY=") + x;
+    if (wayland) named += std::string(named.empty() ? "" : ", ") + "WAYLAND_DISPLAY=" + wayland;
+    return "the display could not be opened (" + named + ")";
+}
+
+// Without any display named, every later failure comes from there being none.
+std::string withoutDisplay(const std::string& error) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) return error;
+    return noDisplay() + ": " + error;
+}
+
+// SDL falls back to video drivers that show nothing; a window nobody can see is taken
+// only when SDL_VIDEODRIVER asked for that driver by name.
+bool invisibleAndUnasked(const char* driver) {
+    if (!driver || (SDL_strcasecmp(driver, "offscreen") != 0 && SDL_strcasecmp(driver, "dummy") != 0)) return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return !asked || !SDL_strcasestr(asked, driver);
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::open(int width, int height, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        error = noDisplay() + ": cannot start SDL video: " + SDL_GetError();
+        return nullptr;
+    }
+    if (const char* driver = SDL_GetCurrentVideoDriver(); invisibleAndUnasked(driver)) {
+        error = noDisplay() + ": SDL found only its " + driver + " video driver, which shows nothing";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -23,7 +60,7 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& error) 
     SDL_Window* window = SDL_CreateWindow("Stuntline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
+        error = withoutDisplay(std::string("cannot open the window: ") + SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }

@@ -152,9 +152,13 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& path) {
     return store;
 }
 
-std::unique_ptr<ProgressStore> ProgressStore::inMemory() {
-    return std::unique_ptr<ProgressStore>(new ProgressStore(std::string()));
+std::unique_ptr<ProgressStore> ProgressStore::inMemory(const std::string& problem) {
+    std::unique_ptr<ProgressStore> store(new ProgressStore(std::string()));
+    if (!problem.empty()) store->runFromMemory(problem + "; " + kNotSaved);
+    return store;
 }
+
+std::vector<std::string> ProgressStore::companionSuffixes() { return {std::begin(kCompanions), std::end(kCompanions)}; }
 
 int ProgressStore::getInt(const std::string& key) const {
     std::lock_guard lock(mutex_);

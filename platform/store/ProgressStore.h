@@ -31,8 +31,11 @@ class ProgressStore {
 public:
     // Opens or creates the store at path. Never throws; see problem().
     static std::unique_ptr<ProgressStore> open(const std::string& path);
-    // An in-memory store (tests, or when no file can be used).
-    static std::unique_ptr<ProgressStore> inMemory();
+    // An in-memory store (tests, or when no file can be used). With a problem (why no
+    // file is used), problem() shows it and says that nothing is saved.
+    static std::unique_ptr<ProgressStore> inMemory(const std::string& problem = {});
+    // The files SQLite keeps beside a store: its path plus each of these.
+    static std::vector<std::string> companionSuffixes();
 
     ~ProgressStore();
     ProgressStore(const ProgressStore&) = delete;

@@ -33,6 +33,7 @@ public:
         return joined;
     }
     std::size_t size() const { return lines_.size(); }
+    void clear() { lines_.clear(); }
 
 private:
     int id_ = 0;

@@ -91,20 +91,126 @@ TEST_F(PathsTest, OverrideWinsAndIsMadeAbsolute) {
     EXPECT_EQ(Paths::userDataDir(), dir.file("given/data")) << "a later chdir must not move it";
 }
 
-TEST_F(PathsTest, UncreatableFolderLogsAnErrorAndUsesTheCurrentFolder) {
+// No folder elsewhere either: a start from another place would not find what was kept there.
+TEST_F(PathsTest, NoUsableFolderGivesNoneSaysWhyOnceAndWritesNothingHere) {
     std::ofstream(dir.file("plain-file")) << "x";
-    const std::string wanted = dir.file("plain-file/data");
-    Paths::setUserDataDir(wanted);
+    fs::create_directories(dir.file("home/.local/share"));
+    fs::create_symlink(dir.file("elsewhere"), dir.file("home/.local/share/stuntline"));
+    fs::create_directories(dir.file("elsewhere"));
+    struct Case {
+        const char* what;
+        std::optional<std::string> home, xdg, given;
+        const char* words;
+    } cases[] = {
+        {"under a regular file", dir.file("plain-file/home"), std::nullopt, std::nullopt, "cannot be made"},
+        {"HOME=/dev/null/x", "/dev/null/x", std::nullopt, std::nullopt, "cannot be made"},
+        {"given, under a regular file", std::nullopt, std::nullopt, dir.file("plain-file/data"), "cannot be made"},
+        {"no environment", std::nullopt, std::nullopt, std::nullopt, "neither XDG_DATA_HOME nor HOME is set"},
+        {"the default folder is a link", dir.file("home"), std::nullopt, std::nullopt, "is a link to"},
+    };
+    for (const Case& c : cases) {
+        restore("HOME", c.home);
+        restore("XDG_DATA_HOME", c.xdg);
+        Paths::setUserDataDir(c.given.value_or(""));
+        log.clear();
 
-    EXPECT_EQ(Paths::userDataDir(), dir.file("stuntline-data"));
-    EXPECT_TRUE(fs::is_directory(dir.file("stuntline-data")));
-    const auto errors = log.at(LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(wanted), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find(dir.file("stuntline-data")), std::string::npos) << errors[0];
+        EXPECT_EQ(Paths::userDataDir(), "") << c.what;
+        const std::string problem = Paths::userDataDirProblem();
+        EXPECT_NE(problem.find(c.words), std::string::npos) << c.what << ": " << problem;
+        if (c.given) {
+            EXPECT_NE(problem.find(*c.given), std::string::npos) << "names the folder: " << problem;
+        }
+        std::string fileProblem;
+        EXPECT_EQ(Paths::dataFile("progress.db", {"-wal"}, fileProblem), "") << c.what;
+        EXPECT_EQ(fileProblem, problem);
+        Paths::userDataDir();
+        EXPECT_EQ(log.at(LogLevel::Error).size(), 1u) << c.what << ": reported once, not at every call";
+    }
+    EXPECT_FALSE(fs::exists(dir.file("stuntline-data"))) << "nothing moved to the current folder";
+    EXPECT_TRUE(fs::is_empty(dir.file("elsewhere"))) << "nothing written through the link";
+}
 
-    Paths::userDataDir();
-    EXPECT_EQ(log.at(LogLevel::Error).size(), 1u) << "reported once, not at every call";
+TEST_F(PathsTest, AGivenFolderMayBeALink) {
+    fs::create_directories(dir.file("real"));
+    fs::create_symlink(dir.file("real"), dir.file("link"));
+    Paths::setUserDataDir(dir.file("link"));
+    EXPECT_EQ(Paths::userDataDir(), dir.file("link"));
+    EXPECT_EQ(Paths::userDataDirProblem(), "");
+}
+
+// Root passes every mode check, so the folder is tried as an ordinary user.
+TEST_F(PathsTest, AFolderThatCannotBeWrittenIsNotUsed) {
+    const std::string given = dir.file("closed");
+    fs::create_directories(given);
+    ::chmod(given.c_str(), 0500);
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        ::chmod(dir.path().c_str(), 0755);
+        ASSERT_EQ(::chown(given.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::seteuid(65534), 0);
+    }
+    Paths::setUserDataDir(given);
+    const std::string found = Paths::userDataDir();
+    const std::string problem = Paths::userDataDirProblem();
+    if (asRoot) {
+        ASSERT_EQ(::seteuid(0), 0);
+    }
+    EXPECT_EQ(found, "");
+    EXPECT_NE(problem.find(given + " cannot be written to"), std::string::npos) << problem;
+}
+
+TEST_F(PathsTest, ADataFileIsRefusedWhenItOrACompanionIsALinkOrNotARegularFile) {
+    Paths::setUserDataDir(dir.file("data"));
+    const std::string data = Paths::userDataDir();
+    ASSERT_EQ(data, dir.file("data"));
+    std::ofstream(dir.file("outside.db")) << "kept";
+    const std::string store = data + "/progress.db";
+    struct Case {
+        const char* what;
+        std::string made;   // "" for nothing
+        char kind;          // 'f' file, 'l' link to outside, 'd' folder, 'p' FIFO
+        const char* words;  // "" when the file may be used
+    } cases[] = {
+        {"missing", "", 0, ""},
+        {"a regular file", store, 'f', ""},
+        {"a link", store, 'l', "is a link to"},
+        {"a dangling link", store, 'L', "is a link to"},
+        {"its write-ahead log a link", store + "-wal", 'l', "-wal is a link to"},
+        {"its shared memory a link", store + "-shm", 'l', "-shm is a link to"},
+        {"a folder", store, 'd', "is not a regular file"},
+        {"a FIFO", store, 'p', "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(data);
+        fs::create_directories(data);
+        switch (c.kind) {
+            case 'f':
+                std::ofstream(c.made) << "x";
+                break;
+            case 'l':
+                fs::create_symlink(dir.file("outside.db"), c.made);
+                break;
+            case 'L':
+                fs::create_symlink(dir.file("nowhere.db"), c.made);
+                break;
+            case 'd':
+                fs::create_directories(c.made);
+                break;
+            case 'p':
+                ASSERT_EQ(::mkfifo(c.made.c_str(), 0600), 0);
+                break;
+        }
+        std::string problem;
+        const std::string file = Paths::dataFile("progress.db", {"-wal", "-shm"}, problem);
+        if (*c.words) {
+            EXPECT_EQ(file, "") << c.what;
+            EXPECT_NE(problem.find(c.words), std::string::npos) << c.what << ": " << problem;
+            EXPECT_NE(problem.find(c.made), std::string::npos) << "names the file: " << problem;
+        } else {
+            EXPECT_EQ(file, store) << c.what;
+            EXPECT_EQ(problem, "") << c.what;
+        }
+    }
 }
 
 }  // namespace

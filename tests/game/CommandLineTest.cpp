@@ -1,9 +1,12 @@
 // The program's command line.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <map>
+#include <optional>
 
 #include "ConsoleSession.h"
 
@@ -89,6 +92,45 @@ TEST(CommandLine, SizeFlagSetsTheSizeTheHeadlessUiIsLaidOutAt) {
     ConsoleSession wide({"--size", "2400x1080"});
     wide.ok("frames 1");
     EXPECT_EQ(wide.ok("get ui-rect /Canvas"), "ok 0 0 2400 1080");
+}
+
+// Without a display the windowed game stops at once and says how to run without a
+// window, rather than run on unseen behind one of SDL's invisible video drivers.
+TEST(CommandLine, NoDisplayIsAnErrorThatPointsToHeadless) {
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+        ::unsetenv(name);
+    }
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("stuntline-no-display-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* display;  // nullptr: unset
+        std::vector<std::string> extra;
+        const char* words;
+    } cases[] = {
+        {nullptr, {}, "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {nullptr, {"--console"}, "there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)"},
+        {":65000", {}, "the display could not be opened (DISPLAY=:65000)"},
+    };
+    for (const Case& c : cases) {
+        if (c.display) ::setenv("DISPLAY", c.display, 1);
+        std::vector<std::string> args = {"--store", dir + "/progress.db", "--data-dir", dir};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        std::string out, err;
+        const int status = runProgram(args, out, err, 60);
+        ::unsetenv("DISPLAY");
+        const std::string what =
+            std::string(c.display ? c.display : "no DISPLAY") + (c.extra.empty() ? "" : " --console");
+        EXPECT_EQ(status, 1) << what << ": " << err;
+        EXPECT_NE(err.find(c.words), std::string::npos) << what << ": " << err;
+        EXPECT_NE(err.find("use --headless to run without one"), std::string::npos) << what << ": " << err;
+    }
+    for (const auto& [name, value] : saved)
+        if (value) ::setenv(name.c_str(), value->c_str(), 1);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLine, EndOfInputEndsTheConsoleCleanly) {

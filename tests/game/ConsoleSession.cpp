@@ -28,10 +28,10 @@ std::string makeTempDir() {
 
 }  // namespace
 
-ConsoleSession::ConsoleSession(std::vector<std::string> extraArgs, Display display) {
+ConsoleSession::ConsoleSession(std::vector<std::string> extraArgs, Display display, Files files) {
     dataDir_ = makeTempDir();
-    std::vector<std::string> args = {STUNTLINE_BINARY, "--console", "--store", dataDir_ + "/progress.db", "--data-dir",
-                                     dataDir_};
+    std::vector<std::string> args = {STUNTLINE_BINARY, "--console"};
+    if (files == Files::Fresh) args.insert(args.end(), {"--store", dataDir_ + "/progress.db", "--data-dir", dataDir_});
     if (display == Display::Headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int toChild[2], fromChild[2];
@@ -107,7 +107,8 @@ int ConsoleSession::finish() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int runProgram(const std::vector<std::string>& argsIn, std::string& stdoutText, std::string& stderrText) {
+int runProgram(const std::vector<std::string>& argsIn, std::string& stdoutText, std::string& stderrText,
+               unsigned timeLimitSeconds) {
     std::vector<std::string> args = argsIn;
     args.insert(args.begin(), STUNTLINE_BINARY);
     int outPipe[2], errPipe[2];
@@ -118,6 +119,7 @@ int runProgram(const std::vector<std::string>& argsIn, std::string& stdoutText, 
         dup2(errPipe[1], 2);
         close(outPipe[0]);
         close(errPipe[0]);
+        if (timeLimitSeconds > 0) alarm(timeLimitSeconds);  // kept across exec
         auto argv = argvOf(args);
         execv(argv[0], argv.data());
         _exit(127);

@@ -14,9 +14,12 @@ struct ConsoleReply {
 class ConsoleSession {
 public:
     enum class Display { Headless, Window };
-    // Starts `stuntline --headless --console` (or in a window on $DISPLAY) with a fresh
-    // store and data folder.
-    explicit ConsoleSession(std::vector<std::string> extraArgs = {}, Display display = Display::Headless);
+    // Fresh: a new store and data folder; PlayersOwn: wherever the game finds them by
+    // itself (its environment and current folder are this process's).
+    enum class Files { Fresh, PlayersOwn };
+    // Starts `stuntline --headless --console` (or in a window on $DISPLAY).
+    explicit ConsoleSession(std::vector<std::string> extraArgs = {}, Display display = Display::Headless,
+                            Files files = Files::Fresh);
     ~ConsoleSession();
 
     ConsoleReply send(const std::string& line);
@@ -47,4 +50,6 @@ inline int countOf(const std::vector<std::string>& lines, const std::string& lin
 }
 
 // Runs the program with these arguments; returns the exit status, filling the output.
-int runProgram(const std::vector<std::string>& args, std::string& stdoutText, std::string& stderrText);
+// With a time limit, a program still running then is ended by SIGALRM (128 + 14).
+int runProgram(const std::vector<std::string>& args, std::string& stdoutText, std::string& stderrText,
+               unsigned timeLimitSeconds = 0);

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 
@@ -19,6 +21,8 @@
 #include "render/MeshRenderer.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
+#include "store/ProgressStore.h"
+#include "store/Store.h"
 
 namespace sl::test {
 namespace {
@@ -168,6 +172,50 @@ TEST_F(WindowTest, ConsoleWritesAScreenshot) {
     out.str("");
     console.execute("screenshot /no/such/folder/shot.png");
     EXPECT_EQ(out.str(), "err screenshot: cannot write /no/such/folder/shot.png\n");
+}
+
+// The open progress store, by any of its names, and what is not a file are never
+// written over; a good file still is.
+TEST_F(WindowTest, ScreenshotNeverReplacesTheStoreOrWhatIsNotAFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("render_store_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "folder");
+    const std::string store = (dir / "progress.db").string();
+    auto progress = ProgressStore::open(store);
+    ASSERT_EQ(progress->problem(), "");
+    Store::use(progress.get());
+    progress->setInt("Coins", 7);
+    fs::create_symlink(store, dir / "link.db");
+    const auto bytesOf = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytesOf(store);
+
+    std::ostringstream out;
+    Console console(*engine, out);
+    RenderCommands::install(console.commands());
+    const auto run = [&](const std::string& target) {
+        out.str("");
+        console.execute("screenshot " + target);
+        return out.str();
+    };
+    for (const std::string& target : {store, store + "-wal", store + "-shm", store + "-journal",
+                                      (dir / "link.db").string(), (dir / "." / "progress.db").string()})
+        EXPECT_EQ(run(target),
+                  "err screenshot: " + target + " is the progress store; a screenshot never replaces it\n");
+    for (const std::string& target : {(dir / "folder").string(), std::string("/dev/full")})
+        EXPECT_EQ(run(target), "err screenshot: " + target + " is not a regular file\n");
+    EXPECT_EQ(run((dir / "shot.png").string()), "ok\n");
+    EXPECT_TRUE(fs::is_regular_file(dir / "shot.png"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+
+    EXPECT_EQ(bytesOf(store), before);
+    EXPECT_EQ(progress->getInt("Coins"), 7);
+    Store::use(nullptr);
+    progress.reset();
+    EXPECT_EQ(ProgressStore::open(store)->getInt("Coins"), 7) << "the store reads back whole";
+    fs::remove_all(dir);
 }
 
 TEST_F(WindowTest, EveryPresentedFrameIsTimedAndTheConsoleReportsIt) {

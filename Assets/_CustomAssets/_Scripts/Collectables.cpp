@@ -2,6 +2,7 @@
 
 #include "GamePlay.h"
 #include "LevelLoading.h"
+#include "core/Math.h"
 #include "core/World.h"
 #include "physics/Collider.h"
 #include "render/MeshRenderer.h"
@@ -32,7 +33,7 @@ void Collectables::onTriggerEnter(sl::Collider& other) {
 }
 
 void Collectables::collectCoin(sl::GameObject& coin) {
-    GamePlay::collectableValue += 1;
+    GamePlay::collectableValue = sl::saturatingAdd(GamePlay::collectableValue, 1);
     if (GamePlay::instance) GamePlay::instance->setCollectableValue();
     if (auto* renderer = coin.getComponent<sl::MeshRenderer>()) renderer->setEnabled(false);
     if (coin.childCount() > 0) coin.child(0)->setActive(true);

@@ -11,6 +11,7 @@
 #include "StarRow.h"
 #include "audio/AudioSource.h"
 #include "core/DebugLog.h"
+#include "core/Math.h"
 #include "core/SceneManager.h"
 #include "core/Settings.h"
 #include "core/Time.h"
@@ -256,8 +257,10 @@ sl::Routine GamePlay::internetWarning(float wait) {
 
 void GamePlay::setCollectableValue() {
     if (Controls::isFX && coinSound) coinSound->playOneShot(coinClip);
-    SceneSteps::setText(collectableTxt, kCoinValue * collectableValue);
+    SceneSteps::setText(collectableTxt, coinPayout());
 }
+
+int GamePlay::coinPayout() { return sl::saturatingMultiply(collectableValue, kCoinValue); }
 
 // ---- Win panel ----
 
@@ -270,7 +273,7 @@ void GamePlay::nextLevel() {
         return;
     }
     const std::string counter = "LevelsPlayed" + std::to_string(level + 1);
-    sl::Store::setInt(counter, sl::Store::getInt(counter) + 1);
+    sl::Store::setInt(counter, sl::saturatingAdd(sl::Store::getInt(counter), 1));
     sl::Store::setInt("OpenedLevel", level + 1);
     SceneSteps::show(dummyPanel, true);
     restart();
@@ -321,9 +324,9 @@ sl::Routine GamePlay::enableCoinsBtn(sl::Button* button) {
 }
 
 void GamePlay::rewardCoins() {
-    const int doubled = collectableValue * kCoinValue * 2;
-    SceneSteps::setText(coinTxtWin, doubled);
-    const int balance = ProgressValue::coins() + doubled / 2;
+    // The level's payout again, on top of the one the win paid.
+    SceneSteps::setText(coinTxtWin, sl::saturatingMultiply(coinPayout(), 2));
+    const int balance = sl::saturatingAdd(ProgressValue::coins(), coinPayout());
     sl::Store::setInt("Coins", balance);
     SceneSteps::setText(coinsTxt, balance);
     // A reward with no double-reward press in this level finds no button to withdraw.
@@ -404,7 +407,7 @@ void GamePlay::showRespawnWarning() {
 sl::Routine GamePlay::respawnTimerRoutine(float wait) {
     co_await sl::waitSeconds(wait);
     if (respawnTimerBtn) respawnTimerBtn->setFillAmount(respawnTimerBtn->fillAmount() + kCountdownStepFill);
-    timer += 1;
+    timer = sl::saturatingAdd(timer, 1);
     if (timer > kLastCountdownStep) {
         if (respawnTimerBtn) respawnTimerBtn->setFillAmount(1);
         SceneSteps::show(respawnPanel, false);

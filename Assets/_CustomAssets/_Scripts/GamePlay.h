@@ -22,6 +22,8 @@ public:
     static sl::Handle<GamePlay> instance;
     // Coins picked up in this load of the level scene.
     static int collectableValue;
+    // What they pay at a win, in coins.
+    static int coinPayout();
 
     void awake() override;
     void start() override;

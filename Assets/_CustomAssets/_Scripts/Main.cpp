@@ -13,6 +13,7 @@
 #include "audio/AudioSource.h"
 #include "core/Application.h"
 #include "core/DebugLog.h"
+#include "core/Math.h"
 #include "core/SceneManager.h"
 #include "core/Settings.h"
 #include "core/Time.h"
@@ -540,7 +541,7 @@ void Main::selectLevel(int _level) {
     else
         sl::DebugLog::error("Main: no ad service for the interstitial");
     const std::string counter = familyKey("LevelsPlayed", _level);
-    sl::Store::setInt(counter, sl::Store::getInt(counter) + 1);
+    sl::Store::setInt(counter, sl::saturatingAdd(sl::Store::getInt(counter), 1));
     sl::Store::setInt("OpenedLevel", _level);
     SceneSteps::show(loadingPanel, true);
     SceneSteps::show(topbar, false);
@@ -609,7 +610,7 @@ void Main::closeStoreWarning() { SceneSteps::show(storeWarning, false); }
 void Main::enableVideoBtn() { clickCoin = true; }
 
 void Main::rewardCoins(int reward) {
-    const int balance = ProgressValue::coins() + reward;
+    const int balance = sl::saturatingAdd(ProgressValue::coins(), reward);
     sl::Store::setInt("Coins", balance);
     SceneSteps::setText(coinTxt, std::to_string(balance));
 }

@@ -8,6 +8,7 @@
 #include "Main.h"
 #include "MobileAds.h"
 #include "ProgressValue.h"
+#include "core/Math.h"
 #include "core/Time.h"
 #include "physics/Collider.h"
 #include "store/Store.h"
@@ -24,7 +25,6 @@ void complete::reflect(sl::ClassBuilder<complete>& c) {
         .op("wait", &complete::wait);
 }
 
-static constexpr int kCoinValue = 10;
 static constexpr size_t kCelebrationChild = 2;
 
 // No once-only guard: every entry of the vehicle wins again.
@@ -46,7 +46,7 @@ sl::Routine complete::winRoutine() {
     GamePlay* level = GamePlay::instance.get();
     if (level && level->gamePlay) level->gamePlay->setActive(false);
     if (lvlNumberWin) lvlNumberWin->setText(std::to_string(ProgressValue::openedLevel(Main::totalLevels)));
-    if (coinTxtWin) coinTxtWin->setText(std::to_string(kCoinValue * GamePlay::collectableValue));
+    if (coinTxtWin) coinTxtWin->setText(std::to_string(GamePlay::coinPayout()));
     if (complete_panel) complete_panel->setActive(true);
     recordWin();
     if (LevelLoading::instance) LevelLoading::instance->levelProgressionAnalytics(2);
@@ -56,7 +56,7 @@ sl::Routine complete::winRoutine() {
 void complete::recordWin() {
     const int opened = ProgressValue::openedLevel(Main::totalLevels);
     if (opened > ProgressValue::playedLevel(Main::totalLevels)) sl::Store::setInt("PlayedLevel", opened);
-    const int balance = ProgressValue::coins() + kCoinValue * GamePlay::collectableValue;
+    const int balance = sl::saturatingAdd(ProgressValue::coins(), GamePlay::coinPayout());
     sl::Store::setInt("Coins", balance);
     GamePlay* level = GamePlay::instance.get();
     if (level && level->coinsTxt) level->coinsTxt->setText(std::to_string(balance));

@@ -3,6 +3,7 @@
 #include "GamePlay.h"
 #include "LevelLoading.h"
 #include "MobileAds.h"
+#include "core/Math.h"
 #include "physics/Collider.h"
 
 SL_REGISTER_COMPONENT(failed)
@@ -21,7 +22,7 @@ void failed::start() {
 void failed::onTriggerEnter(sl::Collider& other) {
     if (!other.gameObject()->compareTag("Player")) return;
     if (MobileAds::Instance) MobileAds::Instance->Show_InterstitialAd();
-    failIndex += 1;
+    failIndex = sl::saturatingAdd(failIndex, 1);
     if (failIndex <= kRespawnEntries) {
         if (LevelLoading::instance) LevelLoading::instance->respawnPlayer();
     } else if (failIndex == kRespawnEntries + 1) {
