@@ -161,7 +161,8 @@ def build_canvas():
         button("Right", ">", (-330, -250), [], size=(160, 160)),
         button("Brake", "Brake", (330, -250), [], size=(160, 160)),
         button("Throttle", "Go", (520, -250), [], size=(160, 160)),
-        obj("Wheel", [rect((-420, -230), (260, 260)), comp("Image"), comp("SteeringWheel")], active=False),
+        obj("Wheel", [rect((-420, -230), (260, 260)), comp("Image", sprite="ui/wheel"), comp("Button"),
+                      comp("SteeringWheel")], active=False),
     ]
     overlay = obj("DrivingOverlay", [full_rect()], [
         label("CoinCounter", "0", (300, 70), (-500, 300), 44),

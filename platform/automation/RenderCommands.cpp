@@ -46,22 +46,16 @@ std::string materialTexture(CommandCall& c) {
     }
 }
 
-Renderer& windowRenderer() {
-    Renderer* renderer = Renderer::current();
-    if (!renderer) throw CommandError("there is no window in headless mode");
-    return *renderer;
-}
-
 std::string screenshot(CommandCall& c) {
     std::string error;
-    if (!windowRenderer().screenshot(c.arg(0).text, error)) throw CommandError(error);
+    if (!RenderCommands::windowRenderer().screenshot(c.arg(0).text, error)) throw CommandError(error);
     return {};
 }
 
 double rounded(double ms) { return std::round(ms * 1000) / 1000; }
 
 std::string frameTimes(CommandCall&) {
-    const FrameTimes::Summary s = windowRenderer().frameTimes().take();
+    const FrameTimes::Summary s = RenderCommands::windowRenderer().frameTimes().take();
     return nlohmann::json{{"frames", s.frames},
                           {"work-median-ms", rounded(s.workMedian)},
                           {"work-p99-ms", rounded(s.workP99)},
@@ -73,7 +67,7 @@ std::string frameTimes(CommandCall&) {
 }
 
 std::string rendererInfo(CommandCall&) {
-    Renderer& r = windowRenderer();
+    Renderer& r = RenderCommands::windowRenderer();
     nlohmann::json info{{"renderer", r.glRendererName()}, {"version", r.glVersion()}};
     const auto first = r.firstPresent();
     info["first-present-s"] =
@@ -84,7 +78,7 @@ std::string rendererInfo(CommandCall&) {
 // Frames in real time, as the windowed game runs them: each lasts the real time
 // since the one before, and they are paced to the target frame rate.
 std::string play(CommandCall& c) {
-    windowRenderer();  // a window's game only
+    RenderCommands::windowRenderer();  // a window's game only
     Engine& engine = c.engine();
     const double seconds = ArgumentParser::number(c.arg(0), "S", 0, 3600);
     FramePacer pacer;
@@ -97,6 +91,12 @@ std::string play(CommandCall& c) {
 }
 
 }  // namespace
+
+Renderer& RenderCommands::windowRenderer() {
+    Renderer* renderer = Renderer::current();
+    if (!renderer) throw CommandError("there is no window in headless mode");
+    return *renderer;
+}
 
 void RenderCommands::install(CommandRegistry& registry) {
     registry.add("screenshot", {"screenshot FILE", 1, 1, screenshot});

@@ -1,6 +1,7 @@
 #pragma once
-// Mouse and touch from the window, to the UI: moves hover, presses and releases click.
-// Touch positions arrive as fractions of the window and are scaled to its pixels.
+// Mouse and touch from the window, to the UI: the mouse's left button and each finger
+// (by SDL's finger id) are pointers of their own. Touch positions arrive as fractions
+// of the window and are scaled to its pixels.
 namespace sl {
 
 class UiInput;
