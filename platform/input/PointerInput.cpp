@@ -14,6 +14,12 @@ namespace {
 bool realMouse(Uint32 which) { return which != SDL_TOUCH_MOUSEID; }
 bool realFinger(const SDL_TouchFingerEvent& f) { return f.touchId != SDL_MOUSE_TOUCHID; }
 
+// The lifts of fingers down now may never arrive: their touches end here.
+bool losesTheScreen(Uint8 windowEvent) {
+    return windowEvent == SDL_WINDOWEVENT_FOCUS_LOST || windowEvent == SDL_WINDOWEVENT_MINIMIZED ||
+           windowEvent == SDL_WINDOWEVENT_HIDDEN;
+}
+
 }  // namespace
 
 PointerInput::PointerInput(Window& window, UiInput& ui) : window_(window) {
@@ -27,7 +33,9 @@ PointerInput::PointerInput(Window& window, UiInput& ui) : window_(window) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ui.setWindowSize(float(pixels.x), float(pixels.y));
                 if (e.window.event == SDL_WINDOWEVENT_LEAVE) ui.pointerLeave();
+                if (losesTheScreen(e.window.event)) ui.cancelAll();
                 break;
+            case SDL_APP_WILLENTERBACKGROUND: ui.cancelAll(); break;
             case SDL_MOUSEMOTION:
                 if (realMouse(e.motion.which)) ui.pointerMove(float(e.motion.x), float(e.motion.y));
                 break;

@@ -65,6 +65,13 @@ UiHit UiInput::click(float x, float y, PointerId pointer) {
     return hit;
 }
 
+void UiInput::cancelAll() {
+    for (const auto& [pointer, down] : down_)
+        if (Button* b = down.button.get()) b->releasePointer(pointer, false);
+    down_.clear();
+    pointerLeave();
+}
+
 std::optional<glm::vec2> UiInput::downAt(PointerId pointer) const {
     const auto down = down_.find(pointer);
     if (down == down_.end()) return std::nullopt;

@@ -47,6 +47,10 @@ public:
     // A tap: down and up at one point (the mouse then leaves). Returns where it landed.
     UiHit click(float x, float y, PointerId pointer = mousePointer);
 
+    // Every pointer is gone at once, as when the app loses the screen mid-touch: what
+    // they held is let go without a click, and nothing is hovered.
+    void cancelAll();
+
     // Where the pointer is, while it is down.
     std::optional<glm::vec2> downAt(PointerId pointer) const;
 

@@ -8,7 +8,7 @@
 namespace sl::test {
 namespace {
 
-enum class Act { Down, Move, Up, Disable, Enable, Hide, Show };
+enum class Act { Down, Move, Up, Disable, Enable, Hide, Show, CancelAll };
 enum class Spot { One, Four, Nothing };
 
 constexpr PointerId mouse = mousePointer, finger1 = 1, finger2 = 2;
@@ -45,6 +45,7 @@ protected:
             case Act::Enable: one().setInteractable(true); break;
             case Act::Hide: object("/Canvas/Level1").setActive(false); break;
             case Act::Show: object("/Canvas/Level1").setActive(true); break;
+            case Act::CancelAll: input.cancelAll(); break;
         }
     }
 };
@@ -121,6 +122,16 @@ TEST_F(PointerTest, EachPointerHoldsAndClicksOnItsOwn) {
           {A::Down, finger1, S::One, false, false, 0},
           {A::Enable, 0, none, false, false, 0},
           {A::Up, finger1, S::One, false, false, 0}}},
+        {"every pointer cancelled: no lift clicks",
+         {{A::Down, finger1, S::One, true, false, 0},
+          {A::Down, finger2, S::One, true, false, 0},
+          {A::Up, finger2, S::One, true, false, 0},
+          {A::Down, mouse, S::Four, true, true, 0},
+          {A::CancelAll, 0, none, false, false, 0},
+          {A::Up, finger1, S::One, false, false, 0},
+          {A::Up, mouse, S::Four, false, false, 0},
+          {A::Down, finger1, S::One, true, false, 0},
+          {A::Up, finger1, S::One, false, false, 1}}},
         {"a finger that is not down moves nothing",
          {{A::Move, finger1, S::One, false, false, 0}, {A::Up, finger1, S::One, false, false, 0}}},
     };
