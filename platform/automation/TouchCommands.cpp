@@ -32,7 +32,8 @@ Uint32 eventType(const Token& word) {
 std::string touch(UiInput& input, CommandCall& c) {
     Window& window = RenderCommands::windowRenderer().window();
     const Uint32 type = eventType(c.arg(0));
-    const auto finger = SDL_FingerID(ArgumentParser::wholeNumber(c.arg(1), "ID", 0, std::numeric_limits<std::int32_t>::max()));
+    const auto finger =
+        SDL_FingerID(ArgumentParser::wholeNumber(c.arg(1), "ID", 0, std::numeric_limits<std::int32_t>::max()));
     constexpr double limit = std::numeric_limits<float>::max();
     const auto x = float(ArgumentParser::number(c.arg(2), "X", -limit, limit));
     const auto y = float(ArgumentParser::number(c.arg(3), "Y", -limit, limit));

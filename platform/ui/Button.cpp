@@ -10,6 +10,18 @@ namespace sl {
 
 SL_REGISTER_COMPONENT(Button)
 
+namespace {
+
+// Clockwise from straight up on screen, or none on the centre, where it means nothing.
+std::optional<float> aim(glm::vec2 fromCenter) {
+    if (fromCenter.x * fromCenter.x + fromCenter.y * fromCenter.y < 1) return std::nullopt;
+    return std::atan2(fromCenter.x, -fromCenter.y) * float(180 / M_PI);
+}
+
+float wrapDegrees(float a) { return a - 360 * std::floor((a + 180) / 360); }
+
+}  // namespace
+
 void Button::reflect(ClassBuilder<Button>& c) {
     c.field("interactable", &Button::interactable_)
         .field("onClick", &Button::onClick_)
@@ -76,18 +88,6 @@ void Button::holdPointer(PointerId pointer, glm::vec2 fromCenter) {
     holds_.push_back({pointer, true, fromCenter});
     applyTint();
 }
-
-namespace {
-
-// Clockwise from straight up on screen, or none on the centre, where it means nothing.
-std::optional<float> aim(glm::vec2 fromCenter) {
-    if (fromCenter.x * fromCenter.x + fromCenter.y * fromCenter.y < 1) return std::nullopt;
-    return std::atan2(fromCenter.x, -fromCenter.y) * float(180 / M_PI);
-}
-
-float wrapDegrees(float a) { return a - 360 * std::floor((a + 180) / 360); }
-
-}  // namespace
 
 void Button::movePointer(PointerId pointer, bool over, glm::vec2 fromCenter) {
     const auto h = findHold(pointer);
