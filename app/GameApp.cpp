@@ -14,6 +14,7 @@
 #include "automation/PhysicsCommands.h"
 #include "automation/RenderCommands.h"
 #include "automation/ReviewCommands.h"
+#include "automation/TouchCommands.h"
 #include "automation/TweenCommands.h"
 #include "automation/UiCommands.h"
 #include "automation/VehicleCommands.h"
@@ -169,6 +170,7 @@ void GameApp::makeConsole() {
     sl::UiCommands::install(console_->commands(), *uiInput_);
     sl::ExplorationCommands::install(console_->commands(), *uiInput_);
     sl::RenderCommands::install(console_->commands());
+    sl::TouchCommands::install(console_->commands(), *uiInput_);
     sl::PhysicsCommands::install(console_->commands());
     sl::VehicleCommands::install(console_->commands());
     sl::AdCommands::install(console_->commands(), console_->events());

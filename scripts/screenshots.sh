@@ -80,6 +80,30 @@ shapes() {
 tour | play
 finish | play
 for s in $SHAPES; do shapes "$s" | play --size "$s"; done
+# The wheel scheme in play: one finger holds Go, another has turned the wheel a
+# sixth of a turn clockwise. The game answers where its controls are shown.
+coproc GAME { "$game" --console --store "$work/wheel.db" --data-dir "$work"; }
+ask() {
+  echo "$1" >&"${GAME[1]}"
+  local line
+  while read -r line <&"${GAME[0]}"; do
+    case $line in event*) ;; ok*) echo "${line#ok}"; return ;; *) echo "$1: $line" >&2; exit 1 ;; esac
+  done
+}
+for line in "frames 30" "wait 4.2" "set store OpenedLevel 2" "set steering wheel" "set scene GamePlay" "frames 1" \
+            "call LevelLoading.SkipButtonCamAnim" "wait 4" "press /Canvas/DemoPanel/Close" "frames 2"; do
+  ask "$line" >/dev/null
+done
+read -r gx gy <<<"$(ask "get ui-center /Canvas/DrivingOverlay/Controls/Throttle")"
+read -r wx wy <<<"$(ask "get ui-center /Canvas/DrivingOverlay/Controls/Wheel")"
+ask "touch down 2 $gx $gy" >/dev/null
+plus() { awk "BEGIN { print $1 + $2 }"; }
+ask "touch down 1 $wx $(plus "$wy" -80)" >/dev/null
+ask "touch move 1 $(plus "$wx" 69.28) $(plus "$wy" -40)" >/dev/null
+ask "wait 0.8" >/dev/null
+ask "$(shot wheel)" >/dev/null
+exec {GAME[1]}>&-
+wait "$GAME_PID"
 # Levels in play, some way into their courses, driven by the autopilot.
 "$build_dir/tests/game/level_shots" "$out" 1 10 25 40 2>/dev/null >/dev/null
 ls "$out"

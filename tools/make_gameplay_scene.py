@@ -169,7 +169,8 @@ def build_canvas():
         button("Right", ">", (310, 110), [], size=(160, 160), anchor=BOTTOM_LEFT),
         button("Brake", "Brake", (-310, 110), [], size=(160, 160), anchor=BOTTOM_RIGHT),
         button("Throttle", "Go", (-120, 110), [], size=(160, 160), anchor=BOTTOM_RIGHT),
-        obj("Wheel", [rect((220, 130), (260, 260), BOTTOM_LEFT), comp("Image"), comp("SteeringWheel")], active=False),
+        obj("Wheel", [rect((220, 130), (260, 260), BOTTOM_LEFT), comp("Image", sprite="ui/wheel"), comp("Button"),
+                      comp("SteeringWheel")], active=False),
     ]
     overlay = obj("DrivingOverlay", [full_rect()], [
         label("CoinCounter", "0", (240, 70), (140, -60), 44, anchor=TOP_LEFT),

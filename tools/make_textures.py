@@ -149,9 +149,10 @@ def render(shade):
 # ---- UI sprites ----
 # Drawn from signed distances (in pixels, negative inside) so every edge is
 # antialiased. Panels, buttons, the star, the lock and the gear are white and
-# grey, so an Image's colour tints them; the coin keeps its own gold. Each panel
-# or button texture has the aspect of the controls that wear it, so its rounded
-# corners stay round when it is stretched over them.
+# grey, so an Image's colour tints them; the coin keeps its own gold and the
+# steering wheel its own dark grip and red mark. Each panel or button texture has
+# the aspect of the controls that wear it, so its rounded corners stay round when it
+# is stretched over them.
 
 def clamp01(x):
     return max(0.0, min(1.0, x))
@@ -262,6 +263,44 @@ def gear_shade(size, teeth=8):
     return size, size, shade
 
 
+def segment(x, y, ax, ay, bx, by):
+    """Distance from (x, y) to the segment from a to b."""
+    px, py, dx, dy = x - ax, y - ay, bx - ax, by - ay
+    t = clamp01((px * dx + py * dy) / (dx * dx + dy * dy))
+    return math.hypot(px - dx * t, py - dy * t)
+
+
+def wheel_shade(size):
+    """A steering wheel seen from the driver's seat: a dark grip rim with a red mark at
+    its top, so a turn shows, three brushed spokes (left, right, down) and a hub."""
+    rim_mid, rim_half = size * 0.405, size * 0.06
+    spoke_half, hub_radius = size * 0.045, size * 0.14
+    spoke_ends = [(-rim_mid, 0.0), (rim_mid, 0.0), (0.0, rim_mid)]
+
+    def shade(px, py):
+        x, y = px - size / 2, py - size / 2
+        r = math.hypot(x, y)
+        rim = abs(r - rim_mid) - rim_half
+        spokes = min(segment(x, y, 0, 0, ex, ey) for ex, ey in spoke_ends) - spoke_half
+        hub = r - hub_radius
+        d = min(rim, spokes, hub)
+        light = clamp01(0.5 - (x + y) / (2 * size))  # lit from the top left
+        if rim <= min(spokes, hub) or rim < 0:
+            # The grip: rounded across its width, with the top mark in red.
+            across = clamp01(1 - abs(r - rim_mid) / rim_half)
+            level = 0.12 + 0.16 * across + 0.12 * light
+            on_mark = abs(math.atan2(x, -y)) < math.radians(9)
+            colour = [0.85 * (0.6 + 0.4 * across), 0.12, 0.1] if on_mark else [level] * 3
+        elif hub <= spokes:
+            # The hub: a dark cap inside a light bezel.
+            level = 0.7 + 0.2 * light if r > hub_radius * 0.72 else 0.22 + 0.1 * light
+            colour = [level] * 3
+        else:
+            colour = [0.55 + 0.25 * light] * 3
+        return colour, coverage(d)
+    return size, size, shade
+
+
 UI_TEXTURES = {
     # Drawn near the size they are shown at, so the corners keep their radius on screen.
     "ui/panel": panel_shade(768, 420, 28, 4),
@@ -271,6 +310,7 @@ UI_TEXTURES = {
     "ui/coin": coin_shade(128),
     "ui/lock": lock_shade(128),
     "ui/gear": gear_shade(128),
+    "ui/wheel": wheel_shade(256),
 }
 
 

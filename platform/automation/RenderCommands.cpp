@@ -51,12 +51,6 @@ std::string materialTexture(CommandCall& c) {
     }
 }
 
-Renderer& windowRenderer() {
-    Renderer* renderer = Renderer::current();
-    if (!renderer) throw CommandError("there is no window in headless mode");
-    return *renderer;
-}
-
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code ignored;
     if (std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored)) return true;
@@ -77,7 +71,7 @@ bool isProgressStore(const std::string& path) {
 
 std::string screenshot(CommandCall& c) {
     const std::string& path = c.arg(0).text;
-    Renderer& renderer = windowRenderer();
+    Renderer& renderer = RenderCommands::windowRenderer();
     if (isProgressStore(path)) throw CommandError(path + " is the progress store; a screenshot never replaces it");
     std::string error;
     if (!renderer.screenshot(path, error)) throw CommandError(error);
@@ -87,7 +81,7 @@ std::string screenshot(CommandCall& c) {
 double rounded(double ms) { return std::round(ms * 1000) / 1000; }
 
 std::string frameTimes(CommandCall&) {
-    const FrameTimes::Summary s = windowRenderer().frameTimes().take();
+    const FrameTimes::Summary s = RenderCommands::windowRenderer().frameTimes().take();
     return nlohmann::json{{"frames", s.frames},
                           {"work-median-ms", rounded(s.workMedian)},
                           {"work-p99-ms", rounded(s.workP99)},
@@ -99,7 +93,7 @@ std::string frameTimes(CommandCall&) {
 }
 
 std::string rendererInfo(CommandCall&) {
-    Renderer& r = windowRenderer();
+    Renderer& r = RenderCommands::windowRenderer();
     nlohmann::json info{{"renderer", r.glRendererName()}, {"version", r.glVersion()}};
     const auto first = r.firstPresent();
     info["first-present-s"] =
@@ -110,7 +104,7 @@ std::string rendererInfo(CommandCall&) {
 // Frames in real time, as the windowed game runs them: each lasts the real time
 // since the one before, and they are paced to the target frame rate.
 std::string play(CommandCall& c) {
-    windowRenderer();  // a window's game only
+    RenderCommands::windowRenderer();  // a window's game only
     Engine& engine = c.engine();
     const double seconds = ArgumentParser::number(c.arg(0), "S", 0, 3600);
     FramePacer pacer;
@@ -123,6 +117,12 @@ std::string play(CommandCall& c) {
 }
 
 }  // namespace
+
+Renderer& RenderCommands::windowRenderer() {
+    Renderer* renderer = Renderer::current();
+    if (!renderer) throw CommandError("there is no window in headless mode");
+    return *renderer;
+}
 
 void RenderCommands::install(CommandRegistry& registry) {
     registry.add("screenshot", {"screenshot FILE", 1, 1, screenshot});

@@ -11,10 +11,13 @@
 namespace sl {
 
 class CommandRegistry;
+class Renderer;
 
 class RenderCommands {
 public:
     static void install(CommandRegistry& registry);
+    // The window's renderer, for commands of a window only; CommandError when headless.
+    static Renderer& windowRenderer();
 };
 
 }  // namespace sl

@@ -1,6 +1,8 @@
 #pragma once
-// Mouse and touch from the window, to the UI: moves hover, presses and releases click.
-// Touch positions arrive as fractions of the window and are scaled to its pixels.
+// Mouse and touch from the window, to the UI: the mouse's left button and each finger
+// (by SDL's finger id) are pointers of their own. Touch positions arrive as fractions
+// of the window and are scaled to its pixels. When the window loses focus, is
+// minimised or hidden, or the app goes to the background, every pointer is cancelled.
 namespace sl {
 
 class UiInput;

@@ -101,6 +101,8 @@ glm::ivec2 Window::pixelSize() const {
     return {w, h};
 }
 
+unsigned Window::id() const { return SDL_GetWindowID(window_); }
+
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
 }  // namespace sl

@@ -26,6 +26,8 @@ public:
     void pumpEvents();
     // The drawable size in pixels (larger than the window size on high-DPI screens).
     glm::ivec2 pixelSize() const;
+    // SDL's id of the window, which its events carry.
+    unsigned id() const;
     void present();
     bool closeRequested() const { return closeRequested_; }
     Signal<const SDL_Event&>& events() { return events_; }

@@ -7,7 +7,6 @@
 #include "render/Window.h"
 #include "vehicle/DriveInput.h"
 #include "vehicle/SteeringSettings.h"
-#include "vehicle/SteeringWheel.h"
 #include "vehicle/TiltInput.h"
 
 namespace sl {
@@ -58,18 +57,11 @@ void DesktopDriveInput::handle(const SDL_Event& e) {
             }
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID) pointer(float(e.motion.x), float(e.motion.y));
+            if (e.motion.which != SDL_TOUCH_MOUSEID) mouseAt(float(e.motion.x));
             break;
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID) pointer(float(e.button.x), float(e.button.y));
+            if (e.button.which != SDL_TOUCH_MOUSEID) mouseAt(float(e.button.x));
             break;
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION: {
-            const glm::ivec2 size = window_.pixelSize();
-            SteeringWheel::pointerAt(e.tfinger.x * float(size.x), e.tfinger.y * float(size.y), float(size.x),
-                                     float(size.y));
-            break;
-        }
         case SDL_CONTROLLERDEVICEADDED:
             if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
             break;
@@ -119,9 +111,8 @@ void DesktopDriveInput::key(int scancode, bool down) {
     publishKeys();
 }
 
-void DesktopDriveInput::pointer(float x, float y) {
+void DesktopDriveInput::mouseAt(float x) {
     const glm::ivec2 size = window_.pixelSize();
-    SteeringWheel::pointerAt(x, y, float(size.x), float(size.y));
     if (SteeringSettings::tilt() && size.x > 0 && !accelerometer_) TiltInput::set(x / float(size.x) * 2 - 1);
 }
 

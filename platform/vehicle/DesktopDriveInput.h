@@ -4,8 +4,9 @@
 //            right/D steer; space brakes
 //   gamepad  left stick steers, right trigger throttles, left trigger brakes and
 //            reverses, A brakes (SDL game controllers, opened as they are plugged in)
-//   pointer  mouse and touch positions go to the steering wheel; while tilt steering
-//            is chosen the mouse's horizontal position stands in for the tilt
+//   mouse    while tilt steering is chosen, on a device without an accelerometer, the
+//            mouse's horizontal position stands in for the tilt (the on-screen
+//            controls, the wheel among them, take the pointers through the UI)
 //   sensor   the first accelerometer, if the device has one, tilts
 // The app makes one when it has a window; it listens until destroyed.
 #include <array>
@@ -30,7 +31,7 @@ private:
 
     void handle(const SDL_Event& e);
     void key(int scancode, bool down);
-    void pointer(float x, float y);
+    void mouseAt(float x);
     void publishKeys();
     void publishPad();
 

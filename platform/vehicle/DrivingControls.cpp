@@ -32,7 +32,7 @@ bool DrivingControls::bound() const {
 
 bool DrivingControls::held(const Handle<Button>& button) {
     const Button* b = button.get();
-    return b && b->isLive() && b->enabled() && b->pointerDown();
+    return b && b->held();
 }
 
 float DrivingControls::steer(SteeringMode m) const {

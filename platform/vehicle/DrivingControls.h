@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen driving controls: left and right buttons, a steering wheel, tilt, and
-// throttle and brake buttons, all held while the pointer that went down on them stays
-// down. The brake button brakes, and reverses once the car stands.
+// throttle and brake buttons, each held by its own pointer (see Button), so one finger
+// can hold the throttle while another steers. The brake button brakes, and reverses
+// once the car stands.
 // The steering follows SteeringSettings: neither setting on, the buttons; tilt on,
 // the device's tilt; wheel on (tilt off), the wheel. With `manageVisibility` it also
 // shows the steering elements of the chosen mode and hides the others.

@@ -1,12 +1,9 @@
 #include "vehicle/SteeringWheel.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "core/Engine.h"
 #include "core/Time.h"
 #include "ui/Button.h"
-#include "ui/UiLayout.h"
 
 namespace sl {
 
@@ -18,57 +15,43 @@ void SteeringWheel::reflect(ClassBuilder<SteeringWheel>& c) {
         .state("angle", &SteeringWheel::angle_);
 }
 
-namespace {
-
-struct Pointer {
-    float x = 0, y = 0, width = 1280, height = 720;
-};
-Pointer& pointer() {
-    static Pointer p;
-    return p;
-}
-
-float wrapDegrees(float a) { return a - 360 * std::floor((a + 180) / 360); }
-
-}  // namespace
-
-void SteeringWheel::pointerAt(float x, float y, float windowWidth, float windowHeight) {
-    pointer() = {x, y, windowWidth, windowHeight};
-}
-
-bool SteeringWheel::held() const {
-    const Button* b = getComponent<Button>();
-    return b && b->pointerDown();
-}
-
-bool SteeringWheel::pointerAngle(float& degrees) const {
-    const Pointer& p = pointer();
-    const UiLayout layout = UiLayout::compute(Engine::get(), p.width, p.height);
-    const UiElement* e = layout.find(*gameObject());
-    if (!e) return false;
-    const glm::vec2 centre = e->screenCenter();  // the wheel turns about it, so it stays put
-    const float dx = p.x - centre.x, dy = p.y - centre.y;
-    if (dx * dx + dy * dy < 1) return false;  // on the centre the angle means nothing
-    degrees = std::atan2(dx, -dy) * float(180 / M_PI);
-    return true;
-}
-
 void SteeringWheel::onDisable() {
-    grabbed_ = false;
+    grip_.reset();
     angle_ = 0;
 }
 
+const PointerHold* SteeringWheel::grabbingHold(const Button& button) {
+    if (!button.acceptsPresses()) return nullptr;
+    if (grip_)
+        if (const PointerHold* h = button.holdOf(*grip_)) return h;
+    if (button.holds().empty()) return nullptr;
+    // A first grip follows its pointer from where it went down, moves before this
+    // frame included; one that takes over from a pointer that lifted counts from where
+    // it is now, so the wheel does not jump.
+    const PointerHold& h = button.holds().front();
+    gripTurn_ = grip_ ? h.turn : 0;
+    grip_ = h.pointer;
+    return &h;
+}
+
+void SteeringWheel::follow(const PointerHold& hold) {
+    angle_ = std::clamp(angle_ + hold.turn - gripTurn_, -maxAngle_, maxAngle_);
+    gripTurn_ = hold.turn;
+}
+
+void SteeringWheel::springBack() {
+    grip_.reset();
+    const float back = returnSpeed_ * Time::unscaledDeltaTime();
+    angle_ = angle_ > 0 ? std::max(0.0f, angle_ - back) : std::min(0.0f, angle_ + back);
+}
+
 void SteeringWheel::update() {
-    float now = 0;
-    if (held() && pointerAngle(now)) {
-        if (grabbed_) angle_ = std::clamp(angle_ + wrapDegrees(now - lastPointer_), -maxAngle_, maxAngle_);
-        grabbed_ = true;
-        lastPointer_ = now;
-    } else {
-        grabbed_ = false;
-        const float back = returnSpeed_ * Time::unscaledDeltaTime();
-        angle_ = angle_ > 0 ? std::max(0.0f, angle_ - back) : std::min(0.0f, angle_ + back);
-    }
+    const Button* button = getComponent<Button>();
+    const PointerHold* hold = button ? grabbingHold(*button) : nullptr;
+    if (hold)
+        follow(*hold);
+    else
+        springBack();
     Vec3 e = gameObject()->localEulerAngles();
     e.z = -angle_;  // clockwise on screen
     gameObject()->setLocalEulerAngles(e);

@@ -15,6 +15,7 @@
 #include "XvfbDisplay.h"
 #include "automation/Console.h"
 #include "automation/RenderCommands.h"
+#include "automation/TouchCommands.h"
 #include "core/DebugLog.h"
 #include "render/Camera.h"
 #include "render/Light.h"
@@ -23,6 +24,7 @@
 #include "render/Window.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
+#include "ui/UiInput.h"
 
 namespace sl::test {
 namespace {
@@ -307,11 +309,13 @@ TEST_F(WindowTest, TheShadowMapDarkensTheGroundTheBoxHidesFromTheSun) {
 class HeadlessRenderTest : public ::testing::Test {
 protected:
     std::unique_ptr<Engine> engine = openRedBox(true);
+    UiInput input{*engine};
     std::ostringstream out;
     std::unique_ptr<Console> console;
     void SetUp() override {
         console = std::make_unique<Console>(*engine, out);
         RenderCommands::install(console->commands());
+        TouchCommands::install(console->commands(), input);
     }
     std::string run(const std::string& line) {
         out.str("");
@@ -330,9 +334,10 @@ TEST_F(HeadlessRenderTest, NoRendererAndNoScreenshot) {
 }
 
 TEST_F(HeadlessRenderTest, WindowOnlyCommandsSayThereIsNoWindow) {
-    for (const char* line : {"get frame-times", "get renderer-info", "play 1"}) {
-        const std::string name = std::string(line) == "play 1" ? "play" : line;
-        EXPECT_EQ(run(line), "err " + name + ": there is no window in headless mode\n") << line;
+    for (const auto& [line, name] : {std::pair{"get frame-times", "get frame-times"},
+                                     std::pair{"get renderer-info", "get renderer-info"}, std::pair{"play 1", "play"},
+                                     std::pair{"touch down 1 10 10", "touch"}}) {
+        EXPECT_EQ(run(line), "err " + std::string(name) + ": there is no window in headless mode\n") << line;
     }
 }
 

@@ -99,28 +99,88 @@ TEST_F(ControlsTest, TiltSteersInTiltMode) {
     EXPECT_FLOAT_EQ(DriveInput::steer(), -0.4f);
 }
 
-TEST_F(ControlsTest, TheWheelTurnsWithThePointerAndSpringsBack) {
+TEST_F(ControlsTest, OneFingerHoldsTheThrottleWhileAnotherSteers) {
+    openIn(2);
+    input.pointerDown(throttleX, pedalY, 1);
+    seconds(1);
+    const float before = car().speedKmh();
+    for (const float x : {leftX, rightX}) {
+        input.pointerDown(x, pedalY, 2);  // held a while
+        seconds(0.5);
+        EXPECT_FLOAT_EQ(DriveInput::get(DriveSource::Screen).throttle, 1);
+        EXPECT_FLOAT_EQ(DriveInput::get(DriveSource::Screen).steer, x == leftX ? -1 : 1);
+        input.pointerUp(x, pedalY, 2);
+        input.click(x, pedalY, 3);  // and tapped
+        frames(1);
+        EXPECT_FLOAT_EQ(DriveInput::get(DriveSource::Screen).throttle, 1);
+    }
+    EXPECT_GT(car().speedKmh(), before + 5);
+    input.pointerUp(throttleX, pedalY, 1);
+    frames(1);
+    EXPECT_EQ(DriveInput::get(DriveSource::Screen), DriveValues{});
+}
+
+// Grabbed at the top and dragged around the centre: the wheel, the drive input and
+// the car's front wheels turn the same way; let go, everything comes back.
+TEST_F(ControlsTest, TheWheelTurnsWithTheFingerThatGrabbedItAndSpringsBack) {
+    struct Drag {
+        const char* what;
+        float x, y;  // where the finger ends, from the wheel's centre
+        float angle;
+    };
+    for (const Drag& d : {Drag{"a quarter turn clockwise", 80, 0, 90}, Drag{"a quarter turn back", -80, 0, -90},
+                          Drag{"an eighth", 60, -60, 45}}) {
+        SCOPED_TRACE(d.what);
+        SteeringSettings::setWheel(true);
+        openIn(2);
+        const SteeringWheel& wheel = *object("/Canvas/Wheel").getComponent<SteeringWheel>();
+        input.pointerDown(wheelX, wheelY - 80, 7);
+        input.pointerMove(wheelX + d.x, wheelY + d.y, 7);  // within one frame
+        seconds(0.5);
+        EXPECT_NEAR(wheel.angle(), d.angle, 0.01);
+        EXPECT_NEAR(DriveInput::steer(), d.angle / 180, 1e-4);  // max angle 180
+        EXPECT_NEAR(object("/Canvas/Wheel").localEulerAngles().z, -d.angle, 0.01) << "the turn shows";
+        EXPECT_GT(car().steerAngle() * d.angle, 0) << car().steerAngle();
+        input.pointerUp(wheelX + d.x, wheelY + d.y, 7);
+        seconds(1);
+        EXPECT_FLOAT_EQ(wheel.angle(), 0);
+        EXPECT_FLOAT_EQ(DriveInput::steer(), 0);
+        EXPECT_NEAR(car().steerAngle(), 0, 0.5);
+    }
+}
+
+TEST_F(ControlsTest, TheWheelStopsAtItsLimitAndFollowsOnlyItsOwnFinger) {
     SteeringSettings::setWheel(true);
     openIn(2);
     const SteeringWheel& wheel = *object("/Canvas/Wheel").getComponent<SteeringWheel>();
-    // Grab at the top, drag a quarter turn clockwise to the right side.
-    SteeringWheel::pointerAt(wheelX, wheelY - 80, 1280, 720);
-    input.pointerDown(wheelX, wheelY - 80);
+    input.pointerDown(wheelX, wheelY - 80, 1);
     frames(1);
-    SteeringWheel::pointerAt(wheelX + 80, wheelY, 1280, 720);
-    frames(1);
-    EXPECT_NEAR(wheel.angle(), 90, 0.01);
-    EXPECT_NEAR(DriveInput::steer(), 0.5f, 1e-4);  // max angle 180
-    // On round past the bottom: clamped at the stop.
-    SteeringWheel::pointerAt(wheelX, wheelY + 80, 1280, 720);
-    frames(1);
-    SteeringWheel::pointerAt(wheelX - 80, wheelY, 1280, 720);
+    // A second finger on the wheel, and one beside it, turn nothing.
+    input.pointerDown(wheelX + 80, wheelY, 2);
+    input.pointerDown(throttleX, pedalY, 3);
+    for (const auto& [x, y] : {std::pair{wheelX, wheelY + 80}, std::pair{wheelX - 80, wheelY}}) {
+        input.pointerMove(x, y, 2);
+        input.pointerMove(x + 900, y, 3);
+        frames(1);
+        EXPECT_FLOAT_EQ(wheel.angle(), 0);
+    }
+    // Round past the bottom, and off the wheel: it keeps following, up to the stop.
+    for (const auto& [x, y] : {std::pair{wheelX + 80, wheelY}, std::pair{wheelX, wheelY + 80},
+                              std::pair{wheelX - 300, wheelY}}) {
+        input.pointerMove(x, y, 1);
+        frames(1);
+    }
+    EXPECT_NEAR(wheel.angle(), 180, 0.01);
+    // Its finger lifts: the one still on it takes over where it is, without a jump.
+    input.pointerUp(wheelX - 300, wheelY, 1);
     frames(1);
     EXPECT_NEAR(wheel.angle(), 180, 0.01);
-    input.pointerUp(wheelX - 80, wheelY);
+    input.pointerMove(wheelX, wheelY + 80, 2);  // from the left round to the bottom: a quarter turn back
+    frames(1);
+    EXPECT_NEAR(wheel.angle(), 90, 0.01);
+    input.pointerUp(wheelX, wheelY + 80, 2);
     seconds(1);
     EXPECT_FLOAT_EQ(wheel.angle(), 0);
-    EXPECT_FLOAT_EQ(DriveInput::steer(), 0);
 }
 
 TEST(DriveInputTest, TheFirstSourcePushingAnAxisWins) {

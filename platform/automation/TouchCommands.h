@@ -1,0 +1,19 @@
+#pragma once
+// Touches as a phone's screen sends them, for the windowed console:
+//   touch down|move|up ID X Y   an SDL finger event for finger ID at window pixel X, Y
+// The event is pushed into the window's SDL queue and the queue is handled at once,
+// through the same path as the device's own touches; no frame runs, so what the
+// finger holds shows in the game from the next frame on. A finger that is down cannot
+// go down again, nor one that is not down move or lift. Answers err when headless.
+// The input must outlive the registry.
+namespace sl {
+
+class CommandRegistry;
+class UiInput;
+
+class TouchCommands {
+public:
+    static void install(CommandRegistry& registry, UiInput& input);
+};
+
+}  // namespace sl
