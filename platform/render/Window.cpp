@@ -14,6 +14,8 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& error) 
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
+    // Android's Back key comes to the game as a key (SDLK_AC_BACK) instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -54,7 +56,29 @@ void Window::pumpEvents() {
             closeRequested_ = true;
             if (Engine::exists()) Application::quit();
         }
+        if (const auto interrupted = interruptionOf(e); interrupted && Engine::exists())
+            Engine::get().setInterrupted(*interrupted);
         events_.emit(e);
+    }
+}
+
+std::optional<bool> Window::interruptionOf(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: return true;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: return false;
+        case SDL_WINDOWEVENT: break;
+        default: return std::nullopt;
+    }
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: return false;
+        default: return std::nullopt;
     }
 }
 
@@ -63,6 +87,8 @@ glm::ivec2 Window::pixelSize() const {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     return {w, h};
 }
+
+unsigned Window::id() const { return SDL_GetWindowID(window_); }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
 
