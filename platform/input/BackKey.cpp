@@ -18,6 +18,8 @@ bool isBack(const SDL_KeyboardEvent& key) {
 }  // namespace
 
 BackKey::BackKey(Window& window, UiInput& ui) : window_(window) {
+    // Android's Back key comes to the game as a key (SDLK_AC_BACK) instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     connection_ = window.events().connect([&ui](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && isBack(e.key)) BackButton::pressTopmost(ui.layout());
     });

@@ -14,8 +14,6 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& error) 
         error = std::string("cannot start SDL video: ") + SDL_GetError();
         return nullptr;
     }
-    // Android's Back key comes to the game as a key (SDLK_AC_BACK) instead of closing the activity.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

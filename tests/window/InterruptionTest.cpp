@@ -165,6 +165,23 @@ TEST_F(InterruptionTest, NeverPausesTwiceNorOverAPanelThatHidesThePauseButton) {
     }
 }
 
+// Sent away while the level loads: the start sequence runs on, and the level it hands
+// over is paused.
+TEST_F(InterruptionTest, ALevelHandedOverWhileAwayStartsPaused) {
+    openMenu();
+    loadLevel(*game, 2);
+    game->ok("window-event minimized");
+    EXPECT_EQ(game->ok("get active /Canvas/DrivingOverlay"), "ok false");
+    EXPECT_EQ(game->ok("get paused"), "ok false") << "nothing to pause before the player has the car";
+    for (int i = 0; i < 600 && game->ok("get paused") != "ok true"; ++i) game->ok("frames 1");
+    EXPECT_EQ(game->ok("get paused"), "ok true");
+    EXPECT_EQ(game->ok("get active /Canvas/DrivingOverlay"), "ok false");
+    EXPECT_EQ(game->ok("get engine " + kCar), "ok off");
+    game->ok("window-event restored");
+    EXPECT_EQ(game->ok("get paused"), "ok true");
+    expectSoundOn();
+}
+
 TEST_F(InterruptionTest, InTheMenuOnlyTheSoundHoldsAndComesBack) {
     openMenu();
     game->ok("frames 5");

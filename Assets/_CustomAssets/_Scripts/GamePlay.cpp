@@ -166,6 +166,8 @@ void GamePlay::pauseWhenInterrupted(bool interrupted) {
     if (interrupted && drivingOn()) pause();
 }
 
+void GamePlay::drivingHandedOver() { pauseWhenInterrupted(sl::Application::isInterrupted()); }
+
 // The driving overlay, and with it the pause button, is up: not before the start
 // sequence hands over, not on the pause, respawn or win panels (which hide it), not
 // once the level has failed (its panel lies over it) and not while a rewarded video

@@ -31,6 +31,9 @@ public:
 
     // The pause panel is up: paused by its button, the back key or an interruption.
     bool isPaused() const;
+    // The start sequence has shown the driving overlay: a level handed over while the
+    // application is interrupted starts paused.
+    void drivingHandedOver();
 
     // In-level menu.
     void playGuiSound();
