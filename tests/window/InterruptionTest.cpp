@@ -149,6 +149,8 @@ TEST_F(InterruptionTest, NeverPausesTwiceNorOverAPanelThatHidesThePauseButton) {
          "/Canvas/PausePanel"},
         {"respawn panel", {"call GamePlay.showRespawnPanel"}, "ok on", "ok false", "/Canvas/RespawnPanel"},
         {"fail panel", {"call GamePlay.levelFailed"}, "ok on", "ok false", "/Canvas/FailPanel"},
+        // Time stands still only while a rewarded video is on screen; its own screen is on top.
+        {"rewarded video", {"set timescale 0"}, "ok on", "ok false", "/Canvas/DrivingOverlay"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
