@@ -38,7 +38,7 @@ protected:
 
     // A fresh game in its window at the menu.
     void openMenu() {
-        game.reset();  // one game at a time: a second would hold the first one's pipes open
+        game.reset();  // one window at a time
         game = std::make_unique<ConsoleSession>(std::vector<std::string>{}, ConsoleSession::Display::Window);
         game->ok("set scene Main");
         game->ok("frames 1");
