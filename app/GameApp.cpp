@@ -4,13 +4,16 @@
 #include <filesystem>
 #include <iostream>
 
+#include "AudioCommands.h"
 #include "GameCommands.h"
 #include "ads/LocalAdSdk.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioDevice.h"
+#include "audio/AudioMixer.h"
 #include "automation/AdCommands.h"
 #include "automation/Console.h"
 #include "automation/ExplorationCommands.h"
+#include "automation/KeyCommands.h"
 #include "automation/PhysicsCommands.h"
 #include "automation/RenderCommands.h"
 #include "automation/ReviewCommands.h"
@@ -18,6 +21,7 @@
 #include "automation/TweenCommands.h"
 #include "automation/UiCommands.h"
 #include "automation/VehicleCommands.h"
+#include "automation/WindowEventCommands.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "core/Paths.h"
@@ -26,6 +30,7 @@
 #include "core/SceneSwitcher.h"
 #include "core/Settings.h"
 #include "device/Network.h"
+#include "input/BackKey.h"
 #include "input/PointerInput.h"
 #include "physics/PhysicsWorld.h"
 #include "render/FramePacer.h"
@@ -57,10 +62,13 @@ GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine))
 
 GameApp::~GameApp() {
     console_.reset();
+    backKey_.reset();
     desktopDrive_.reset();
     pointer_.reset();
     renderer_.reset();
     if (audioHook_) engine_->phase(sl::FramePhase::EndOfFrame).disconnect(audioHook_);
+    if (interruptionHook_) engine_->interruptions().disconnect(interruptionHook_);
+    sl::AudioMixer::setPaused(false);  // the mixer's state outlives this run in-process
     audio_.reset();
     uiInput_.reset();
     engine_.reset();  // scene objects first: they may still use the store and the SDKs
@@ -120,6 +128,7 @@ bool GameApp::setUp(std::string& error) {
     // Under the console the SDKs do nothing by themselves: its commands report their events.
     if (!commandLine_.console) sl::AdSdk::use(std::make_unique<sl::LocalAdSdk>(*engine_));
     sl::PhysicsWorld::attach(*engine_);
+    holdSoundWhileInterrupted();
     if (!commandLine_.headless && !openWindow(error)) return false;
     // Listening before the boot scene, so that its playOnAwake sources are heard; the
     // driver itself opens after the first picture, which it would otherwise hold up.
@@ -143,7 +152,14 @@ bool GameApp::openWindow(std::string& error) {
     }
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
+    backKey_ = std::make_unique<sl::BackKey>(renderer_->window(), *uiInput_);
     return true;
+}
+
+// Connected before any scene, so the sound is held before the game hears of an
+// interruption: a pause it makes then is silent, click and all.
+void GameApp::holdSoundWhileInterrupted() {
+    interruptionHook_ = engine_->interruptions().connect([](bool interrupted) { sl::AudioMixer::setPaused(interrupted); });
 }
 
 void GameApp::openAudioAfterFirstFrame(const std::string& assets) {
@@ -169,13 +185,16 @@ void GameApp::makeConsole() {
     sl::TweenCommands::install(console_->commands());
     sl::UiCommands::install(console_->commands(), *uiInput_);
     sl::ExplorationCommands::install(console_->commands(), *uiInput_);
+    sl::KeyCommands::install(console_->commands(), *uiInput_);
     sl::RenderCommands::install(console_->commands());
     sl::TouchCommands::install(console_->commands(), *uiInput_);
+    sl::WindowEventCommands::install(console_->commands());
     sl::PhysicsCommands::install(console_->commands());
     sl::VehicleCommands::install(console_->commands());
     sl::AdCommands::install(console_->commands(), console_->events());
     sl::ReviewCommands::install(console_->commands(), console_->events());
     GameCommands::install(console_->commands());
+    AudioCommands::install(console_->commands(), audio_);
 }
 
 int GameApp::runConsole() { return console_->run(std::cin); }

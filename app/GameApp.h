@@ -8,6 +8,7 @@
 
 namespace sl {
 class AudioDevice;
+class BackKey;
 class Console;
 class DesktopDriveInput;
 class Engine;
@@ -33,6 +34,7 @@ private:
     void openStore();
     bool openWindow(std::string& error);
     void openAudioAfterFirstFrame(const std::string& assets);
+    void holdSoundWhileInterrupted();
     void makeConsole();
     int runConsole();
     int runRealTime();
@@ -46,6 +48,8 @@ private:
     std::unique_ptr<sl::AudioDevice> audio_;  // none when headless; silent without a sound card
     std::unique_ptr<sl::PointerInput> pointer_;
     std::unique_ptr<sl::DesktopDriveInput> desktopDrive_;
+    std::unique_ptr<sl::BackKey> backKey_;
     int logConnection_ = 0;
     int audioHook_ = 0;
+    int interruptionHook_ = 0;
 };

@@ -18,7 +18,7 @@ import sys
 
 import course_builder
 from course_builder import DataError
-from scene_objects import button_sprite, comp, obj
+from scene_objects import button_sprite, comp, mark_back_controls, obj
 import vehicles
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -307,14 +307,21 @@ def build_canvas():
                       lvlNumberFail="FailPanel/Level", videoNotAvailable="RespawnPanel/VideoNotAvailable",
                       VedioNotAvailable="RespawnPanel/VedioNotAvailable")
 
-    return obj("Canvas", [comp("Canvas", screenMatchMode="expand"), controller], [
+    return mark_back_controls(obj("Canvas", [comp("Canvas", screenMatchMode="expand"), controller], [
         {"include": "Pieces/GuiSound.json"},
         obj("CoinSound", [comp("AudioSource", clip="sfx/coin")]),
         obj("WinSound", [comp("AudioSource", clip="sfx/win", playOnAwake=True)], active=False),
         obj("FailSound", [comp("AudioSource", clip="sfx/fail", playOnAwake=True)], active=False),
         overlay, hints, start_panel, skip, game_btn, demo, pause_panel, control_panel, win_panel,
         respawn_panel, fail_panel, coins_warning, rate_panel, dummy, loading,
-    ])
+    ]), BACK_CONTROLS)
+
+
+# The back controls; the back key presses the topmost one a press could reach. In a
+# level it pauses, on the pause panel it resumes, and it closes the control panel and
+# the first level's note. The win, fail and respawn panels have none: their choices
+# are the player's to make.
+BACK_CONTROLS = ["DrivingOverlay/Pause", "PausePanel/Resume", "ControlPanel/Close", "DemoPanel/Close"]
 
 
 # ---- The scene ----

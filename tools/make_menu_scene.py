@@ -16,7 +16,7 @@ import json
 import pathlib
 import sys
 
-from scene_objects import button_sprite, obj
+from scene_objects import button_sprite, mark_back_controls, obj
 import vehicles
 from vehicles import part
 
@@ -436,8 +436,15 @@ def main_component():
     }}
 
 
+# The back controls; the back key presses the topmost one a press could reach: each
+# screen's back control (the main screen's opens the quit prompt) and each pop-up's
+# way out (on the quit prompt: stay).
+BACK_CONTROLS = ["TopBar/MainBack", "TopBar/CarBack", "TopBar/SettingBack", "LevelPanel/LevelBack",
+                 "StorePanel/StoreBack", "QuitPanel/Frame/No", "RatePanel/Frame/CloseBtn", "LevelDummyPanel/Frame/Ok"]
+
+
 def canvas():
-    return obj("Canvas", [CANVAS, main_component()], [
+    return mark_back_controls(obj("Canvas", [CANVAS, main_component()], [
         {"include": "Pieces/GuiSound.json"},
         main_panel(),
         car_panel(),
@@ -450,13 +457,13 @@ def canvas():
         level_dummy_panel(),
         internet_warning(),
         loading_panel(),
-    ])
+    ]), BACK_CONTROLS)
 
 
 def review_dialog():
     """The desktop's stand-in for the store's review screen, on its own canvas over the menu."""
     target = "/ReviewDialog"
-    return obj("ReviewDialog", [CANVAS, {"class": "ReviewDialog", "fields": {"panel": "Panel"}}], [
+    return mark_back_controls(obj("ReviewDialog", [CANVAS, {"class": "ReviewDialog", "fields": {"panel": "Panel"}}], [
         obj("Panel", backdrop([0, 0, 0, 0.7]), [
             obj("Box", [rect((0, 0), (640, 340)), panel_image([0.96, 0.96, 0.98, 1], (640, 340))], [
                 caption("Heading", "RATE THIS APP", (0, 110), (600, 60), 42, INK),
@@ -468,7 +475,7 @@ def review_dialog():
                             bind("dismiss", target=target), font=30),
             ]),
         ], active=False),
-    ])
+    ]), ["Panel/Box/Dismiss"])
 
 
 # ---------------------------------------------------------------- showroom

@@ -51,3 +51,19 @@ def burst(**fields):
 
 def volume(size):
     return comp("BoxCollider", isTrigger=True, size=size)
+
+
+def mark_back_controls(root, paths):
+    """Puts a BackButton on each button at these paths below root (names joined by "/"):
+    the back key presses the topmost one a press could reach."""
+    for path in paths:
+        node = root
+        for name in path.split("/"):
+            matches = [c for c in node.get("children", []) if c.get("name") == name]
+            if len(matches) != 1:
+                raise KeyError(f"back control {path}: no single object named {name!r}")
+            node = matches[0]
+        if not any(c.get("class") == "Button" for c in node.get("components", [])):
+            raise KeyError(f"back control {path}: the object has no Button")
+        node["components"].append(comp("BackButton"))
+    return root

@@ -96,6 +96,7 @@ void AudioDevice::connect() {
     stoppedId_ = AudioSource::stopped().connect([this](AudioSource& source) { onStopped(source); });
     volumeId_ = AudioMixer::volumeChanged().connect([this](float) { applyMasterVolume(); });
     sourceVolumeId_ = AudioSource::volumeChanged().connect([this](AudioSource& source) { onVolumeChanged(source); });
+    pauseId_ = AudioMixer::pauseChanged().connect([this](bool paused) { applyPause(paused); });
 }
 
 void AudioDevice::disconnect() {
@@ -103,7 +104,8 @@ void AudioDevice::disconnect() {
     AudioSource::stopped().disconnect(stoppedId_);
     AudioMixer::volumeChanged().disconnect(volumeId_);
     AudioSource::volumeChanged().disconnect(sourceVolumeId_);
-    startedId_ = stoppedId_ = volumeId_ = sourceVolumeId_ = 0;
+    AudioMixer::pauseChanged().disconnect(pauseId_);
+    startedId_ = stoppedId_ = volumeId_ = sourceVolumeId_ = pauseId_ = 0;
 }
 
 AudioDevice::~AudioDevice() {
@@ -121,6 +123,26 @@ bool AudioDevice::isPlaying(const AudioSource& source) const {
     for (size_t c = 0; c < voices_.size(); ++c)
         if (voices_[c].source.get() == &source && Mix_Playing(static_cast<int>(c))) return true;
     return false;
+}
+
+bool AudioDevice::heard(int channel) { return Mix_Playing(channel) && !Mix_Paused(channel); }
+
+bool AudioDevice::isHeard(const AudioSource& source) const {
+    for (size_t c = 0; c < voices_.size(); ++c)
+        if (voices_[c].source.get() == &source && heard(static_cast<int>(c))) return true;
+    return false;
+}
+
+int AudioDevice::soundCount() const {
+    int n = 0;
+    for (size_t c = 0; c < voices_.size(); ++c) n += Mix_Playing(static_cast<int>(c)) ? 1 : 0;
+    return n;
+}
+
+int AudioDevice::heardCount() const {
+    int n = 0;
+    for (size_t c = 0; c < voices_.size(); ++c) n += heard(static_cast<int>(c)) ? 1 : 0;
+    return n;
 }
 
 int AudioDevice::mixVolume(const AudioSource& source) const {
@@ -148,6 +170,12 @@ void AudioDevice::keep(AudioSource& source, const std::string& clip, bool held) 
 }
 
 void AudioDevice::start(AudioSource& source, const std::string& clip, float volume, bool held) {
+    const bool looping = held && (source.loop() || source.isMusic());
+    const bool paused = AudioMixer::paused();
+    if (paused && !looping) {  // a sound that ends belongs to its moment
+        if (held) halt(source, true);  // play() restarts the clip: the one before goes
+        return;
+    }
     Mix_Chunk* chunk = clips_->get(clip);
     if (!chunk) return;  // the cache has said why
     if (held) halt(source, true);  // play() restarts the clip
@@ -157,11 +185,20 @@ void AudioDevice::start(AudioSource& source, const std::string& clip, float volu
         return;
     }
     voices_[channel] = Voice{Handle<AudioSource>(&source), volume, held, ++started_};
-    applyVolume(channel);  // before the sound starts, so it is never heard louder
-    const int loops = held && (source.loop() || source.isMusic()) ? -1 : 0;
-    if (Mix_PlayChannel(channel, chunk, loops) < 0) {
+    // Before the sound starts, so it is never heard louder; while paused it starts
+    // silent and held, so the mixer's thread hears nothing of it until the resume.
+    if (paused)
+        Mix_Volume(channel, 0);
+    else
+        applyVolume(channel);
+    if (Mix_PlayChannel(channel, chunk, looping ? -1 : 0) < 0) {
         DebugLog::warning("audio: cannot play clip \"" + clip + "\": " + Mix_GetError());
         voices_[channel] = Voice{};
+        return;
+    }
+    if (paused) {
+        Mix_Pause(channel);
+        applyVolume(channel);
     }
 }
 
@@ -205,6 +242,14 @@ void AudioDevice::applyVolume(int channel) const {
 
 void AudioDevice::applyMasterVolume() const {
     for (size_t c = 0; c < voices_.size(); ++c) applyVolume(static_cast<int>(c));
+}
+
+void AudioDevice::applyPause(bool paused) const {
+    if (!clips_) return;  // silent, or not open yet: start() reads the pause when it is
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 }  // namespace sl

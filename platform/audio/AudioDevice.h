@@ -12,6 +12,10 @@
 // with openLater() and finishes opening it once its first picture is up; the sounds
 // started in between are kept and played then (those stopped meanwhile are not).
 //
+// It follows AudioMixer's pause: paused, every channel holds (Mix_Pause) and nothing
+// is heard; a loop or music started meanwhile starts held, to be heard from the
+// resume, and a sound that would end (a click, a one-shot) is dropped.
+//
 //   auto audio = AudioDevice::openLater(assets);  // before the boot scene
 //   ...first frame presented...
 //   audio->finishOpening();
@@ -46,8 +50,13 @@ public:
     // Loads a clip ahead of its first use; false (and the error in the log) when it
     // cannot be loaded or the device is silent.
     bool preload(const std::string& clip);
-    // Whether any sound of this source is still being mixed.
+    // Whether any sound of this source is still playing, paused or not.
     bool isPlaying(const AudioSource& source) const;
+    // Whether any sound of this source is being heard now: playing and not paused.
+    bool isHeard(const AudioSource& source) const;
+    // Over every channel: the sounds playing (paused or not) and those heard now.
+    int soundCount() const;
+    int heardCount() const;
     // The mixer volume (0..128) of the source's newest sound; -1 when it plays none.
     int mixVolume(const AudioSource& source) const;
 
@@ -83,6 +92,8 @@ private:
     int freeChannel();
     void applyVolume(int channel) const;
     void applyMasterVolume() const;
+    void applyPause(bool paused) const;
+    static bool heard(int channel);
 
     std::string assetRoot_, fallbackDriver_;
     std::unique_ptr<ClipCache> clips_;
@@ -95,6 +106,7 @@ private:
     int stoppedId_ = 0;
     int volumeId_ = 0;
     int sourceVolumeId_ = 0;
+    int pauseId_ = 0;
 };
 
 }  // namespace sl

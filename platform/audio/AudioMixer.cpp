@@ -6,6 +6,7 @@
 namespace sl {
 
 static float gMasterVolume = 1;
+static bool gPaused = false;
 
 float AudioMixer::masterVolume() { return gMasterVolume; }
 void AudioMixer::setMasterVolume(float volume) {
@@ -16,6 +17,19 @@ void AudioMixer::setMasterVolume(float volume) {
 
 Signal<float>& AudioMixer::volumeChanged() {
     static Signal<float> s;
+    return s;
+}
+
+bool AudioMixer::paused() { return gPaused; }
+
+void AudioMixer::setPaused(bool paused) {
+    if (paused == gPaused) return;
+    gPaused = paused;
+    pauseChanged().emit(paused);
+}
+
+Signal<bool>& AudioMixer::pauseChanged() {
+    static Signal<bool> s;
     return s;
 }
 

@@ -9,7 +9,6 @@
 #include "core/Scene.h"
 #include "core/Value.h"
 #include "physics/Collider.h"
-#include "ui/Button.h"
 #include "ui/UiInput.h"
 
 namespace sl {
@@ -22,21 +21,12 @@ void appendWord(std::string& out, const std::string& path) {
     out += path.find_first_of(" \"") == std::string::npos ? path : quoteJson(path);
 }
 
-// A press at the element's centre reaches its own interactable button: it is shown
-// and nothing covers it there.
-bool pressable(const UiLayout& layout, const UiElement& e) {
-    if (e.object->isPendingDestroy()) return false;
-    const glm::vec2 centre = e.screenCenter();
-    const UiHit hit = layout.hitTest(centre.x, centre.y);
-    return hit.button && hit.button->acceptsPresses() && hit.button->gameObject() == e.object;
-}
-
 // In draw order (topmost last).
 std::string buttons(UiInput& input) {
     const UiLayout layout = input.layout();
     std::string out;
     for (const UiElement& e : layout.elements())
-        if (pressable(layout, e)) appendWord(out, e.object->path());
+        if (layout.pressableButton(e)) appendWord(out, e.object->path());
     return out;
 }
 

@@ -44,6 +44,12 @@ void Engine::requestQuit() {
     quitRequests_.emit();
 }
 
+void Engine::setInterrupted(bool interrupted) {
+    if (interrupted == interrupted_) return;
+    interrupted_ = interrupted;
+    interruptions_.emit(interrupted);
+}
+
 void Engine::runFrame(double realSeconds) {
     clock_.advance(realSeconds);
     const double dt = clock_.deltaTime();

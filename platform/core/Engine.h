@@ -57,6 +57,12 @@ public:
     void requestQuit();
     bool quitRequested() const { return quitRequested_; }
     Signal<>& quitRequests() { return quitRequests_; }
+    // The application is interrupted while it cannot have the player's attention: its
+    // window lost the focus, was minimised or hidden, or the app went to the background.
+    // The signal carries the new state and is told only of changes.
+    void setInterrupted(bool interrupted);
+    bool interrupted() const { return interrupted_; }
+    Signal<bool>& interruptions() { return interruptions_; }
 
     // Systems of other layers hook into the frame here (the argument: scaled seconds).
     Signal<double>& phase(FramePhase p) { return phases_[size_t(p)]; }
@@ -105,8 +111,10 @@ private:
     Signal<double> phases_[size_t(FramePhase::Count)];
     Signal<const std::string&> sceneActivated_;
     Signal<> quitRequests_;
+    Signal<bool> interruptions_;
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
+    bool interrupted_ = false;
 };
 
 }  // namespace sl

@@ -91,7 +91,29 @@ void Window::pumpEvents() {
             closeRequested_ = true;
             if (Engine::exists()) Application::quit();
         }
+        if (const auto interrupted = interruptionOf(e); interrupted && Engine::exists())
+            Engine::get().setInterrupted(*interrupted);
         events_.emit(e);
+    }
+}
+
+std::optional<bool> Window::interruptionOf(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: return true;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: return false;
+        case SDL_WINDOWEVENT: break;
+        default: return std::nullopt;
+    }
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: return false;
+        default: return std::nullopt;
     }
 }
 

@@ -2,7 +2,15 @@
 // The game's window: SDL2 with an OpenGL 3.3 core, forward-compatible context
 // (24-bit depth, double buffered, resizable). Closing it asks the application to quit.
 // Other layers (input) listen to every SDL event through events().
+//
+// Losing the focus, being minimised or hidden, or the app going to the background
+// marks the engine interrupted (Engine::setInterrupted); gaining the focus, being
+// restored or shown, or coming to the foreground ends it. These events are taken
+// from the queue on the main thread like any other: on Android the loop is held while
+// the app is in the background, so the game learns of it as it comes back, before
+// its next frame, and finds itself paused then.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -31,6 +39,9 @@ public:
     void present();
     bool closeRequested() const { return closeRequested_; }
     Signal<const SDL_Event&>& events() { return events_; }
+    // Whether the event interrupts the application (true), ends an interruption
+    // (false) or neither (empty).
+    static std::optional<bool> interruptionOf(const SDL_Event& e);
 
 private:
     Window(SDL_Window* window, void* context) : window_(window), context_(context) {}

@@ -93,6 +93,14 @@ UiHit UiLayout::hitTest(float x, float y) const {
     return {};
 }
 
+Button* UiLayout::pressableButton(const UiElement& element) const {
+    if (element.object->isPendingDestroy()) return nullptr;
+    const glm::vec2 centre = element.screenCenter();
+    const UiHit hit = hitTest(centre.x, centre.y);
+    Button* button = hit.button.get();
+    return button && button->acceptsPresses() && button->gameObject() == element.object ? button : nullptr;
+}
+
 bool UiLayout::takesPresses(const GameObject& object) {
     for (Graphic* g : object.getComponents<Graphic>())
         if (g->takesPresses()) return true;

@@ -62,6 +62,9 @@ public:
     // The topmost element at the point (window pixels from the top left) that takes
     // presses: it carries a Graphic that is live, enabled and a raycast target.
     UiHit hitTest(float x, float y) const;
+    // The element's own Button when a press at its shown centre reaches it: the button
+    // is live, enabled and interactable, and nothing covers it there. Null otherwise.
+    Button* pressableButton(const UiElement& element) const;
 
 private:
     void addTree(GameObject& object, const UiElement& parent);

@@ -62,6 +62,7 @@ protected:
     }
     ~AudioDeviceTest() override {
         AudioMixer::setMasterVolume(1);
+        AudioMixer::setPaused(false);
         DebugLog::lines().disconnect(logId_);
     }
 
@@ -270,6 +271,61 @@ TEST_F(AudioDeviceTest, AWaitingDeviceWithoutAnyDriverGoesSilentWhenItOpens) {
     EXPECT_TRUE(logged("without sound"));
     source("/Effects").play();
     EXPECT_FALSE(device->isPlaying(source("/Music")));
+}
+
+// An interruption holds every sound: nothing is heard, nothing is lost, and the
+// sounds play on from where they were once it is over.
+TEST_F(AudioDeviceTest, PausedEverySoundHoldsUnheardAndPlaysOnAtTheResume) {
+    openScene();
+    AudioSource& music = source("/Music");
+    AudioSource& effects = source("/Effects");  // volume 0.5
+    AudioSource& ticker = source("/Ticker");    // loops
+    ticker.play();
+    effects.playOneShot("sfx/win");
+    ASSERT_EQ(device->soundCount(), 3);
+    ASSERT_EQ(device->heardCount(), 3);
+
+    AudioMixer::setPaused(true);
+    EXPECT_EQ(device->soundCount(), 3) << "held, not stopped";
+    EXPECT_EQ(device->heardCount(), 0);
+    for (AudioSource* s : {&music, &effects, &ticker}) {
+        EXPECT_TRUE(device->isPlaying(*s)) << s->gameObject()->path();
+        EXPECT_FALSE(device->isHeard(*s)) << s->gameObject()->path();
+    }
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(device->isPlaying(effects)) << "a held one-shot does not run out while paused";
+
+    // Asked for while paused: the loop starts held, what would end is dropped.
+    ticker.play();
+    effects.playOneShot("ui/click");
+    source("/Missing").playOneShot("sfx/coin");
+    EXPECT_EQ(device->soundCount(), 3) << "the loop restarted in its place; the one-shots dropped";
+    EXPECT_FALSE(device->isHeard(ticker));
+
+    AudioMixer::setPaused(false);
+    EXPECT_EQ(device->heardCount(), 3);
+    for (AudioSource* s : {&music, &effects, &ticker}) EXPECT_TRUE(device->isHeard(*s)) << s->gameObject()->path();
+    EXPECT_EQ(device->mixVolume(ticker), 128) << "the loop started while paused is heard at its own volume";
+    EXPECT_EQ(device->mixVolume(effects), 64);
+}
+
+TEST_F(AudioDeviceTest, APauseBeforeTheOutputOpensHoldsTheMusicItStartsWith) {
+    device = AudioDevice::openLater(SL_GAME_ASSETS);
+    std::string error;
+    auto scene = SceneLoader::load(SL_AUDIO_SCENES "/Sounds.json", "Sounds", error);
+    ASSERT_TRUE(scene) << error;
+    engine.activateScene(std::move(scene));
+    engine.runFrame(engine.frameSeconds());  // the music plays on awake
+    source("/Effects").playOneShot("sfx/win");
+    AudioMixer::setPaused(true);
+    device->finishOpening();
+    AudioSource& music = source("/Music");
+    EXPECT_TRUE(device->isPlaying(music));
+    EXPECT_FALSE(device->isHeard(music));
+    EXPECT_FALSE(device->isPlaying(source("/Effects"))) << "the one-shot's moment has gone";
+    AudioMixer::setPaused(false);
+    EXPECT_TRUE(device->isHeard(music));
+    EXPECT_EQ(device->mixVolume(music), 128);
 }
 
 }  // namespace

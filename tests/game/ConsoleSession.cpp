@@ -1,5 +1,6 @@
 #include "ConsoleSession.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -35,7 +36,9 @@ ConsoleSession::ConsoleSession(std::vector<std::string> extraArgs, Display displ
     if (display == Display::Headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
     int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+    // Close-on-exec: a game started later must not hold this one's input open, or this
+    // one never sees the end of its input and finish() waits for ever.
+    if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
     if (pid_ == 0) {
         dup2(toChild[0], 0);

@@ -10,6 +10,7 @@
 #include "SceneSteps.h"
 #include "StarRow.h"
 #include "audio/AudioSource.h"
+#include "core/Application.h"
 #include "core/DebugLog.h"
 #include "core/Math.h"
 #include "core/SceneManager.h"
@@ -146,6 +147,34 @@ void GamePlay::start() {
     instance = this;
     collectableValue = 0;
     if (collectableTxt) collectableTxt->setText("0");
+}
+
+void GamePlay::onEnable() {
+    interruptionHook = sl::Application::interruptions().connect([this](bool on) { pauseWhenInterrupted(on); });
+}
+
+void GamePlay::onDisable() {
+    sl::Application::interruptions().disconnect(interruptionHook);
+    interruptionHook = 0;
+}
+
+// ---- Interruptions ----
+
+bool GamePlay::isPaused() const { return SceneSteps::showing(pausePanel); }
+
+// Coming back leaves the level paused: the player resumes when ready.
+void GamePlay::pauseWhenInterrupted(bool interrupted) {
+    if (interrupted && drivingOn()) pause();
+}
+
+void GamePlay::drivingHandedOver() { pauseWhenInterrupted(sl::Application::isInterrupted()); }
+
+// The driving overlay, and with it the pause button, is up: not before the start
+// sequence hands over, not on the pause, respawn or win panels (which hide it), not
+// once the level has failed (its panel lies over it) and not while a rewarded video
+// stops time (the ad's own screen is on top and handles the interruption itself).
+bool GamePlay::drivingOn() const {
+    return SceneSteps::showing(gamePlay) && !isPaused() && !OnceFail && sl::Time::timeScale() > 0;
 }
 
 // ---- The player's vehicle ----

@@ -27,6 +27,15 @@ public:
 
     void awake() override;
     void start() override;
+    // While enabled it listens for the application's interruptions.
+    void onEnable() override;
+    void onDisable() override;
+
+    // The pause panel is up: paused by its button, the back key or an interruption.
+    bool isPaused() const;
+    // The start sequence has shown the driving overlay: a level handed over while the
+    // application is interrupted starts paused.
+    void drivingHandedOver();
 
     // In-level menu.
     void playGuiSound();
@@ -114,6 +123,10 @@ private:
     // The player's vehicle, through the vehicle package.
     void toggleVehicleEngine();
     void setVehicleDrag(float drag);
+    // An interruption pauses the level as the pause button would, while that button
+    // is the player's to press.
+    void pauseWhenInterrupted(bool interrupted);
+    bool drivingOn() const;
 
     sl::Handle<sl::CarController> carController;
     sl::Handle<sl::GameObject> doubleCoinBtn;
@@ -123,4 +136,5 @@ private:
     bool isControlsSet = false;
     bool OnceFail = false;
     sl::AsyncOperation sync;
+    int interruptionHook = 0;
 };

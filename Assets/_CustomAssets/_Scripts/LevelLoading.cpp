@@ -249,7 +249,9 @@ void LevelLoading::switchOnDrivingView() {
 }
 
 void LevelLoading::showDrivingOverlay() {
-    if (GamePlay::instance) SceneSteps::show(GamePlay::instance->gamePlay, true);
+    if (!GamePlay::instance) return;
+    SceneSteps::show(GamePlay::instance->gamePlay, true);
+    GamePlay::instance->drivingHandedOver();
 }
 
 void LevelLoading::showSteeringHints() {
