@@ -80,7 +80,8 @@ in_chroot() {
       mount -t proc proc "$ROOT/proc"
       mount -t tmpfs tmpfs "$ROOT/tmp"
       if [ "$BINFMT" = 1 ]; then
-        mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+        mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>/dev/null ||
+          { echo "arm64.sh: this kernel has no binfmt_misc of its own for a user namespace (Linux 6.7 on)" >&2; exit 1; }
         # F: qemu is opened now, so it is found from inside the chroot too.
         printf "%s" ":qemu-aarch64:M::\x7fELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\xb7\x00:\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:$ROOT/usr/bin/qemu-aarch64-static:F" \
           >/proc/sys/fs/binfmt_misc/register
@@ -101,7 +102,8 @@ exec 9>/tmp/stuntline-build.lock
 flock 9
 binfmt=1 in_chroot bash -euc "
   cd /src
-  cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-arm64.cmake >/dev/null
+  [ -f $build/CMakeCache.txt ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-arm64.cmake
+  cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo \${toolchain:-} >/dev/null
   cmake --build $build -j10"
 flock -u 9
 exec 9>&-
@@ -120,7 +122,7 @@ speed='import json, sys, tempfile
 sys.path.insert(0, "bench/frame")
 import frame_bench
 with tempfile.TemporaryDirectory() as d:
-    r = max((frame_bench.headless_speed(sys.argv[1], d, 300) for _ in range(3)), key=lambda r: r["times-real-time"])
+    r = max((frame_bench.headless_speed(sys.argv[1], d, 1200) for _ in range(3)), key=lambda r: r["times-real-time"])
 print("%.0f x real time, %.0f frames/s (%.0f game seconds in %.2f s)"
       % (r["times-real-time"], r["times-real-time"] * 60, r["game-seconds"], r["wall-seconds"]))'
 say "headless speed of a level drive"
