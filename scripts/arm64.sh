@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Cross-builds the game for arm64 (the phone's CPU) and runs the headless tests on it
-# under qemu. Not part of CI: the first run sets up a Debian chroot (about 15 minutes,
-# most of it downloading); later runs reuse it and only build and test.
+# under qemu. Not part of CI: the first run sets up a Debian chroot (a few minutes to a
+# quarter of an hour, most of it downloading; about 10 minutes in all here); later runs
+# reuse it and only build what changed and test (about 6 minutes).
 #
 #   scripts/arm64.sh [ctest arguments...]     e.g. scripts/arm64.sh -R Course
+#   scripts/arm64.sh -R '^$'                  no tests: the build and the speed only
 #
 # What it does, each step said as it runs:
 #  1. an amd64 Debian chroot with the arm64 cross compilers, qemu-user-static and the
@@ -53,7 +55,7 @@ else
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends mmdebstrap
   fi
-  say "making the chroot in $root (Debian $suite, amd64 with arm64 packages; about 15 minutes)"
+  say "making the chroot in $root (Debian $suite, amd64 with arm64 packages; minutes, most of it downloading)"
   rm -rf "$root" "$cache/packages" "$root.new"
   mkdir -p "$cache"
   mmdebstrap --variant=apt --architectures=amd64,arm64 \
