@@ -53,6 +53,31 @@ WHERE_THE_TIME_GOES = [
 ]
 
 
+# Measured by scripts/arm64.sh, which bench.sh does not run (it needs its chroot).
+ARM64_EMULATED = [
+    "`scripts/arm64.sh` cross-builds the game for arm64 (Debian's aarch64-linux-gnu GCC 12 through "
+    "`cmake/toolchain-arm64.cmake`, in a Debian chroot it makes once) and runs it under qemu-user "
+    "(qemu-aarch64 7.2) on this x86_64 machine. These are the figures of an emulator translating "
+    "every arm64 instruction: they show that the arm64 build runs the game and what emulation costs, "
+    "not a phone's speed, and the renderer is not in them (headless).",
+    "Headless level driving, measured by the script (`frame_bench.headless_speed`: level 1 at full "
+    "throttle through the console, 1200 game seconds, the fastest of 3 runs), with the native build "
+    "measured right after it: arm64 under qemu 170× real time (10,200 frames a second, 0.1 ms a "
+    "frame); native x86_64 3,312× (199,000 frames a second). Emulated, a frame costs about 19 times "
+    "as much; three runs at load averages of 15 to 30 gave 165×, 170×, 173× against 3,160×, 3,312×, "
+    "3,521×.",
+    "The tests under emulation: all 723 pass in about 6 minutes at `ctest -j4` (natively, 725 in 43 s "
+    "at `-j6`). Not there: the windowed input test (no XTest for arm64 in the chroot), and the nine "
+    "window tests skip (no Xvfb). Two skip under emulation, saying why (`STUNTLINE_EMULATED`): the "
+    "link opener's missing-program error, since qemu-user runs posix_spawn's child as a plain fork "
+    "and a failed exec is never reported back; and the kill test, since an emulated writer takes "
+    "longer to start than its longest kill delay. The fleet's 400 course drives all finish on arm64 "
+    "too, though Bullet's arithmetic differs slightly between the two CPUs.",
+    "Commands: `scripts/arm64.sh` (all of it: about 10 minutes cold, of which the chroot 2 minutes "
+    "with a quick mirror; about 7.5 minutes warm, nearly all of it the tests); `scripts/arm64.sh -R "
+    "'^$'` (no tests: the build and the speed only, under 1.5 minutes warm).",
+]
+
 def load(folder, name):
     path = os.path.join(folder, name)
     if not os.path.exists(path):
@@ -191,6 +216,11 @@ def main():
     out.append("## Where the time and memory go")
     out.append("")
     for line in WHERE_THE_TIME_GOES:
+        out.append("- " + line)
+    out.append("")
+    out.append("## arm64 (the phone's CPU), emulated")
+    out.append("")
+    for line in ARM64_EMULATED:
         out.append("- " + line)
     out.append("")
     out.append("## Benchmarks")

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "Emulation.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 
@@ -152,6 +153,8 @@ TEST_F(LinkOpenerTest, OpenerGetsTheLinkAsOneVerbatimArgumentWithoutAShell) {
 }
 
 TEST_F(LinkOpenerTest, MissingOpenerIsAnErrorButTheLinkIsStillAnnounced) {
+    SKIP_WHEN_EMULATED("qemu-user runs posix_spawn's child as a plain fork, so a failed exec "
+                       "is never reported back to the caller");
     LinkOpener::setOpenerProgram("/nonexistent/opener");
     LinkOpener::setLaunchEnabled(true);
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "Emulation.h"
 #include "TestFolder.h"
 #include "store/ProgressStore.h"
 
@@ -127,6 +128,8 @@ void expectAllReportedWrites(const ProgressStore& store, const std::vector<Compl
 }
 
 TEST(KillTest, KilledWritersLoseNoReportedWriteAndLeaveAStoreThatOpens) {
+    SKIP_WHEN_EMULATED("an emulated writer takes longer to start than the longest kill delay, so "
+                       "no kill would land during a write");
     TestFolder folder;
     const std::string path = folder.file("progress.db");
     const unsigned seed = std::random_device()();

@@ -76,6 +76,10 @@ protected:
 };
 
 TEST_F(EngineSoundTest, IdlesAtRestThenClimbsThroughTheLoopsAndGetsLouderWithSpeed) {
+    // Just after landing the car still rocks on its springs at a few tenths of a km/h,
+    // in a phase that differs from one CPU to another; wait until it stands.
+    for (int frame = 0; frame < 300 && car().speedKmh() != 0; ++frame) frames(1);
+    ASSERT_EQ(car().speedKmh(), 0) << "the car comes to rest";
     EXPECT_TRUE(sound().audible());
     EXPECT_NEAR(loop(0).volume(), 0.25f, 1e-3) << "standing: only the idle loop, at idle volume";
     for (int k = 1; k < 4; ++k) EXPECT_NEAR(loop(k).volume(), 0, 1e-3);

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Cross-builds the game for arm64 (the phone's CPU) and runs the headless tests on it
+# under qemu. Not part of CI: the first run sets up a Debian chroot (a few minutes to a
+# quarter of an hour, most of it downloading; about 10 minutes in all here); later runs
+# reuse it and only build what changed and test (about 6 minutes).
+#
+#   scripts/arm64.sh [ctest arguments...]     e.g. scripts/arm64.sh -R Course
+#   scripts/arm64.sh -R '^$'                  no tests: the build and the speed only
+#
+# What it does, each step said as it runs:
+#  1. an amd64 Debian chroot with the arm64 cross compilers, qemu-user-static and the
+#     game's :arm64 -dev packages, made once by mmdebstrap in $STUNTLINE_ARM64_CACHE
+#     (default ~/.cache/stuntline-arm64) and made again only when the package list below
+#     changes. Only mmdebstrap is installed on this machine; its apt state is otherwise
+#     left as it is (no foreign architecture is added to it).
+#  2. inside it, the game cross-built with cmake/toolchain-arm64.cmake into build-arm64/
+#     (under the shared build lock);
+#  3. the tests run with the arm64 binaries under qemu-aarch64. The chroot is entered in
+#     a private user and mount namespace with its own binfmt_misc, where qemu is
+#     registered for arm64 programs, so the game processes the tests start run too;
+#     the machine's own binfmt_misc is never touched. Windowed tests skip (no Xvfb in
+#     the chroot); STUNTLINE_EMULATED tells the few tests that meet a limit of qemu
+#     (not of the game) to skip, saying why;
+#  4. the headless speed of a level drive, emulated and (with a native build in build/)
+#     native. Emulated, so not a phone's speed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+src=$PWD
+cache=${STUNTLINE_ARM64_CACHE:-$HOME/.cache/stuntline-arm64}
+root=$cache/root
+build=build-arm64
+suite=bookworm
+mirror=http://deb.debian.org/debian
+security=http://deb.debian.org/debian-security
+
+packages=(
+  crossbuild-essential-arm64 cmake pkgconf python3 qemu-user-static glslang-tools
+  libsdl2-dev:arm64 libsdl2-mixer-dev:arm64 libepoxy-dev:arm64 libglm-dev
+  libbullet-dev:arm64 libstb-dev:arm64 libsqlite3-dev:arm64 nlohmann-json3-dev
+  fonts-dejavu-core libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64
+)
+
+say() { printf '\n== arm64: %s\n' "$*"; }
+started=$SECONDS
+
+[ "$(id -u)" -eq 0 ] || { echo "arm64.sh: run as root (mmdebstrap makes the chroot as root)" >&2; exit 1; }
+
+# 1. The chroot.
+wanted="$suite ${packages[*]}"
+if [ -f "$cache/packages" ] && [ "$(cat "$cache/packages")" = "$wanted" ] && [ -x "$root/usr/bin/qemu-aarch64-static" ]; then
+  say "reusing the chroot in $root"
+else
+  if ! command -v mmdebstrap >/dev/null; then
+    say "installing mmdebstrap on this machine"
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends mmdebstrap
+  fi
+  say "making the chroot in $root (Debian $suite, amd64 with arm64 packages; minutes, most of it downloading)"
+  rm -rf "$root" "$cache/packages" "$root.new"
+  mkdir -p "$cache"
+  mmdebstrap --variant=apt --architectures=amd64,arm64 \
+    --include="$(IFS=,; echo "${packages[*]}")" \
+    --aptopt='APT::Install-Recommends "false"' \
+    --customize-hook='rm -rf "$1"/var/cache/apt/archives/*.deb' \
+    "$suite" "$root.new" \
+    "deb $mirror $suite main" "deb $mirror $suite-updates main" "deb $security $suite-security main"
+  mv "$root.new" "$root"
+  echo "$wanted" >"$cache/packages"
+fi
+
+# Runs a command in the chroot, in its own user, mount and pid namespaces; the source
+# tree is at /src. With binfmt=1 arm64 programs run under qemu there. Every user id
+# maps to itself (root stays root and can still hand files to others, as some tests
+# do), written from out here since unshare can map one id only without newuidmap.
+in_chroot() {
+  unshare --user --mount --pid --fork --kill-child -- \
+    env ROOT="$root" SRC="$src" BINFMT="${binfmt:-0}" bash -euc '
+      until grep -q . /proc/self/uid_map; do sleep 0.02; done
+      mkdir -p "$ROOT/src"
+      mount --rbind "$SRC" "$ROOT/src"
+      mount --rbind /dev "$ROOT/dev"
+      mount -t proc proc "$ROOT/proc"
+      mount -t tmpfs tmpfs "$ROOT/tmp"
+      if [ "$BINFMT" = 1 ]; then
+        mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>/dev/null ||
+          { echo "arm64.sh: this kernel has no binfmt_misc of its own for a user namespace (Linux 6.7 on)" >&2; exit 1; }
+        # F: qemu is opened now, so it is found from inside the chroot too.
+        printf "%s" ":qemu-aarch64:M::\x7fELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\xb7\x00:\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:$ROOT/usr/bin/qemu-aarch64-static:F" \
+          >/proc/sys/fs/binfmt_misc/register
+      fi
+      exec chroot "$ROOT" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 PYTHONDONTWRITEBYTECODE=1 \
+        STUNTLINE_EMULATED=qemu-aarch64 "$@"' in_chroot "$@" &
+  local pid=$! self
+  self=$(readlink /proc/self/ns/user)
+  while [ "$(readlink "/proc/$pid/ns/user" 2>/dev/null)" = "$self" ]; do sleep 0.02; done
+  echo "0 0 4294967295" >"/proc/$pid/uid_map"
+  echo "0 0 4294967295" >"/proc/$pid/gid_map"
+  wait "$pid"
+}
+
+# 2. The cross build, under the shared lock like every build on this machine.
+say "cross-building into $build/ (cmake/toolchain-arm64.cmake, waiting for the build lock)"
+exec 9>/tmp/stuntline-build.lock
+flock 9
+binfmt=1 in_chroot bash -euc "
+  cd /src
+  [ -f $build/CMakeCache.txt ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-arm64.cmake
+  cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo \${toolchain:-} >/dev/null
+  cmake --build $build -j10"
+flock -u 9
+exec 9>&-
+built=$SECONDS
+file "$build/app/stuntline" 2>/dev/null | sed 's/^/   /' || true
+
+# 3. The tests, emulated.
+say "running the tests under qemu-aarch64 (ctest -j4)"
+status=0
+binfmt=1 in_chroot bash -euc "cd /src/$build && ctest -j4 --output-on-failure $(printf '%q ' "$@")" || status=$?
+tested=$SECONDS
+
+# 4. Headless speed: level 1 driven at full throttle through the console, the fastest of
+# three runs, emulated here and, when build/ holds a native build, natively.
+speed='import json, sys, tempfile
+sys.path.insert(0, "bench/frame")
+import frame_bench
+with tempfile.TemporaryDirectory() as d:
+    r = max((frame_bench.headless_speed(sys.argv[1], d, 1200) for _ in range(3)), key=lambda r: r["times-real-time"])
+print("%.0f x real time, %.0f frames/s (%.0f game seconds in %.2f s)"
+      % (r["times-real-time"], r["times-real-time"] * 60, r["game-seconds"], r["wall-seconds"]))'
+say "headless speed of a level drive"
+echo "   arm64 under qemu: $(binfmt=1 in_chroot bash -c 'cd /src && exec python3 -c "$1" "$2"' speed "$speed" \
+  "/src/$build/app/stuntline")"
+if [ -x build/app/stuntline ]; then
+  echo "   native $(uname -m): $(python3 -c "$speed" build/app/stuntline)"
+fi
+say "done in $((SECONDS - started)) s (chroot and build $((built - started)) s, tests $((tested - built)) s)"
+exit $status
