@@ -126,12 +126,14 @@ bool GameApp::setUp(std::string& error) {
 
 void GameApp::openWindow() {
     std::string error;
-    renderer_ = sl::Renderer::create(*engine_, error);
+    const sl::GlApi api = commandLine_.gles ? sl::GlApi::Es : sl::GlApi::Desktop;
+    renderer_ = sl::Renderer::create(*engine_, error, 1280, 720, api);
     if (!renderer_) {
         // The game goes on without a picture rather than not at all.
         sl::DebugLog::error("no window: " + error);
         return;
     }
+    renderer_->checkGlErrorsEveryFrame(commandLine_.glCheck);
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
 }

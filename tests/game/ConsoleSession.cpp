@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "../support/TestGl.h"
+
 namespace {
 
 constexpr int kReplyTimeoutMs = 60000;
@@ -34,6 +36,15 @@ ConsoleSession::ConsoleSession(std::vector<std::string> extraArgs, Display displ
                                      dataDir_};
     if (display == Display::Headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    window_ = display == Display::Window;
+    bool gles = std::find(args.begin(), args.end(), "--gles") != args.end();
+    if (window_) {
+        args.push_back("--gl-check");
+        if (sl::test::testingOnGles() && !gles) {
+            args.push_back("--gles");
+            gles = true;
+        }
+    }
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
     pid_ = fork();
@@ -42,6 +53,7 @@ ConsoleSession::ConsoleSession(std::vector<std::string> extraArgs, Display displ
         dup2(fromChild[1], 1);
         close(toChild[1]);
         close(fromChild[0]);
+        if (gles) sl::test::useMesaGles30();
         auto argv = argvOf(args);
         execv(argv[0], argv.data());
         _exit(127);
@@ -82,6 +94,7 @@ ConsoleReply ConsoleSession::send(const std::string& line) {
     for (;;) {
         std::string l = readLine();
         if (l.rfind("event ", 0) == 0) {
+            if (window_ && l.rfind("event log \"GL error", 0) == 0) ADD_FAILURE() << line << " -> " << l;
             reply.events.push_back(l);
             allEvents_.push_back(l);
             continue;

@@ -15,7 +15,9 @@ class ConsoleSession {
 public:
     enum class Display { Headless, Window };
     // Starts `stuntline --headless --console` (or in a window on $DISPLAY) with a fresh
-    // store and data folder.
+    // store and data folder. A window looks for GL errors after every frame (each one
+    // fails the test) and draws through GLES 3.0 when the tests run on it, or when
+    // extraArgs hold --gles.
     explicit ConsoleSession(std::vector<std::string> extraArgs = {}, Display display = Display::Headless);
     ~ConsoleSession();
 
@@ -39,6 +41,7 @@ private:
     std::string buffer_;
     std::string dataDir_;
     std::vector<std::string> allEvents_;
+    bool window_ = false;
 };
 
 // How often a line stands among these (events, usually).
