@@ -45,4 +45,9 @@ shot() { echo "screenshot $PWD/$out/$1.png"; }
   grep -E '^err' && { echo "a console command failed" >&2; exit 1; }
 # Levels in play, some way into their courses, driven by the autopilot.
 DISPLAY=$display "$build_dir/tests/game/level_shots" "$out" 1 10 25 40 2>/dev/null >/dev/null
+# The menu once more on OpenGL ES 3.0, as a phone draws it (Mesa gives it through EGL).
+{ echo "frames 300"; shot main-gles; } |
+  DISPLAY=$display SDL_VIDEO_X11_FORCE_EGL=1 MESA_GLES_VERSION_OVERRIDE=3.0 \
+    "$build_dir/app/stuntline" --console --gles --gl-check --store "$work/gles.db" --data-dir "$work" |
+  grep -E '^err|GL error' && { echo "the GLES pass failed" >&2; exit 1; }
 ls "$out"
