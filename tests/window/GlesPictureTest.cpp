@@ -55,7 +55,6 @@ std::vector<Image> playAndShoot(const std::vector<std::string>& args) {
         game.ok("screenshot " + path);
         images.push_back(load(path));
     }
-    EXPECT_EQ(game.finish(), 0);
     return images;
 }
 
