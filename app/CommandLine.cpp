@@ -37,6 +37,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         else if (a == "--version") cl.version = true;
         else if (a == "--headless") cl.headless = true;
         else if (a == "--console") cl.console = true;
+        else if (a == "--gles") cl.gles = true;
+        else if (a == "--gl-check") cl.glCheck = true;
         else if (a == "--store") { if (!value(cl.storeFile)) return std::nullopt; }
         else if (a == "--data-dir") { if (!value(cl.dataDir)) return std::nullopt; }
         else if (a == "--assets") { if (!value(cl.assetDir)) return std::nullopt; }
@@ -67,6 +69,8 @@ std::string CommandLine::usage() {
            "\n"
            "  --headless          no window and no sound; frames advance only when asked\n"
            "  --console           drive the game with automation commands on standard input\n"
+           "  --gles              draw through an OpenGL ES 3.0 context, as on a phone\n"
+           "  --gl-check          look for GL errors after every frame and log each one\n"
            "  --store FILE        the progress store to use (created when missing)\n"
            "  --network on|off    network reachability reported to the game (default: the setting)\n"
            "  --size WxH          the window's size in pixels (default 1280x720); headless, the UI's\n"

@@ -14,6 +14,8 @@ struct CommandLine {
     bool version = false;
     bool headless = false;
     bool console = false;
+    bool gles = false;     // an OpenGL ES 3.0 context instead of desktop GL 3.3
+    bool glCheck = false;  // GL errors looked for after every frame, and logged
     std::string storeFile;  // empty: the user's own store
     std::string dataDir;    // empty: the user data folder
     std::string assetDir;   // empty: the installed assets

@@ -144,12 +144,14 @@ bool GameApp::setUp(std::string& error) {
 }
 
 bool GameApp::openWindow(std::string& error) {
-    renderer_ = sl::Renderer::create(*engine_, error, commandLine_.windowSize.width, commandLine_.windowSize.height);
+    const sl::GlApi api = commandLine_.gles ? sl::GlApi::Es : sl::GlApi::Desktop;
+    renderer_ = sl::Renderer::create(*engine_, error, commandLine_.windowSize.width, commandLine_.windowSize.height, api);
     if (!renderer_) {
         // A windowed game nobody can see would run on unseen for ever.
         error = "cannot open the game's window: " + error + "; use --headless to run without one";
         return false;
     }
+    renderer_->checkGlErrorsEveryFrame(commandLine_.glCheck);
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
     backKey_ = std::make_unique<sl::BackKey>(renderer_->window(), *uiInput_);

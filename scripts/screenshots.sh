@@ -106,4 +106,9 @@ exec {GAME[1]}>&-
 wait "$GAME_PID"
 # Levels in play, some way into their courses, driven by the autopilot.
 "$build_dir/tests/game/level_shots" "$out" 1 10 25 40 2>/dev/null >/dev/null
+# The menu once more on OpenGL ES 3.0, as a phone draws it (Mesa gives it through EGL).
+{ echo "frames 300"; shot main-gles; } |
+  SDL_VIDEO_X11_FORCE_EGL=1 MESA_GLES_VERSION_OVERRIDE=3.0 \
+    "$game" --console --gles --gl-check --store "$work/gles.db" --data-dir "$work" |
+  grep -E '^err|GL error' && { echo "the GLES pass failed" >&2; exit 1; }
 ls "$out"

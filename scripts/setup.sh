@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libstb-dev
   libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri glslang-tools libxtst-dev
+  xvfb xauth libgl1-mesa-dri glslang-tools libxtst-dev libgles-dev
   clang-16 libclang-rt-16-dev
 )
 missing=()

@@ -20,17 +20,30 @@
 namespace sl {
 
 namespace {
+
 Renderer* currentRenderer = nullptr;
+
+const char* glErrorName(GLenum e) {
+    switch (e) {
+        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+        case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+        default: return "(unknown)";
+    }
 }
 
-std::unique_ptr<Renderer> Renderer::create(Engine& engine, std::string& error, int width, int height) {
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create(Engine& engine, std::string& error, int width, int height, GlApi api) {
     error.clear();
     if (engine.options().headless) return nullptr;
     if (currentRenderer) {
         error = "a renderer exists already";
         return nullptr;
     }
-    auto window = Window::open(width, height, error);
+    auto window = Window::open(width, height, api, error);
     if (!window) return nullptr;
     std::unique_ptr<Renderer> renderer(new Renderer(engine, std::move(window)));
     if (!renderer->init(error)) return nullptr;
@@ -79,8 +92,22 @@ bool Renderer::init(std::string& error) {
     renderHook_ = engine_.phase(FramePhase::Render).connect([this](double) {
         draw();
         presentAndRecord();
+        if (checkEveryFrame_) takeGlErrors("in a frame");
     });
+    takeGlErrors("after set-up");
     return true;
+}
+
+// GL keeps one flag per kind of error until asked, so a few asks take them all.
+void Renderer::takeGlErrors(const char* when) {
+    for (int i = 0; i < 8; ++i) {
+        const GLenum e = glGetError();
+        if (e == GL_NO_ERROR) return;
+        ++glErrors_;
+        char line[96];
+        std::snprintf(line, sizeof line, "GL error %s (0x%04x) %s", glErrorName(e), e, when);
+        DebugLog::error(line);
+    }
 }
 
 Renderer::Program Renderer::litProgram(bool mapped, bool textured) {
@@ -137,6 +164,7 @@ void Renderer::showFirstPicture() {
     draw();
     window_->present();
     firstPresent_ = std::chrono::steady_clock::now();
+    if (checkEveryFrame_) takeGlErrors("in the first picture");
 }
 
 void Renderer::draw() {
@@ -317,6 +345,7 @@ bool Renderer::screenshot(const std::string& path, std::string& error) {
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (checkEveryFrame_) takeGlErrors("in a screenshot");
     flipRows(pixels.data(), size.x, size.y, 4);
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // the frame is opaque
     return PngFile::write(path, size.x, size.y, pixels.data(), error);

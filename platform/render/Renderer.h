@@ -26,6 +26,7 @@
 
 #include "render/FrameTimes.h"
 #include "render/SceneView.h"
+#include "render/Window.h"
 
 namespace sl {
 
@@ -35,7 +36,6 @@ class ShaderProgram;
 class ShadowMap;
 class TextureCache;
 class UiRenderer;
-class Window;
 
 class Renderer {
 public:
@@ -46,8 +46,9 @@ public:
     };
 
     // Null when headless (error stays empty) or when no window or GL could be had
-    // (error says why).
-    static std::unique_ptr<Renderer> create(Engine& engine, std::string& error, int width = 1280, int height = 720);
+    // (error says why). GL errors left by the set-up are logged.
+    static std::unique_ptr<Renderer> create(Engine& engine, std::string& error, int width = 1280, int height = 720,
+                                            GlApi api = GlApi::Desktop);
     // The renderer of this process; null when headless.
     static Renderer* current();
     ~Renderer();
@@ -67,6 +68,11 @@ public:
     const std::string& glRendererName() const { return glRendererName_; }
     const std::string& glVersion() const { return glVersion_; }
     const FrameStats& lastFrame() const { return stats_; }
+    // Off by default: asking GL for errors can stall a phone's driver. On, every drawn
+    // frame is followed by the ask, and each error is logged.
+    void checkGlErrorsEveryFrame(bool on) { checkEveryFrame_ = on; }
+    // GL errors seen by the checks so far.
+    size_t glErrors() const { return glErrors_; }
     // Every presented frame's timing since the last take.
     FrameTimes& frameTimes() { return frameTimes_; }
     // When the first frame's swap returned (steady clock, which is the system's
@@ -90,6 +96,7 @@ private:
     void drawMeshes(const SceneView& view);
     void drawShadows(const SceneView& view);
     void presentAndRecord();
+    void takeGlErrors(const char* when);
     void logFrameTimes();
     void uploadInstances(const std::vector<MeshInstance>& instances);
     GpuMesh& mesh(const MeshKey& key);
@@ -117,6 +124,8 @@ private:
     int inputHook_ = 0, renderHook_ = 0;
     std::string glRendererName_, glVersion_;
     FrameStats stats_;
+    bool checkEveryFrame_ = false;
+    size_t glErrors_ = 0;
     FrameTimes frameTimes_;
     std::chrono::steady_clock::time_point frameStart_{}, lastPresent_{};
     std::optional<std::chrono::steady_clock::time_point> firstPresent_;

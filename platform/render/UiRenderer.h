@@ -30,7 +30,7 @@ private:
 
     std::unique_ptr<ShaderProgram> shader_;
     std::unique_ptr<FontAtlas> font_;
-    unsigned vertexArray_ = 0, vertexBuffer_ = 0, white_ = 0;
+    unsigned vertexArray_ = 0, vertexBuffer_ = 0;
 };
 
 }  // namespace sl

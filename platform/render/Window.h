@@ -1,7 +1,8 @@
 #pragma once
-// The game's window: SDL2 with an OpenGL 3.3 core, forward-compatible context
-// (24-bit depth, double buffered, resizable). Closing it asks the application to quit.
-// Other layers (input) listen to every SDL event through events().
+// The game's window: SDL2 with an OpenGL 3.3 core, forward-compatible context, or
+// an OpenGL ES 3.0 one as on a phone (24-bit depth, double buffered, resizable).
+// Closing it asks the application to quit. Other layers (input) listen to every SDL
+// event through events().
 //
 // Losing the focus, being minimised or hidden, or the app going to the background
 // marks the engine interrupted (Engine::setInterrupted); gaining the focus, being
@@ -22,10 +23,14 @@ struct SDL_Window;
 
 namespace sl {
 
+// Which GL the window's context speaks. Mesa gives ES 3.0 on X through EGL:
+// SDL_VIDEO_X11_FORCE_EGL=1 MESA_GLES_VERSION_OVERRIDE=3.0.
+enum class GlApi { Desktop, Es };
+
 class Window {
 public:
-    // Null, with the reason in error, when there is no display or no GL 3.3.
-    static std::unique_ptr<Window> open(int width, int height, std::string& error);
+    // Null, with the reason in error, when there is no display or no GL 3.3 (ES 3.0).
+    static std::unique_ptr<Window> open(int width, int height, GlApi api, std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

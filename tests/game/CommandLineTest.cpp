@@ -22,6 +22,8 @@ struct Case {
 TEST(CommandLine, FlagsAnswerAsDocumented) {
     const Case cases[] = {
         {{"--help"}, 0, "--headless", ""},
+        {{"--help"}, 0, "--gles", ""},
+        {{"--help"}, 0, "--gl-check", ""},
         {{"--version"}, 0, "stuntline ", ""},
         {{"--fly"}, 2, "", "unknown option '--fly'"},
         {{"--store"}, 2, "", "option --store needs a value"},

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "../support/TestGl.h"
+
 namespace {
 
 constexpr int kReplyTimeoutMs = 60000;
@@ -35,6 +37,15 @@ ConsoleSession::ConsoleSession(std::vector<std::string> extraArgs, Display displ
     if (files == Files::Fresh) args.insert(args.end(), {"--store", dataDir_ + "/progress.db", "--data-dir", dataDir_});
     if (display == Display::Headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    window_ = display == Display::Window;
+    bool gles = std::find(args.begin(), args.end(), "--gles") != args.end();
+    if (window_) {
+        args.push_back("--gl-check");
+        if (sl::test::testingOnGles() && !gles) {
+            args.push_back("--gles");
+            gles = true;
+        }
+    }
     int toChild[2], fromChild[2];
     // Close-on-exec: a game started later must not hold this one's input open, or this
     // one never sees the end of its input and finish() waits for ever.
@@ -45,6 +56,7 @@ ConsoleSession::ConsoleSession(std::vector<std::string> extraArgs, Display displ
         dup2(fromChild[1], 1);
         close(toChild[1]);
         close(fromChild[0]);
+        if (gles) sl::test::useMesaGles30();
         auto argv = argvOf(args);
         execv(argv[0], argv.data());
         _exit(127);
@@ -85,6 +97,7 @@ ConsoleReply ConsoleSession::send(const std::string& line) {
     for (;;) {
         std::string l = readLine();
         if (l.rfind("event ", 0) == 0) {
+            if (window_ && l.rfind("event log \"GL error", 0) == 0) ADD_FAILURE() << line << " -> " << l;
             reply.events.push_back(l);
             allEvents_.push_back(l);
             continue;

@@ -17,7 +17,9 @@ public:
     // Fresh: a new store and data folder; PlayersOwn: wherever the game finds them by
     // itself (its environment and current folder are this process's).
     enum class Files { Fresh, PlayersOwn };
-    // Starts `stuntline --headless --console` (or in a window on $DISPLAY).
+    // Starts `stuntline --headless --console` (or in a window on $DISPLAY). A window
+    // looks for GL errors after every frame (each one fails the test) and draws through
+    // GLES 3.0 when the tests run on it, or when extraArgs hold --gles.
     explicit ConsoleSession(std::vector<std::string> extraArgs = {}, Display display = Display::Headless,
                             Files files = Files::Fresh);
     ~ConsoleSession();
@@ -42,6 +44,7 @@ private:
     std::string buffer_;
     std::string dataDir_;
     std::vector<std::string> allEvents_;
+    bool window_ = false;
 };
 
 // How often a line stands among these (events, usually).

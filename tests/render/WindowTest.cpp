@@ -1,8 +1,10 @@
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,7 @@
 
 #include "RenderScene.h"
 #include "XvfbDisplay.h"
+#include "../support/TestGl.h"
 #include "automation/Console.h"
 #include "automation/RenderCommands.h"
 #include "automation/TouchCommands.h"
@@ -44,17 +47,27 @@ struct Picture {
         const Pixel p = at(x, y);
         return p.r > 120 && p.g < 50 && p.b < 50;
     }
-    size_t redCount() const {
+    size_t count(bool (Picture::*is)(int, int) const) const {
         size_t n = 0;
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) n += redAt(x, y);
+            for (int x = 0; x < width; ++x) n += (this->*is)(x, y);
         return n;
+    }
+    size_t redCount() const { return count(&Picture::redAt); }
+    bool whiteAt(int x, int y) const {
+        const Pixel p = at(x, y);
+        return p.r > 240 && p.g > 240 && p.b > 240;
+    }
+    bool tintedAt(int x, int y) const {
+        const Pixel p = at(x, y);
+        return std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 8;
     }
 };
 
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (testingOnGles()) useMesaGles30();
         if (XvfbDisplay::installed()) display_ = new XvfbDisplay();
     }
     static void TearDownTestSuite() {
@@ -66,10 +79,15 @@ protected:
         ASSERT_TRUE(display_->ready()) << display_->error();
         engine = openRedBox(false);
         std::string error;
-        renderer = Renderer::create(*engine, error);
+        renderer = Renderer::create(*engine, error, 1280, 720, testingOnGles() ? GlApi::Es : GlApi::Desktop);
         ASSERT_NE(renderer, nullptr) << error;
+        EXPECT_EQ(renderer->glErrors(), 0u) << "after set-up";
+        renderer->checkGlErrorsEveryFrame(true);
     }
     void TearDown() override {
+        if (renderer) {
+            EXPECT_EQ(renderer->glErrors(), expectedGlErrors) << "GL errors are in the log";
+        }
         renderer.reset();
         engine.reset();
     }
@@ -94,6 +112,7 @@ protected:
     static XvfbDisplay* display_;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Renderer> renderer;
+    size_t expectedGlErrors = 0;
 };
 
 XvfbDisplay* WindowTest::display_ = nullptr;
@@ -101,6 +120,8 @@ XvfbDisplay* WindowTest::display_ = nullptr;
 TEST_F(WindowTest, OpensAtItsSizeAndRunsFrames) {
     EXPECT_EQ(renderer->window().pixelSize(), glm::ivec2(1280, 720));
     EXPECT_FALSE(renderer->glRendererName().empty());
+    // The context is the one asked for: ES 3.0 exactly, as a phone's, or desktop GL.
+    EXPECT_EQ(renderer->glVersion().rfind(gles30Version, 0) == 0, testingOnGles()) << renderer->glVersion();
     EXPECT_EQ(Renderer::current(), renderer.get());
     for (int i = 0; i < 3; ++i) engine->runFrame(engine->frameSeconds());
     EXPECT_EQ(renderer->lastFrame().drawCalls, 4u);  // sky, box, ground, shadow
@@ -303,6 +324,40 @@ TEST_F(WindowTest, TheShadowMapDarkensTheGroundTheBoxHidesFromTheSun) {
     const Pixel lit = contact.at(x, y), shaded = mapped.at(x, y);
     EXPECT_LT(shaded.r + shaded.g + shaded.b + 30, lit.r + lit.g + lit.b) << x << "," << y;
     EXPECT_GT(mapped.redCount(), 1000u);
+}
+
+// Glyphs are stored as coverage only; they must draw in the text's colour with the
+// coverage as alpha, not as the bare texels (red or black blocks).
+TEST_F(WindowTest, TextDrawsInItsColourShapedByItsGlyphs) {
+    engine->scenes().load("Label", true);
+    engine->runFrame(engine->frameSeconds());
+    const Picture p = shoot();
+    EXPECT_GT(p.count(&Picture::whiteAt), 5000u);
+    EXPECT_EQ(p.count(&Picture::tintedAt), 0u) << "white on black has no colour";
+    // Across the word, between and inside the letters, the background shows.
+    int first = -1, last = -1;
+    for (int x = 0; x < p.width; ++x)
+        if (p.whiteAt(x, 360)) last = x, first = first < 0 ? x : first;
+    ASSERT_GE(first, 0) << "no text across the middle";
+    int dark = 0;
+    for (int x = first; x <= last; ++x) dark += p.at(x, 360).r < 20;
+    EXPECT_GT(dark, 100) << "the glyphs draw as blocks";
+}
+
+// An error GL holds is found after the frame that made it, and logged.
+TEST_F(WindowTest, AGlErrorIsFoundAfterItsFrameAndLogged) {
+    std::vector<std::string> errors;
+    const int logId = DebugLog::lines().connect([&](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error) errors.push_back(text);
+    });
+    engine->runFrame(engine->frameSeconds());
+    EXPECT_TRUE(errors.empty());
+    glEnable(0x1234);  // no such capability
+    engine->runFrame(engine->frameSeconds());
+    DebugLog::lines().disconnect(logId);
+    EXPECT_EQ(renderer->glErrors(), 1u);
+    EXPECT_EQ(errors, std::vector<std::string>{"GL error GL_INVALID_ENUM (0x0500) in a frame"});
+    expectedGlErrors = 1;
 }
 
 // Headless: nothing is created, and the console says why there is no screenshot.

@@ -13,6 +13,7 @@
 #include "LevelSession.h"
 #include "XInput.h"
 #include "XvfbDisplay.h"
+#include "../support/TestGl.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ protected:
         ASSERT_TRUE(display_->ready()) << display_->error();
         game = std::make_unique<ConsoleSession>(std::vector<std::string>{}, ConsoleSession::Display::Window);
         game->ok("frames 1");
+        // The context is the one this run asked for.
+        const std::string info = game->ok("get renderer-info");
+        EXPECT_EQ(info.find(std::string("\"version\":\"") + sl::test::gles30Version) != std::string::npos,
+                  sl::test::testingOnGles())
+            << info;
         input = std::make_unique<XInput>();
         ASSERT_TRUE(input->findWindow("Stuntline")) << input->error();
     }
