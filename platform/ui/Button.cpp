@@ -1,5 +1,6 @@
 #include "ui/Button.h"
 
+#include "store/StoreBatch.h"
 #include "ui/Image.h"
 
 namespace sl {
@@ -19,6 +20,7 @@ void Button::reflect(ClassBuilder<Button>& c) {
 
 bool Button::press() {
     if (!acceptsPresses()) return false;
+    StoreBatch step;  // what one press changes in the progress store is saved as one
     for (auto& binding : onClick_) binding.invoke();
     return true;
 }
