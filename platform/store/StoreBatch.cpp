@@ -8,7 +8,9 @@ StoreBatch::StoreBatch() : StoreBatch(*Store::current()) {}
 
 StoreBatch::StoreBatch(ProgressStore& store) : store_(store) { store_.beginBatch(); }
 
-StoreBatch::~StoreBatch() { commit(); }
+StoreBatch::~StoreBatch() {
+    if (open_) store_.endBatch();
+}
 
 bool StoreBatch::commit() {
     if (!open_) return !store_.hasPendingWrites();

@@ -261,6 +261,13 @@ TEST_P(TamperedStore, TheGameStartsSaysWhatHappenedAndKeepsTheFile) {
     game->ok("press /Canvas/MainPanel/PlayBtn");
     game->ok("press /Canvas/CarPanel/SelectBtn");
     EXPECT_EQ(game->ok("get active /Canvas/LevelPanel"), "ok true");
+    if (diskFull) {
+        // In a level too, and for a text as for a number.
+        EXPECT_TRUE(game->send("set store-text Email \"a@b.c\"").final.starts_with("err set store-text: Your progress"));
+        game->ok("set scene GamePlay");
+        game->ok("frames 2");
+        EXPECT_EQ(game->ok("get active /Canvas/StoreNotice/Notice"), "ok true");
+    }
     EXPECT_EQ(game->finish(), 0);
 
     // The file it found.

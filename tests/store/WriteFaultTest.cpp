@@ -92,20 +92,28 @@ TEST_P(FailingDisk, AFailedWriteIsToldKeptAndSavedOnceTheDiskWorks) {
     ASSERT_GT(calls, 5);
     const std::int64_t injectedBefore = vfs.faultsInjected();
     int failedWrites = 0;
+    // Healed before the next write, or (a passing fault) left to strike the close too.
+    enum class Then { HealAndWrite, HealAndClose, Close };
+    int runs = 0;
     for (std::int64_t call = 0; call <= calls; ++call) {
-        for (const bool healThenWrite : {true, false}) {
-            SCOPED_TRACE("fault at call " + std::to_string(call) + (healThenWrite ? ", then a write" : ", then close"));
+        for (const Then then : {Then::HealAndWrite, Then::HealAndClose, Then::Close}) {
+            if (then == Then::Close && !c.once) continue;  // a disk that never heals keeps what it was not given
+            SCOPED_TRACE("fault at call " + std::to_string(call) + ", then " + std::to_string(int(then)));
+            ++runs;
             TestFolder folder;
             const std::string path = folder.file("progress.db");
             auto store = storeWithProgress(path);
             const unsigned serial = store->problemSerial();
 
             vfs.failFrom(call, c.fault, c.once);
-            StoreBatch step(*store);
-            store->setInt("PlayedLevel", 2);
-            store->setInt("Coins", store->getInt("Coins") + 10);
-            store->setString("Email", std::string(3000, 'z'));
-            const bool saved = step.commit();
+            bool saved = false;
+            {
+                StoreBatch step(*store);
+                store->setInt("PlayedLevel", 2);
+                store->setInt("Coins", store->getInt("Coins") + 10);
+                store->setString("Email", std::string(3000, 'z'));
+                saved = step.commit();
+            }
             bool rateSet = false;
             if (!saved) {
                 ++failedWrites;
@@ -118,14 +126,15 @@ TEST_P(FailingDisk, AFailedWriteIsToldKeptAndSavedOnceTheDiskWorks) {
                 }
             }
             EXPECT_EQ(store->getInt("Coins"), 20) << "read back from memory either way";
-            vfs.clearFault();
-            if (healThenWrite) {
+            if (then != Then::Close) vfs.clearFault();
+            if (then == Then::HealAndWrite) {
                 EXPECT_TRUE(store->setInt("Rate", 1)) << "saved with the next write";
                 rateSet = true;
                 EXPECT_FALSE(store->hasPendingWrites());
                 EXPECT_EQ(store->problem(), "");
             }
             store.reset();  // the rest is saved at close
+            vfs.clearFault();
 
             const auto reopened = ProgressStore::open(path);
             EXPECT_EQ(reopened->problem(), "");
@@ -136,8 +145,9 @@ TEST_P(FailingDisk, AFailedWriteIsToldKeptAndSavedOnceTheDiskWorks) {
             EXPECT_FALSE(anythingMovedAside(folder.path()));
         }
     }
-    std::cout << c.name << ": faults injected at " << calls + 1 << " calls (x2), writes that failed: " << failedWrites
-              << ", faults injected: " << vfs.faultsInjected() - injectedBefore << "\n";
+    std::cout << c.name << ": " << runs << " runs, a fault from each of " << calls + 1
+              << " calls on; faults injected: " << vfs.faultsInjected() - injectedBefore
+              << ", writes that failed: " << failedWrites << "\n";
     EXPECT_GT(failedWrites, 0) << "the faults reached the writes";
 }
 
@@ -148,6 +158,7 @@ TEST_P(FailingDisk, AFailingDiskAtOpenKeepsTheSavedProgress) {
     const std::string path = folder.file("progress.db");
     storeWithProgress(path).reset();
     const std::int64_t calls = callsOf([&] { ProgressStore::open(path, onTestVfs()).reset(); });
+    const std::int64_t injectedBefore = vfs.faultsInjected();
     for (std::int64_t call = 0; call <= calls; ++call) {
         SCOPED_TRACE("fault at call " + std::to_string(call));
         vfs.failFrom(call, c.fault, c.once);
@@ -164,6 +175,8 @@ TEST_P(FailingDisk, AFailingDiskAtOpenKeepsTheSavedProgress) {
         EXPECT_EQ(reopened->getInt("Coins"), 10);
         EXPECT_EQ(reopened->getInt("PlayedLevel"), 1);
     }
+    std::cout << c.name << " at open: a fault from each of " << calls + 1
+              << " calls on; faults injected: " << vfs.faultsInjected() - injectedBefore << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailingDisk, ::testing::ValuesIn(kFaults),
