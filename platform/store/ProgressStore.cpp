@@ -204,8 +204,8 @@ ProgressStore::~ProgressStore() {
     std::lock_guard lock(mutex_);
     batchDepth_ = 0;
     if (!flushLocked())
-        log("progress store: " + std::to_string(pending_.size()) + " changed values were lost at close: " +
-            writeProblem_);
+        log("progress store: " + std::to_string(pending_.size()) +
+            " changed values were lost at close: " + writeProblem_);
     detach();
 }
 
@@ -315,7 +315,8 @@ void ProgressStore::attach() {
             removeCompanionsAddedSince(path_, companions);
             runFromMemory("Your progress file " + path_ +
                           " was saved by a newer version of the game; your saved progress is shown, but this "
-                          "version cannot save it, so " + kNotSaved);
+                          "version cannot save it, so " +
+                          kNotSaved);
             return;
         case Outcome::Locked:
             detach();
@@ -464,8 +465,9 @@ ProgressStore::Outcome ProgressStore::loadValues(std::string& reason) {
     if (layout_ == Layout::Empty) return Outcome::Opened;
     const bool checked = layout_ == Layout::Current;
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(db_, checked ? "SELECT key, value, checksum FROM progress" : "SELECT key, value FROM progress",
-                                -1, &select, nullptr);
+    int rc = sqlite3_prepare_v2(
+        db_, checked ? "SELECT key, value, checksum FROM progress" : "SELECT key, value FROM progress", -1, &select,
+        nullptr);
     std::string damaged;
     while (rc == SQLITE_OK && damaged.empty() && (rc = sqlite3_step(select)) == SQLITE_ROW) {
         rc = SQLITE_OK;
@@ -485,8 +487,10 @@ ProgressStore::Outcome ProgressStore::loadValues(std::string& reason) {
                  (sqlite3_column_type(select, 2) != SQLITE_INTEGER ||
                   sqlite3_column_int64(select, 2) != rowChecksum(key, value)))
             damaged = "its checksum does not match";
-        if (damaged.empty()) values_[std::move(key)] = std::move(value);
-        else log("progress store: " + path_ + ": the value of \"" + key + "\" is damaged: " + damaged);
+        if (damaged.empty())
+            values_[std::move(key)] = std::move(value);
+        else
+            log("progress store: " + path_ + ": the value of \"" + key + "\" is damaged: " + damaged);
     }
     sqlite3_finalize(select);
     if (!damaged.empty()) {

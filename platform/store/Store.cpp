@@ -17,9 +17,7 @@ ProgressStore& standIn() {
 int Store::getInt(const std::string& key) { return current()->getInt(key); }
 bool Store::setInt(const std::string& key, int value) { return current()->setInt(key, value); }
 std::string Store::getString(const std::string& key) { return current()->getString(key); }
-bool Store::setString(const std::string& key, const std::string& value) {
-    return current()->setString(key, value);
-}
+bool Store::setString(const std::string& key, const std::string& value) { return current()->setString(key, value); }
 
 void Store::use(ProgressStore* store) { chosenStore.store(store); }
 

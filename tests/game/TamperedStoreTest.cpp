@@ -246,7 +246,8 @@ TEST_P(TamperedStore, TheGameStartsSaysWhatHappenedAndKeepsTheFile) {
     const ConsoleReply written = game->send("set store Coins 5");
     const bool diskFull = c.start == Start::NoRoom || c.start == Start::RoomForOneWrite;
     if (diskFull)
-        EXPECT_TRUE(written.final.starts_with("err set store: Your progress cannot be saved right now")) << written.final;
+        EXPECT_TRUE(written.final.starts_with("err set store: Your progress cannot be saved right now"))
+            << written.final;
     else
         EXPECT_EQ(written.final, "ok");
     EXPECT_EQ(logLinesWith(written.events, "could not save \\\"Coins\\\"").size(), diskFull ? 1u : 0u)
@@ -263,7 +264,8 @@ TEST_P(TamperedStore, TheGameStartsSaysWhatHappenedAndKeepsTheFile) {
     EXPECT_EQ(game->ok("get active /Canvas/LevelPanel"), "ok true");
     if (diskFull) {
         // In a level too, and for a text as for a number.
-        EXPECT_TRUE(game->send("set store-text Email \"a@b.c\"").final.starts_with("err set store-text: Your progress"));
+        EXPECT_TRUE(
+            game->send("set store-text Email \"a@b.c\"").final.starts_with("err set store-text: Your progress"));
         game->ok("set scene GamePlay");
         game->ok("frames 2");
         EXPECT_EQ(game->ok("get active /Canvas/StoreNotice/Notice"), "ok true");

@@ -114,9 +114,11 @@ const DamageCase kCases[] = {
      Expect::MovedAside, "file is damaged"},
     {"OneByteFile", [](auto&, auto& path) { TestFolder::writeFile(path, "x"); }, Expect::MovedAside,
      "file is not a database"},
-    {"ChangedValue", [](auto&, auto& path) { editRealStore(path, "UPDATE progress SET value = 'c' WHERE key = 'Entry7'"); },
+    {"ChangedValue",
+     [](auto&, auto& path) { editRealStore(path, "UPDATE progress SET value = 'c' WHERE key = 'Entry7'"); },
      Expect::MovedAside, "a saved value is damaged"},
-    {"ChangedKey", [](auto&, auto& path) { editRealStore(path, "UPDATE progress SET key = 'Coins' WHERE key = 'Entry7'"); },
+    {"ChangedKey",
+     [](auto&, auto& path) { editRealStore(path, "UPDATE progress SET key = 'Coins' WHERE key = 'Entry7'"); },
      Expect::MovedAside, "a saved value is damaged"},
     {"MissingChecksum", [](auto&, auto& path) { editRealStore(path, "UPDATE progress SET checksum = NULL"); },
      Expect::MovedAside, "a saved value is damaged"},
@@ -144,7 +146,9 @@ const DamageCase kCases[] = {
     {"OlderVersionNumberOnTodaysLayout", [](auto&, auto& path) { editRealStore(path, "PRAGMA user_version=1"); },
      Expect::MovedAside, "its layout is not one this game knows"},
     {"Version1WithOutOfRangeValue",
-     [](auto&, auto& path) { runSql(path, std::string(kVersion1) + "INSERT INTO progress VALUES ('Coins', 4294967296)"); },
+     [](auto&, auto& path) {
+         runSql(path, std::string(kVersion1) + "INSERT INTO progress VALUES ('Coins', 4294967296)");
+     },
      Expect::MovedAside, "a saved value is damaged"},
     {"FolderInPlaceOfFile",
      [](auto&, auto& path) {

@@ -21,7 +21,9 @@ using test::TestFolder;
 
 class QuietLog : public ::testing::Test {
 protected:
-    void SetUp() override { ProgressStore::setLogSink([](const std::string&) {}); }
+    void SetUp() override {
+        ProgressStore::setLogSink([](const std::string&) {});
+    }
     void TearDown() override { ProgressStore::setLogSink(nullptr); }
 };
 

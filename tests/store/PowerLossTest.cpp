@@ -45,8 +45,10 @@ std::string shown(const StoreValues& values) {
     for (const auto& [key, value] : values) {
         if (key.starts_with("Filler")) continue;
         out << key << "=";
-        if (const int* number = std::get_if<int>(&value)) out << *number << " ";
-        else out << "\"" << std::get<std::string>(value).substr(0, 20) << "\" ";
+        if (const int* number = std::get_if<int>(&value))
+            out << *number << " ";
+        else
+            out << "\"" << std::get<std::string>(value).substr(0, 20) << "\" ";
     }
     return out.str();
 }
@@ -80,8 +82,7 @@ Verdict cutThePower(const GameSteps& steps, const ProgressStore::Options& weaker
     ProgressStore::setLogSink([](const std::string&) {});
 
     vfs.startRecording();
-    const std::vector<StoreValues> states =
-        steps.play(folder.file("progress.db"), options, [&] { vfs.mark(); });
+    const std::vector<StoreValues> states = steps.play(folder.file("progress.db"), options, [&] { vfs.mark(); });
     vfs.stopRecording();
     const std::vector<TestVfs::Event> events = vfs.events();
 
@@ -119,7 +120,8 @@ Verdict cutThePower(const GameSteps& steps, const ProgressStore::Options& weaker
                 if (!store->problem().empty())
                     loss = "problem at open: " + store->problem();
                 else if (!acknowledgedStep && !stepInFlight)
-                    loss = "values: " + shown(found) + "\n  acknowledged: " + shown(asRead(states[size_t(acked)], universe));
+                    loss = "values: " + shown(found) +
+                           "\n  acknowledged: " + shown(asRead(states[size_t(acked)], universe));
             }
             if (loss.empty())
                 ++verdict.survived;

@@ -45,13 +45,15 @@ int fileWrite(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 
             // Part of it lands, as when the disk fills in the middle of a write.
             const int part = amount / 2;
             real(file)->pMethods->xWrite(real(file), buffer, part, offset);
-            vfs().record({TestVfs::Event::Write, nameOf(file), offset, std::string(static_cast<const char*>(buffer), part)});
+            vfs().record(
+                {TestVfs::Event::Write, nameOf(file), offset, std::string(static_cast<const char*>(buffer), part)});
         }
         return rc;
     }
     const int rc = real(file)->pMethods->xWrite(real(file), buffer, amount, offset);
     if (rc == SQLITE_OK)
-        vfs().record({TestVfs::Event::Write, nameOf(file), offset, std::string(static_cast<const char*>(buffer), amount)});
+        vfs().record(
+            {TestVfs::Event::Write, nameOf(file), offset, std::string(static_cast<const char*>(buffer), amount)});
     return rc;
 }
 
@@ -85,20 +87,30 @@ int fileCheckReservedLock(sqlite3_file* file, int* out) {
     return real(file)->pMethods->xCheckReservedLock(real(file), out);
 }
 
-int fileControl(sqlite3_file* file, int op, void* arg) { return real(file)->pMethods->xFileControl(real(file), op, arg); }
+int fileControl(sqlite3_file* file, int op, void* arg) {
+    return real(file)->pMethods->xFileControl(real(file), op, arg);
+}
 
 int fileSectorSize(sqlite3_file* file) { return real(file)->pMethods->xSectorSize(real(file)); }
 
 // Without memory-mapped I/O and shared memory, every write passes through here; the
 // store runs in exclusive locking mode, which keeps the WAL index in its own memory.
-int fileDeviceCharacteristics(sqlite3_file* file) {
-    return real(file)->pMethods->xDeviceCharacteristics(real(file));
-}
+int fileDeviceCharacteristics(sqlite3_file* file) { return real(file)->pMethods->xDeviceCharacteristics(real(file)); }
 
 const sqlite3_io_methods kFileMethods = {
-    1,          fileClose,      fileRead,        fileWrite,           fileTruncate,
-    fileSync,   fileSize,       fileLock,        fileUnlock,          fileCheckReservedLock,
-    fileControl, fileSectorSize, fileDeviceCharacteristics,
+    1,
+    fileClose,
+    fileRead,
+    fileWrite,
+    fileTruncate,
+    fileSync,
+    fileSize,
+    fileLock,
+    fileUnlock,
+    fileCheckReservedLock,
+    fileControl,
+    fileSectorSize,
+    fileDeviceCharacteristics,
 };
 
 int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -154,8 +166,24 @@ std::mutex& eventsMutex() {
 TestVfs& TestVfs::instance() {
     static TestVfs* const shim = [] {
         static sqlite3_vfs registered = {
-            2, int(sizeof(File)), 1024, nullptr, kName, nullptr, vfsOpen, vfsDelete, vfsAccess, vfsFullPathname,
-            vfsDlOpen, vfsDlError, vfsDlSym, vfsDlClose, vfsRandomness, vfsSleep, vfsCurrentTime, vfsGetLastError,
+            2,
+            int(sizeof(File)),
+            1024,
+            nullptr,
+            kName,
+            nullptr,
+            vfsOpen,
+            vfsDelete,
+            vfsAccess,
+            vfsFullPathname,
+            vfsDlOpen,
+            vfsDlError,
+            vfsDlSym,
+            vfsDlClose,
+            vfsRandomness,
+            vfsSleep,
+            vfsCurrentTime,
+            vfsGetLastError,
             vfsCurrentTimeInt64,
         };
         registered.mxPathname = base()->mxPathname;
@@ -201,26 +229,26 @@ int TestVfs::fault(const char* method) {
     const std::string_view m(method);
     int rc = SQLITE_OK;
     switch (fault_) {
-    case Fault::None:
-        break;
-    case Fault::Eio:
-        rc = m == "read"       ? SQLITE_IOERR_READ
-             : m == "write"    ? SQLITE_IOERR_WRITE
-             : m == "truncate" ? SQLITE_IOERR_TRUNCATE
-             : m == "sync"     ? SQLITE_IOERR_FSYNC
-             : m == "size"     ? SQLITE_IOERR_FSTAT
-             : m == "lock"     ? SQLITE_IOERR_LOCK
-             : m == "open"     ? SQLITE_CANTOPEN
-             : m == "delete"   ? SQLITE_IOERR_DELETE
-                               : SQLITE_IOERR_ACCESS;
-        break;
-    case Fault::ShortWrite:
-    case Fault::DiskFull:
-        if (m == "write") rc = SQLITE_FULL;
-        break;
-    case Fault::FailedSync:
-        if (m == "sync") rc = SQLITE_IOERR_FSYNC;
-        break;
+        case Fault::None:
+            break;
+        case Fault::Eio:
+            rc = m == "read"       ? SQLITE_IOERR_READ
+                 : m == "write"    ? SQLITE_IOERR_WRITE
+                 : m == "truncate" ? SQLITE_IOERR_TRUNCATE
+                 : m == "sync"     ? SQLITE_IOERR_FSYNC
+                 : m == "size"     ? SQLITE_IOERR_FSTAT
+                 : m == "lock"     ? SQLITE_IOERR_LOCK
+                 : m == "open"     ? SQLITE_CANTOPEN
+                 : m == "delete"   ? SQLITE_IOERR_DELETE
+                                   : SQLITE_IOERR_ACCESS;
+            break;
+        case Fault::ShortWrite:
+        case Fault::DiskFull:
+            if (m == "write") rc = SQLITE_FULL;
+            break;
+        case Fault::FailedSync:
+            if (m == "sync") rc = SQLITE_IOERR_FSYNC;
+            break;
     }
     if (rc == SQLITE_OK) return rc;
     ++injected_;
@@ -249,21 +277,21 @@ std::map<std::string, std::string> filesAfterPowerCut(const std::vector<TestVfs:
     for (size_t i = 0; i < at && i < events.size(); ++i) {
         const TestVfs::Event& e = events[i];
         switch (e.kind) {
-        case TestVfs::Event::Write:
-        case TestVfs::Event::Truncate:
-            disks[e.file].since.push_back(&e);
-            break;
-        case TestVfs::Event::Sync: {
-            Disk& disk = disks[e.file];
-            for (const TestVfs::Event* pending : disk.since) apply(disk.synced, *pending, pending->bytes.size());
-            disk.since.clear();
-            break;
-        }
-        case TestVfs::Event::Remove:
-            disks.erase(e.file);
-            break;
-        case TestVfs::Event::Mark:
-            break;
+            case TestVfs::Event::Write:
+            case TestVfs::Event::Truncate:
+                disks[e.file].since.push_back(&e);
+                break;
+            case TestVfs::Event::Sync: {
+                Disk& disk = disks[e.file];
+                for (const TestVfs::Event* pending : disk.since) apply(disk.synced, *pending, pending->bytes.size());
+                disk.since.clear();
+                break;
+            }
+            case TestVfs::Event::Remove:
+                disks.erase(e.file);
+                break;
+            case TestVfs::Event::Mark:
+                break;
         }
     }
     std::map<std::string, std::string> files;

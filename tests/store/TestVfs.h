@@ -16,7 +16,7 @@ public:
 
     struct Event {
         enum Kind { Write, Truncate, Sync, Remove, Mark } kind;
-        std::string file;  // base name; "" for a mark
+        std::string file;         // base name; "" for a mark
         std::int64_t offset = 0;  // the write's offset, the truncation's size
         std::string bytes;        // what a write wrote
     };

@@ -61,7 +61,7 @@ struct FaultCase {
 };
 
 const FaultCase kFaults[] = {
-    {"IoErrorOnce", Fault::Eio, true},       {"IoErrorUntilHealed", Fault::Eio, false},
+    {"IoErrorOnce", Fault::Eio, true},           {"IoErrorUntilHealed", Fault::Eio, false},
     {"ShortWriteOnce", Fault::ShortWrite, true}, {"DiskFullUntilHealed", Fault::DiskFull, false},
     {"FailedSyncOnce", Fault::FailedSync, true}, {"FailedSyncUntilHealed", Fault::FailedSync, false},
 };
@@ -70,7 +70,9 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 
 class FailingDisk : public ::testing::TestWithParam<FaultCase> {
 protected:
-    void SetUp() override { ProgressStore::setLogSink([](const std::string&) {}); }
+    void SetUp() override {
+        ProgressStore::setLogSink([](const std::string&) {});
+    }
     void TearDown() override {
         TestVfs::instance().clearFault();
         ProgressStore::setLogSink(nullptr);
