@@ -170,7 +170,7 @@ bool holdsSomethingElse(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
         return false;
     static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;  // SQLite finds the same and says why
     char header[sizeof kMagic] = {};
     const ssize_t got = ::read(fd, header, sizeof header);

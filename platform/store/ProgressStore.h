@@ -1,7 +1,8 @@
 #pragma once
 // The player's progress: 32-bit integers and texts by case-sensitive key, kept in one
 // SQLite file. Every value is loaded into memory at open, so reads never touch the
-// disk; a write updates memory and commits to the file before it returns.
+// disk; a write updates memory and commits to the file before it returns (inside a
+// StoreBatch: when the batch ends).
 //
 // Durability: WAL journal with synchronous=FULL, one transaction per write, or per
 // StoreBatch when a game step changes several keys, so a step is saved whole or not at
