@@ -15,6 +15,7 @@
 
 #include "TestFolder.h"
 #include "store/ProgressStore.h"
+#include "store/StoreBatch.h"
 
 namespace sl {
 namespace {
@@ -44,6 +45,7 @@ std::string randomBytes(size_t count) {
 // A store of about 400 KiB, all of it in the main file once closed.
 void writeRealStore(const std::string& path) {
     auto store = ProgressStore::open(path);
+    StoreBatch all(*store);
     for (int i = 0; i < 400; ++i) store->setString("Entry" + std::to_string(i), std::string(1000, 'a' + i % 26));
 }
 
