@@ -11,6 +11,7 @@
 #include <random>
 
 #include "TestFolder.h"
+#include "TestVfs.h"
 #include "store/ProgressStore.h"
 
 namespace sl {
@@ -81,6 +82,34 @@ TEST_F(QuietLayout, AFirstVersionStoreOpensWithEveryValueAndIsBroughtUpToDate) {
     EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), "2");
     EXPECT_NE(sqlValue(path, "PRAGMA application_id"), "0");
     EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM progress WHERE checksum IS NULL"), "0");
+}
+
+TEST_F(QuietLayout, AFirstVersionStoreOnAFullDiskIsBroughtUpToDateWithTheFirstWriteThatFits) {
+    TestFolder folder;
+    const std::string path = folder.file("progress.db");
+    runSql(path,
+           "PRAGMA journal_mode=WAL; PRAGMA user_version=1;"
+           "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+           "INSERT INTO progress VALUES ('Coins', 40), ('Email', 'a@b.c');");
+    test::TestVfs& disk = test::TestVfs::instance();
+    ProgressStore::Options options;
+    options.vfs = test::TestVfs::kName;
+    {
+        disk.failFrom(0, test::TestVfs::Fault::DiskFull, false);
+        const auto store = ProgressStore::open(path, options);
+        EXPECT_EQ(store->getInt("Coins"), 40);
+        EXPECT_NE(store->problem().find("cannot be saved right now"), std::string::npos) << store->problem();
+        EXPECT_FALSE(store->setInt("Coins", 45));
+        disk.clearFault();
+        EXPECT_TRUE(store->setInt("Rate", 1));
+        EXPECT_EQ(store->problem(), "");
+    }
+    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), "2");
+    const auto reopened = ProgressStore::open(path);
+    EXPECT_EQ(reopened->problem(), "");
+    EXPECT_EQ(reopened->getInt("Coins"), 45);
+    EXPECT_EQ(reopened->getString("Email"), "a@b.c");
+    EXPECT_EQ(reopened->getInt("Rate"), 1);
 }
 
 TEST_F(QuietLayout, AStoreFromANewerVersionIsReadButNeverWritten) {
