@@ -8,6 +8,9 @@ import json
 import pathlib
 import re
 import shutil
+import sqlite3
+import subprocess
+import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 CORPUS = ROOT / "fuzz" / "corpus"
@@ -105,9 +108,55 @@ def console_seeds():
         put(folder, "\n".join(lines) + "\n")
 
 
+GAME = ROOT / "build" / "app" / "stuntline"
+VERSION_1_TABLE = "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"
+
+
+def store_file(make):
+    with tempfile.TemporaryDirectory() as folder:
+        path = pathlib.Path(folder) / "progress.db"
+        make(path)
+        return path.read_bytes()
+
+
+def first_version_store(rows, wal=True):
+    def make(path):
+        db = sqlite3.connect(path)
+        if wal:
+            db.execute("PRAGMA journal_mode=WAL")
+        db.execute("PRAGMA user_version=1")
+        db.execute(VERSION_1_TABLE)
+        db.executemany("INSERT INTO progress VALUES (?, ?)", rows)
+        db.commit()
+        db.close()
+    return store_file(make)
+
+
+def game_store(lines):
+    """A store as today's game writes it, through its console (needs a build)."""
+    def make(path):
+        subprocess.run([str(GAME), "--headless", "--console", "--store", str(path)], input="\n".join(lines) + "\n",
+                       text=True, capture_output=True, timeout=60, check=False)
+    return store_file(make)
+
+
+def store_seeds():
+    folder = reset("store_file")
+    put(folder, b"")
+    put(folder, first_version_store([("Coins", 40), ("PlayedLevel", 3), ("Email", "a@b.c")]))
+    put(folder, first_version_store([("LevelsPlayed%d" % i, i) for i in range(40)], wal=False))
+    if not GAME.exists():
+        print(f"{GAME} not built: store_file seeds in today's layout left out")
+        return
+    put(folder, game_store(["set store Coins 5", 'set store-text Email "player@example.com"']))
+    put(folder, game_store(["set store Player%d 1" % i for i in range(10)] +
+                           ['set store-text Note%d "%s"' % (i, "n" * 300) for i in range(12)]))
+
+
 if __name__ == "__main__":
     scene_seeds()
     settings_seeds()
     console_seeds()
+    store_seeds()
     for folder in sorted(CORPUS.iterdir()):
         print(folder.name, len(list(folder.iterdir())))

@@ -4,7 +4,7 @@
 # New inputs gather in build-fuzz/corpus/<harness>; a finding is written to
 # build-fuzz/artifacts/<harness>/ and fails the script.
 # Usage: scripts/fuzz.sh [SECONDS=30] [WORKERS=1] [HARNESS...]
-#   WORKERS parallel runs per harness; HARNESS: scene_loader, settings, console_line
+#   WORKERS parallel runs per harness; HARNESS: scene_loader, settings, console_line, store_file
 #   (default all, one after the other).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +13,7 @@ workers=${2:-1}
 cxx=${FUZZ_CXX:-clang++-16}
 shift $(($# < 2 ? $# : 2))
 harnesses=("$@")
-((${#harnesses[@]})) || harnesses=(scene_loader settings console_line)
+((${#harnesses[@]})) || harnesses=(scene_loader settings console_line store_file)
 
 if ! command -v "$cxx" >/dev/null; then
   echo "fuzz.sh: $cxx not found (Debian packages clang-16 and libclang-rt-16-dev)" >&2

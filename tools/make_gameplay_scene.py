@@ -314,6 +314,7 @@ def build_canvas():
         obj("FailSound", [comp("AudioSource", clip="sfx/fail", playOnAwake=True)], active=False),
         overlay, hints, start_panel, skip, game_btn, demo, pause_panel, control_panel, win_panel,
         respawn_panel, fail_panel, coins_warning, rate_panel, dummy, loading,
+        {"include": "Pieces/StoreNotice.json"},
     ]), BACK_CONTROLS)
 
 

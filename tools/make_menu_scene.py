@@ -457,6 +457,7 @@ def canvas():
         level_dummy_panel(),
         internet_warning(),
         loading_panel(),
+        {"include": "Pieces/StoreNotice.json"},
     ]), BACK_CONTROLS)
 
 

@@ -1,4 +1,4 @@
-// Speed of the progress store: one durable write, and one read from memory.
+// Speed of the progress store: one durable write, one read from memory, and an open.
 // The store file goes in the current folder (fsync on a tmpfs /tmp would cost
 // nothing and say nothing); run from a folder on the disk the game will use.
 #include <benchmark/benchmark.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/ProgressStore.h"
+#include "store/StoreBatch.h"
 
 namespace {
 
@@ -76,6 +77,19 @@ void GetInt(benchmark::State& state) {
     }
 }
 BENCHMARK(GetInt);
+
+// Opening a store of 10,000 values: the whole-file check, the layout and every
+// row's checksum, before the first frame.
+void OpenWith10kValues(benchmark::State& state) {
+    BenchStoreFile file;
+    {
+        const auto store = sl::ProgressStore::open(file.path());
+        sl::StoreBatch all(*store);
+        for (int i = 0; i < 10000; ++i) store->setInt("LevelsPlayed" + std::to_string(i), i);
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(sl::ProgressStore::open(file.path()));
+}
+BENCHMARK(OpenWith10kValues)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

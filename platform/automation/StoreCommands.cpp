@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "automation/ArgumentParser.h"
+#include "automation/CommandError.h"
 #include "automation/CommandRegistry.h"
 #include "core/Value.h"
 #include "store/Store.h"
@@ -16,16 +17,20 @@ std::string key(CommandCall& c) { return ArgumentParser::name(c.arg(0), "KEY"); 
 std::string getInt(CommandCall& c) { return std::to_string(Store::getInt(key(c))); }
 std::string getText(CommandCall& c) { return quoteJson(Store::getString(key(c))); }
 
+// The value holds in memory either way; the answer says whether it reached the disk.
+std::string saved(bool reachedTheFile) {
+    if (!reachedTheFile) throw CommandError(Store::current()->problem());
+    return "";
+}
+
 std::string setInt(CommandCall& c) {
     const std::string k = key(c);
-    Store::setInt(k, int(ArgumentParser::wholeNumber(c.arg(1), "INT", INT_MIN, INT_MAX)));
-    return "";
+    return saved(Store::setInt(k, int(ArgumentParser::wholeNumber(c.arg(1), "INT", INT_MIN, INT_MAX))));
 }
 
 std::string setText(CommandCall& c) {
     const std::string k = key(c);
-    Store::setString(k, ArgumentParser::text(c.arg(1), "TEXT"));
-    return "";
+    return saved(Store::setString(k, ArgumentParser::text(c.arg(1), "TEXT")));
 }
 
 }  // namespace

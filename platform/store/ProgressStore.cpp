@@ -8,7 +8,9 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -22,6 +24,16 @@ namespace {
 constexpr int kBusyTimeoutMs = 2000;
 constexpr const char* kNotSaved = "progress in this session will not be saved.";
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+// Marks a file as ours ("SLPS"); a file with another id belongs to something else.
+constexpr int kApplicationId = 0x534c5053;
+// 1: key and value. 2: a checksum per row, the application id.
+constexpr int kLayoutVersion = 2;
+// The table exactly as each version wrote it; any other layout is not ours.
+constexpr const char* kVersion1Table = "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kCurrentTable =
+    "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value, checksum INTEGER) WITHOUT ROWID";
+constexpr const char* kAddChecksums = "ALTER TABLE progress ADD COLUMN checksum INTEGER";
 
 std::mutex& logMutex() {
     static std::mutex mutex;
@@ -131,6 +143,49 @@ std::string columnText(sqlite3_stmt* statement, int column) {
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
+// FNV-1a over the key, the value's type and the value: a changed byte anywhere in a
+// row shows, where SQLite's own checks look only at the structure of the pages.
+sqlite3_int64 rowChecksum(const std::string& key, const std::variant<int, std::string>& value) {
+    std::uint64_t hash = 0xcbf29ce484222325u;
+    const auto add = [&hash](std::string_view bytes) {
+        for (const unsigned char byte : bytes) hash = (hash ^ byte) * 0x100000001b3u;
+    };
+    add(key);
+    add(std::string_view("\0", 1));
+    if (const int* number = std::get_if<int>(&value)) {
+        const auto bits = static_cast<std::uint32_t>(*number);
+        const char bytes[] = {'i', char(bits), char(bits >> 8), char(bits >> 16), char(bits >> 24)};
+        add(std::string_view(bytes, sizeof bytes));
+    } else {
+        add("t");
+        add(std::get<std::string>(value));
+    }
+    return static_cast<sqlite3_int64>(hash);
+}
+
+// A file with bytes in it that do not start as an SQLite database does: SQLite would
+// take a very short one for an empty database and write over it.
+bool holdsSomethingElse(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) == 0 || error)
+        return false;
+    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;  // SQLite finds the same and says why
+    char header[sizeof kMagic] = {};
+    const ssize_t got = ::read(fd, header, sizeof header);
+    ::close(fd);
+    return got != ssize_t(sizeof header) || std::memcmp(header, kMagic, sizeof header) != 0;
+}
+
+// The result code in an integrity_check line about a page it could not read
+// ("unable to get the page. error code=266"); SQLITE_OK when there is none.
+int pageErrorIn(const std::string& verdict) {
+    static constexpr std::string_view kMark = "error code=";
+    const size_t at = verdict.find(kMark);
+    return at == std::string::npos ? SQLITE_OK : std::atoi(verdict.c_str() + at + kMark.size());
+}
+
 bool isSystemError(int code) {
     switch (code & 0xff) {
     case SQLITE_IOERR: case SQLITE_CANTOPEN: case SQLITE_READONLY: case SQLITE_FULL: case SQLITE_PERM:
@@ -142,18 +197,28 @@ bool isSystemError(int code) {
 
 }  // namespace
 
-ProgressStore::ProgressStore(std::string path) : path_(std::move(path)) {}
+ProgressStore::ProgressStore(std::string path, Options options)
+    : path_(std::move(path)), options_(std::move(options)) {}
 
-ProgressStore::~ProgressStore() { detach(); }
+ProgressStore::~ProgressStore() {
+    std::lock_guard lock(mutex_);
+    batchDepth_ = 0;
+    if (!flushLocked())
+        log("progress store: " + std::to_string(pending_.size()) +
+            " changed values were lost at close: " + writeProblem_);
+    detach();
+}
 
-std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& path) {
-    std::unique_ptr<ProgressStore> store(new ProgressStore(path));
+std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& path) { return open(path, Options()); }
+
+std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& path, const Options& options) {
+    std::unique_ptr<ProgressStore> store(new ProgressStore(path, options));
     store->attach();
     return store;
 }
 
 std::unique_ptr<ProgressStore> ProgressStore::inMemory(const std::string& problem) {
-    std::unique_ptr<ProgressStore> store(new ProgressStore(std::string()));
+    std::unique_ptr<ProgressStore> store(new ProgressStore(std::string(), Options()));
     if (!problem.empty()) store->runFromMemory(problem + "; " + kNotSaved);
     return store;
 }
@@ -178,12 +243,36 @@ std::string ProgressStore::getString(const std::string& key) const {
     }
 }
 
-void ProgressStore::setInt(const std::string& key, int value) { write(key, value); }
+bool ProgressStore::setInt(const std::string& key, int value) { return write(key, value); }
 
-void ProgressStore::setString(const std::string& key, const std::string& value) { write(key, value); }
+bool ProgressStore::setString(const std::string& key, const std::string& value) { return write(key, value); }
+
+bool ProgressStore::flush() {
+    std::lock_guard lock(mutex_);
+    return flushLocked();
+}
+
+bool ProgressStore::hasPendingWrites() const {
+    std::lock_guard lock(mutex_);
+    return !pending_.empty();
+}
 
 const std::string& ProgressStore::path() const { return path_; }
-const std::string& ProgressStore::problem() const { return problem_; }
+
+std::string ProgressStore::problem() const {
+    try {
+        std::lock_guard lock(mutex_);
+        return writeProblem_.empty() ? openProblem_ : writeProblem_;
+    } catch (...) {
+        return "out of memory";
+    }
+}
+
+unsigned ProgressStore::problemSerial() const {
+    std::lock_guard lock(mutex_);
+    return problemSerial_;
+}
+
 bool ProgressStore::persistent() const { return db_ != nullptr; }
 
 void ProgressStore::setLogSink(std::function<void(const std::string&)> sink) {
@@ -221,15 +310,26 @@ void ProgressStore::attach() {
             return;
         case Outcome::Damaged:
             detach();
+            values_.clear();
             removeCompanionsAddedSince(path_, companions);
             startAfresh(reason, companions);
             return;
+        case Outcome::Newer:
+            detach();
+            removeCompanionsAddedSince(path_, companions);
+            runFromMemory("Your progress file " + path_ +
+                          " was saved by a newer version of the game; your saved progress is shown, but this "
+                          "version cannot save it, so " +
+                          kNotSaved);
+            return;
         case Outcome::Locked:
             detach();
+            values_.clear();
             runFromMemory("Your progress file " + path_ + " is in use by another program; " + kNotSaved);
             return;
         case Outcome::Unavailable: {
             detach();
+            values_.clear();
             const std::string cause = accessProblem(path_);
             if (!cause.empty()) log("progress store: " + path_ + ": " + reason);
             const std::string why = " (" + (cause.empty() ? reason : cause) + "); ";
@@ -243,71 +343,191 @@ void ProgressStore::attach() {
         }
     } catch (const std::exception& error) {
         detach();
+        values_.clear();
         runFromMemory(std::string("Your progress file could not be opened (") + error.what() + "); " + kNotSaved);
     }
 }
 
+// Everything is checked before anything is written, so a file found wanting is
+// still exactly as it was when it is moved aside or left alone.
 ProgressStore::Outcome ProgressStore::connect(std::string& reason) {
-    int rc = sqlite3_open_v2(plainFileName(path_).c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    if (holdsSomethingElse(path_)) {
+        reason = "file is not a database";
+        return Outcome::Damaged;
+    }
+    const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
+    int rc = sqlite3_open_v2(plainFileName(path_).c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
     if (rc != SQLITE_OK) return failure(rc, reason);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     // A file found damaged is kept exactly as it was: closing must not checkpoint into it.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    // A crafted file must not run anything of its own when its schema is read.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     // Before the first read: in WAL mode the exclusive lock is then taken at that read
     // and held until close, so a second copy of the game is turned away at open; and
     // the WAL index lives in memory (no -shm file).
     if ((rc = exec("PRAGMA locking_mode=EXCLUSIVE")) != SQLITE_OK) return failure(rc, reason);
     if (const Outcome health = checkHealth(reason); health != Outcome::Opened) return health;
+    if (const Outcome layout = checkLayout(reason); layout != Outcome::Opened) {
+        if (layout == Outcome::Newer) loadNewerValues();
+        return layout;
+    }
+    if (const Outcome loaded = loadValues(reason); loaded != Outcome::Opened) return loaded;
     if ((rc = prepareForWrites()) != SQLITE_OK) return failure(rc, reason);
-    if ((rc = loadValues()) != SQLITE_OK) return failure(rc, reason);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Outcome::Opened;
 }
 
+// The full check reads every page, content included; a progress store is small.
 ProgressStore::Outcome ProgressStore::checkHealth(std::string& reason) {
     int rc = SQLITE_OK;
-    const std::string verdict = queryText("PRAGMA quick_check", rc);
+    const std::string verdict = queryText("PRAGMA integrity_check", rc);
     if (rc != SQLITE_OK) return failure(rc, reason);
     if (verdict == "ok") return Outcome::Opened;
     log("progress store: " + path_ + " failed its check: " + verdict);
+    // A page the check could not read is a failing disk, not a damaged file; so is a
+    // verdict that does not hold when the file is read and checked again.
+    const int pageError = pageErrorIn(verdict);
+    if ((pageError != SQLITE_OK && (pageError & 0xff) != SQLITE_CORRUPT) || !readsBack() ||
+        queryText("PRAGMA integrity_check", rc) != verdict || rc != SQLITE_OK) {
+        reason = "the disk could not read it";
+        return Outcome::Unavailable;
+    }
     reason = "file is damaged";
     return Outcome::Damaged;
 }
 
-int ProgressStore::prepareForWrites() {
-    int rc = SQLITE_OK;
-    const std::string mode = queryText("PRAGMA journal_mode=WAL", rc);
-    if (rc != SQLITE_OK) return rc;
-    if (mode != "wal") log("progress store: " + path_ + " stays in journal mode " + mode + "; writes are slower");
-    if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return rc;
-    if ((rc = exec("CREATE TABLE IF NOT EXISTS progress (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID")) !=
-        SQLITE_OK)
-        return rc;
-    return sqlite3_prepare_v3(db_,
-                              "INSERT INTO progress (key, value) VALUES (?1, ?2) "
-                              "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                              -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+// Every byte of the file and its write-ahead log, read through the same file layer.
+bool ProgressStore::readsBack() const {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(options_.vfs.empty() ? nullptr : options_.vfs.c_str());
+    if (!vfs) return false;
+    for (const std::string& name : {path_, path_ + "-wal"}) {
+        if (name != path_ && !pathExists(name)) continue;
+        std::vector<char> space(size_t(vfs->szOsFile));
+        auto* file = reinterpret_cast<sqlite3_file*>(space.data());
+        const int flags = SQLITE_OPEN_READONLY | (name == path_ ? SQLITE_OPEN_MAIN_DB : SQLITE_OPEN_WAL);
+        if (vfs->xOpen(vfs, name.c_str(), file, flags, nullptr) != SQLITE_OK) {
+            if (file->pMethods) file->pMethods->xClose(file);
+            return false;
+        }
+        sqlite3_int64 size = 0;
+        bool read = file->pMethods->xFileSize(file, &size) == SQLITE_OK;
+        char page[4096];
+        for (sqlite3_int64 at = 0; read && at < size; at += sizeof page)
+            read = file->pMethods->xRead(file, page, int(std::min<sqlite3_int64>(sizeof page, size - at)), at) ==
+                   SQLITE_OK;
+        file->pMethods->xClose(file);
+        if (!read) return false;
+    }
+    return true;
 }
 
-int ProgressStore::loadValues() {
+ProgressStore::Outcome ProgressStore::checkLayout(std::string& reason) {
+    int rc = SQLITE_OK;
+    const std::string id = queryText("PRAGMA application_id", rc);
+    if (rc != SQLITE_OK) return failure(rc, reason);
+    const std::string version = queryText("PRAGMA user_version", rc);
+    if (rc != SQLITE_OK) return failure(rc, reason);
+    const bool ours = id == std::to_string(kApplicationId);
+    if (!ours && id != "0") {
+        reason = "it belongs to another program";
+        return Outcome::Damaged;
+    }
+    std::vector<std::string> tables;
+    sqlite3_stmt* schema = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_schema", -1, &schema, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(schema)) == SQLITE_ROW) {
+        tables.push_back(columnText(schema, 0));
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(schema);
+    if (rc != SQLITE_DONE) return failure(rc, reason);
+
+    const int number = std::atoi(version.c_str());
+    if (ours && number > kLayoutVersion) return Outcome::Newer;
+    const auto only = [&tables](const char* table) { return tables.size() == 1 && tables[0] == table; };
+    if (tables.empty() && !ours && number == 0)
+        layout_ = Layout::Empty;
+    else if (only(kVersion1Table) && !ours && (number == 0 || number == 1))
+        layout_ = Layout::Version1;
+    else if (only(kCurrentTable) && ours && number == kLayoutVersion)
+        layout_ = Layout::Current;
+    else {
+        log("progress store: " + path_ + " has an unknown layout (application id " + id + ", version " + version +
+            ", " + std::to_string(tables.size()) + " tables)");
+        reason = "its layout is not one this game knows";
+        return Outcome::Damaged;
+    }
+    layoutSaved_ = layout_ == Layout::Current;
+    return Outcome::Opened;
+}
+
+// A row that is not a text key with a 32-bit integer or a text value, or whose
+// checksum does not match, is damage: the file is not what this game wrote.
+ProgressStore::Outcome ProgressStore::loadValues(std::string& reason) {
+    if (layout_ == Layout::Empty) return Outcome::Opened;
+    const bool checked = layout_ == Layout::Current;
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM progress", -1, &select, nullptr);
-    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+    int rc = sqlite3_prepare_v2(
+        db_, checked ? "SELECT key, value, checksum FROM progress" : "SELECT key, value FROM progress", -1, &select,
+        nullptr);
+    std::string damaged;
+    while (rc == SQLITE_OK && damaged.empty() && (rc = sqlite3_step(select)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         std::string key = columnText(select, 0);
         const int type = sqlite3_column_type(select, 1);
         const sqlite3_int64 number = type == SQLITE_INTEGER ? sqlite3_column_int64(select, 1) : 0;
+        Value value;
         if (type == SQLITE_TEXT)
-            values_[std::move(key)] = columnText(select, 1);
+            value = columnText(select, 1);
         else if (type == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX)
-            values_[std::move(key)] = static_cast<int>(number);
+            value = static_cast<int>(number);
         else
-            log("progress store: ignored \"" + key + "\" in " + path_ + ": not a 32-bit integer or a text");
+            damaged = "not a 32-bit integer or a text";
+        if (sqlite3_column_type(select, 0) != SQLITE_TEXT)
+            damaged = "its key is not a text";
+        else if (checked && damaged.empty() &&
+                 (sqlite3_column_type(select, 2) != SQLITE_INTEGER ||
+                  sqlite3_column_int64(select, 2) != rowChecksum(key, value)))
+            damaged = "its checksum does not match";
+        if (damaged.empty())
+            values_[std::move(key)] = std::move(value);
+        else
+            log("progress store: " + path_ + ": the value of \"" + key + "\" is damaged: " + damaged);
     }
     sqlite3_finalize(select);
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (!damaged.empty()) {
+        reason = "a saved value is damaged";
+        return Outcome::Damaged;
+    }
+    if (rc != SQLITE_DONE) return failure(rc, reason);
+    return Outcome::Opened;
+}
+
+// A newer version's layout is its own; what reads as ours is shown, the rest skipped.
+void ProgressStore::loadNewerValues() {
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM progress", -1, &select, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            const int type = sqlite3_column_type(select, 1);
+            const sqlite3_int64 number = sqlite3_column_int64(select, 1);
+            if (sqlite3_column_type(select, 0) != SQLITE_TEXT) continue;
+            if (type == SQLITE_TEXT)
+                values_[columnText(select, 0)] = columnText(select, 1);
+            else if (type == SQLITE_INTEGER && number >= INT_MIN && number <= INT_MAX)
+                values_[columnText(select, 0)] = static_cast<int>(number);
+        }
+    }
+    sqlite3_finalize(select);
+}
+
+int ProgressStore::prepareForWrites() {
+    int rc = SQLITE_OK;
+    const std::string mode = queryText(("PRAGMA journal_mode=" + options_.journalMode).c_str(), rc);
+    if (rc != SQLITE_OK) return rc;
+    if (mode != "wal") log("progress store: " + path_ + " stays in journal mode " + mode + "; writes are slower");
+    return exec(("PRAGMA synchronous=" + options_.synchronous).c_str());
 }
 
 // A file that can be read but not written (a read-only file or folder) still shows the
@@ -317,27 +537,31 @@ int ProgressStore::loadValues() {
 bool ProgressStore::loadWithoutWriting() {
     std::error_code error;
     if (pathExists(path_ + "-wal") && std::filesystem::file_size(path_ + "-wal", error) != 0) return false;
-    const bool loaded = sqlite3_open_v2(immutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                        nullptr) == SQLITE_OK &&
-                        loadValues() == SQLITE_OK;
+    const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
+    std::string reason;
+    bool loaded =
+        sqlite3_open_v2(immutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs) == SQLITE_OK &&
+        checkHealth(reason) == Outcome::Opened;
+    if (loaded) {
+        const Outcome layout = checkLayout(reason);
+        if (layout == Outcome::Newer) loadNewerValues();
+        loaded = layout == Outcome::Newer || (layout == Outcome::Opened && loadValues(reason) == Outcome::Opened);
+    }
     if (!loaded) values_.clear();
-    sqlite3_close_v2(db_);
-    db_ = nullptr;
+    detach();
     return loaded;
 }
 
 // A disk that is full (or otherwise refuses writes) at start is found now, while the
 // boot screen can still say so, rather than at the player's first win. The connection
-// stays: values read fine, and writes succeed again once there is room.
+// stays: values read fine, and writes succeed again once there is room. The same
+// commit brings an older layout up to date.
 void ProgressStore::checkWritable() {
-    // The header's user version is ours and otherwise unused: rewriting it is a real,
-    // durable write that touches no progress key.
-    if (exec("PRAGMA user_version=1") == SQLITE_OK) return;
-    const std::string error = lastError();
-    log("progress store: " + path_ + " cannot be written: " + error);
-    problem_ = "Your progress cannot be saved right now (" + error +
-               "); this session's progress is kept while the game runs and saved once there is room.";
-    log(problem_);
+    std::lock_guard lock(mutex_);
+    layoutSaved_ = false;  // rewriting the header is a real, durable write that touches no key
+    if (flushLocked()) return;
+    log("progress store: " + path_ + " cannot be written");
+    log(writeProblem_);
 }
 
 void ProgressStore::detach() {
@@ -345,7 +569,6 @@ void ProgressStore::detach() {
     upsert_ = nullptr;
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    values_.clear();
 }
 
 void ProgressStore::startAfresh(const std::string& damage, const std::vector<std::string>& companions) {
@@ -361,33 +584,103 @@ void ProgressStore::startAfresh(const std::string& damage, const std::vector<std
         return;
     }
     std::string reason;
+    layout_ = Layout::Empty;
     if (connect(reason) != Outcome::Opened) {
         detach();
+        values_.clear();
         runFromMemory(unreadable + "; it was kept as " + keptAs + ", but a new progress file could not be started (" +
                       reason + "), so " + kNotSaved);
         return;
     }
-    problem_ = unreadable + "; it was kept as " + keptAs + " and a new progress file was started.";
-    log(problem_);
+    openProblem_ = unreadable + "; it was kept as " + keptAs + " and a new progress file was started.";
+    ++problemSerial_;
+    log(openProblem_);
+    checkWritable();
 }
 
 void ProgressStore::runFromMemory(std::string problem) {
-    problem_ = std::move(problem);
-    log(problem_);
+    openProblem_ = std::move(problem);
+    ++problemSerial_;
+    log(openProblem_);
 }
 
-void ProgressStore::write(const std::string& key, Value value) {
+void ProgressStore::beginBatch() {
+    std::lock_guard lock(mutex_);
+    ++batchDepth_;
+}
+
+bool ProgressStore::endBatch() {
+    std::lock_guard lock(mutex_);
+    if (batchDepth_ > 0 && --batchDepth_ > 0) return true;
+    return flushLocked();
+}
+
+bool ProgressStore::write(const std::string& key, Value value) {
     try {
         std::lock_guard lock(mutex_);
-        Value& slot = values_[key];
-        slot = std::move(value);
-        if (upsert_) save(key, slot);
+        values_[key] = value;
+        if (!db_) return true;  // running from memory, as the player was told
+        pending_[key] = std::move(value);
+        return batchDepth_ > 0 || flushLocked();
     } catch (...) {
         log("progress store: out of memory while writing a value");
+        return false;
     }
 }
 
-void ProgressStore::save(const std::string& key, const Value& value) {
+bool ProgressStore::flushLocked() {
+    if (!db_) return true;
+    if (batchDepth_ > 0) return pending_.empty();
+    if (pending_.empty() && layoutSaved_) return true;
+    std::string error;
+    if (commitPending(error) == SQLITE_OK) {
+        pending_.clear();
+        layout_ = Layout::Current;
+        layoutSaved_ = true;
+        setWriteProblem("");
+        return true;
+    }
+    if (!pending_.empty()) {
+        std::string keys;
+        for (const auto& [key, value] : pending_) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+        log("progress store: could not save " + keys + " to " + path_ + ": " + error);
+    }
+    setWriteProblem("Your progress cannot be saved right now (" + error +
+                    "); this session's progress is kept while the game runs and saved once there is room.");
+    return false;
+}
+
+// One transaction: the layout when the file does not hold the current one yet, then
+// every pending value. A failure anywhere leaves the file as it was.
+int ProgressStore::commitPending(std::string& error) {
+    int rc = exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && !layoutSaved_) {
+        if (layout_ == Layout::Empty) rc = exec(kCurrentTable);
+        if (rc == SQLITE_OK && layout_ == Layout::Version1) {
+            rc = exec(kAddChecksums);
+            for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it)
+                if (!pending_.count(it->first)) rc = saveRow(it->first, it->second);
+        }
+        if (rc == SQLITE_OK) rc = exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+        if (rc == SQLITE_OK) rc = exec(("PRAGMA user_version=" + std::to_string(kLayoutVersion)).c_str());
+    }
+    for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) rc = saveRow(it->first, it->second);
+    if (rc == SQLITE_OK) rc = exec("COMMIT");
+    if (rc == SQLITE_OK) return rc;
+    error = lastError();
+    if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    return rc;
+}
+
+int ProgressStore::saveRow(const std::string& key, const Value& value) {
+    if (!upsert_) {
+        const int rc = sqlite3_prepare_v3(db_,
+                                          "INSERT INTO progress (key, value, checksum) VALUES (?1, ?2, ?3) "
+                                          "ON CONFLICT (key) DO UPDATE SET value = excluded.value, "
+                                          "checksum = excluded.checksum",
+                                          -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+        if (rc != SQLITE_OK) return rc;
+    }
     sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (const int* number = std::get_if<int>(&value)) {
         sqlite3_bind_int(upsert_, 2, *number);
@@ -395,10 +688,17 @@ void ProgressStore::save(const std::string& key, const Value& value) {
         const std::string& text = std::get<std::string>(value);
         sqlite3_bind_text64(upsert_, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    const int rc = sqlite3_step(upsert_);
-    if (rc != SQLITE_DONE) log("progress store: could not save \"" + key + "\" to " + path_ + ": " + lastError());
+    sqlite3_bind_int64(upsert_, 3, rowChecksum(key, value));
+    int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void ProgressStore::setWriteProblem(std::string text) {
+    if (text == writeProblem_) return;
+    writeProblem_ = std::move(text);
+    ++problemSerial_;
 }
 
 int ProgressStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }

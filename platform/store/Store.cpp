@@ -15,9 +15,9 @@ ProgressStore& standIn() {
 }  // namespace
 
 int Store::getInt(const std::string& key) { return current()->getInt(key); }
-void Store::setInt(const std::string& key, int value) { current()->setInt(key, value); }
+bool Store::setInt(const std::string& key, int value) { return current()->setInt(key, value); }
 std::string Store::getString(const std::string& key) { return current()->getString(key); }
-void Store::setString(const std::string& key, const std::string& value) { current()->setString(key, value); }
+bool Store::setString(const std::string& key, const std::string& value) { return current()->setString(key, value); }
 
 void Store::use(ProgressStore* store) { chosenStore.store(store); }
 

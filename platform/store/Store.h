@@ -2,6 +2,7 @@
 // The game's progress store: read at the moment a value is needed, written at once.
 // The engine opens the ProgressStore and hands it over with use(); until then (and
 // in tests that set nothing) an in-memory store stands in, so no call ever fails.
+// A game step that changes several keys holds a StoreBatch while it does.
 #include <string>
 
 #include "store/ProgressStore.h"
@@ -11,9 +12,10 @@ namespace sl {
 class Store {
 public:
     static int getInt(const std::string& key);
-    static void setInt(const std::string& key, int value);
+    // False when the value did not reach the file; see ProgressStore::setInt.
+    static bool setInt(const std::string& key, int value);
     static std::string getString(const std::string& key);
-    static void setString(const std::string& key, const std::string& value);
+    static bool setString(const std::string& key, const std::string& value);
 
     // Does not take ownership: the engine keeps the store alive while it is current
     // and calls use(nullptr) before destroying it, which goes back to the stand-in.

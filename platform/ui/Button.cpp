@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "store/StoreBatch.h"
 #include "ui/Image.h"
 
 namespace sl {
@@ -35,6 +36,7 @@ void Button::reflect(ClassBuilder<Button>& c) {
 
 bool Button::press() {
     if (!acceptsPresses()) return false;
+    StoreBatch step;  // what one press changes in the progress store is saved as one
     for (auto& binding : onClick_) binding.invoke();
     return true;
 }

@@ -244,14 +244,32 @@ TEST_P(TamperedStore, TheGameStartsSaysWhatHappenedAndKeepsTheFile) {
     ASSERT_TRUE(menu::reachScene(*game, "Main"));
     EXPECT_EQ(game->ok("get store Coins"), "ok " + std::to_string(c.coinsShown));
     const ConsoleReply written = game->send("set store Coins 5");
-    EXPECT_EQ(written.final, "ok");
     const bool diskFull = c.start == Start::NoRoom || c.start == Start::RoomForOneWrite;
+    if (diskFull)
+        EXPECT_TRUE(written.final.starts_with("err set store: Your progress cannot be saved right now"))
+            << written.final;
+    else
+        EXPECT_EQ(written.final, "ok");
     EXPECT_EQ(logLinesWith(written.events, "could not save \\\"Coins\\\"").size(), diskFull ? 1u : 0u)
         << "a write that fails is reported";
     EXPECT_EQ(game->ok("get store Coins"), "ok 5");
+    game->ok("frames 1");
+    EXPECT_EQ(game->ok("get active /Canvas/StoreNotice/Notice"), diskFull ? "ok true" : "ok false")
+        << "the menu says so at once";
+    if (diskFull) {
+        EXPECT_NE(game->ok("get text /Canvas/StoreNotice/Notice").find("cannot be saved right now"), std::string::npos);
+    }
     game->ok("press /Canvas/MainPanel/PlayBtn");
     game->ok("press /Canvas/CarPanel/SelectBtn");
     EXPECT_EQ(game->ok("get active /Canvas/LevelPanel"), "ok true");
+    if (diskFull) {
+        // In a level too, and for a text as for a number.
+        EXPECT_TRUE(
+            game->send("set store-text Email \"a@b.c\"").final.starts_with("err set store-text: Your progress"));
+        game->ok("set scene GamePlay");
+        game->ok("frames 2");
+        EXPECT_EQ(game->ok("get active /Canvas/StoreNotice/Notice"), "ok true");
+    }
     EXPECT_EQ(game->finish(), 0);
 
     // The file it found.

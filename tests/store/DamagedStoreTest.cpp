@@ -1,6 +1,7 @@
 // Files the store cannot use: the game keeps running, the player is told, and the
 // file is kept exactly as it was found.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #include "TestFolder.h"
 #include "store/ProgressStore.h"
+#include "store/StoreBatch.h"
 
 namespace sl {
 namespace {
@@ -43,10 +45,30 @@ std::string randomBytes(size_t count) {
 // A store of about 400 KiB, all of it in the main file once closed.
 void writeRealStore(const std::string& path) {
     auto store = ProgressStore::open(path);
+    StoreBatch all(*store);
     for (int i = 0; i < 400; ++i) store->setString("Entry" + std::to_string(i), std::string(1000, 'a' + i % 26));
 }
 
 void makeReadOnly(const std::string& folder) { chmod(folder.c_str(), 0555); }
+
+// Changes a store behind the game's back, as another program or a hand edit would.
+void runSql(const std::string& path, const std::string& statements) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+        sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        ADD_FAILURE() << statements << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+void editRealStore(const std::string& path, const std::string& statements) {
+    writeRealStore(path);
+    runSql(path, statements);
+}
+
+// The layout the first version of the store wrote, with what that version could hold.
+constexpr const char* kVersion1 =
+    "PRAGMA journal_mode=WAL; PRAGMA user_version=1;"
+    "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
 
 enum class Expect { NewStore, MovedAside, LeftInPlace };
 
@@ -92,6 +114,44 @@ const DamageCase kCases[] = {
          TestFolder::writeFile(path, bytes);
      },
      Expect::MovedAside, "file is damaged"},
+    {"OneByteFile", [](auto&, auto& path) { TestFolder::writeFile(path, "x"); }, Expect::MovedAside,
+     "file is not a database"},
+    {"ChangedValue",
+     [](auto&, auto& path) { editRealStore(path, "UPDATE progress SET value = 'c' WHERE key = 'Entry7'"); },
+     Expect::MovedAside, "a saved value is damaged"},
+    {"ChangedKey",
+     [](auto&, auto& path) { editRealStore(path, "UPDATE progress SET key = 'Coins' WHERE key = 'Entry7'"); },
+     Expect::MovedAside, "a saved value is damaged"},
+    {"MissingChecksum", [](auto&, auto& path) { editRealStore(path, "UPDATE progress SET checksum = NULL"); },
+     Expect::MovedAside, "a saved value is damaged"},
+    {"BlobKeyBesideTheRealOne",
+     [](auto&, auto& path) { editRealStore(path, "INSERT INTO progress VALUES (CAST('Coins' AS BLOB), 500, 0)"); },
+     Expect::MovedAside, "a saved value is damaged"},
+    {"RealNumberValue", [](auto&, auto& path) { editRealStore(path, "INSERT INTO progress VALUES ('Coins', 1.5, 0)"); },
+     Expect::MovedAside, "a saved value is damaged"},
+    {"ExtraNotNullColumn",
+     [](auto&, auto& path) { editRealStore(path, "ALTER TABLE progress ADD COLUMN owner TEXT NOT NULL DEFAULT 'x'"); },
+     Expect::MovedAside, "its layout is not one this game knows"},
+    {"ExtraTable", [](auto&, auto& path) { editRealStore(path, "CREATE TABLE notes (text)"); }, Expect::MovedAside,
+     "its layout is not one this game knows"},
+    {"TriggerAdded",
+     [](auto&, auto& path) {
+         editRealStore(path, "CREATE TRIGGER t AFTER UPDATE ON progress BEGIN DELETE FROM progress; END");
+     },
+     Expect::MovedAside, "its layout is not one this game knows"},
+    {"AnotherProgramsDatabase", [](auto&, auto& path) { runSql(path, "PRAGMA application_id=42; CREATE TABLE t (x)"); },
+     Expect::MovedAside, "it belongs to another program"},
+    {"ForeignApplicationId", [](auto&, auto& path) { editRealStore(path, "PRAGMA application_id=7"); },
+     Expect::MovedAside, "it belongs to another program"},
+    {"UnknownTablesWithoutId", [](auto&, auto& path) { runSql(path, "CREATE TABLE settings (name, value)"); },
+     Expect::MovedAside, "its layout is not one this game knows"},
+    {"OlderVersionNumberOnTodaysLayout", [](auto&, auto& path) { editRealStore(path, "PRAGMA user_version=1"); },
+     Expect::MovedAside, "its layout is not one this game knows"},
+    {"Version1WithOutOfRangeValue",
+     [](auto&, auto& path) {
+         runSql(path, std::string(kVersion1) + "INSERT INTO progress VALUES ('Coins', 4294967296)");
+     },
+     Expect::MovedAside, "a saved value is damaged"},
     {"FolderInPlaceOfFile",
      [](auto&, auto& path) {
          fs::create_directory(path);

@@ -176,7 +176,7 @@ private:
     void (*previousHandler_)(int) = nullptr;
 };
 
-TEST(ProgressStore, AFailedWriteIsLoggedAndStillReadsBackInThisRun) {
+TEST(ProgressStore, AFailedWriteIsLoggedToldKeptAndSavedWithTheNextWrite) {
     TestFolder folder;
     const std::string path = folder.file("progress.db");
     std::vector<std::string> logLines;
@@ -185,25 +185,31 @@ TEST(ProgressStore, AFailedWriteIsLoggedAndStillReadsBackInThisRun) {
         auto store = ProgressStore::open(path);
         store->setInt("Before", 1);
         const std::string big(1 << 20, 'b');
+        const unsigned serialBefore = store->problemSerial();
         {
             FileSizeLimit limit(64 * 1024);
-            store->setString("Big", big);
+            EXPECT_FALSE(store->setString("Big", big)) << "a failed write is not reported saved";
         }
         ASSERT_EQ(logLines.size(), 1u);
         EXPECT_NE(logLines[0].find("\"Big\""), std::string::npos) << logLines[0];
         EXPECT_NE(logLines[0].find(path), std::string::npos) << logLines[0];
         EXPECT_EQ(store->getString("Big"), big);
         EXPECT_TRUE(store->persistent());
+        EXPECT_TRUE(store->hasPendingWrites());
+        EXPECT_NE(store->problem().find("cannot be saved right now"), std::string::npos) << store->problem();
+        EXPECT_NE(store->problemSerial(), serialBefore) << "a notice can follow";
 
-        store->setInt("After", 2);
+        EXPECT_TRUE(store->setInt("After", 2));
         EXPECT_EQ(logLines.size(), 1u) << "the store recovers once space is back";
+        EXPECT_FALSE(store->hasPendingWrites());
+        EXPECT_EQ(store->problem(), "");
     }
     ProgressStore::setLogSink(nullptr);
     const auto reopened = ProgressStore::open(path);
     EXPECT_EQ(reopened->problem(), "");
     EXPECT_EQ(reopened->getInt("Before"), 1);
     EXPECT_EQ(reopened->getInt("After"), 2);
-    EXPECT_EQ(reopened->getString("Big"), "");
+    EXPECT_EQ(reopened->getString("Big"), std::string(1 << 20, 'b')) << "saved again with the next write";
 }
 
 TEST(ProgressStore, ADiskFullAtOpenIsToldAndWritesResumeOnceThereIsRoom) {

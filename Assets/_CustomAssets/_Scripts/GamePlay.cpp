@@ -20,6 +20,7 @@
 #include "device/LinkOpener.h"
 #include "device/Network.h"
 #include "store/Store.h"
+#include "store/StoreBatch.h"
 #include "tween/Tween.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -301,9 +302,12 @@ void GamePlay::nextLevel() {
         showWinRatePanel();
         return;
     }
-    const std::string counter = "LevelsPlayed" + std::to_string(level + 1);
-    sl::Store::setInt(counter, sl::saturatingAdd(sl::Store::getInt(counter), 1));
-    sl::Store::setInt("OpenedLevel", level + 1);
+    {
+        sl::StoreBatch step;
+        const std::string counter = "LevelsPlayed" + std::to_string(level + 1);
+        sl::Store::setInt(counter, sl::saturatingAdd(sl::Store::getInt(counter), 1));
+        sl::Store::setInt("OpenedLevel", level + 1);
+    }
     SceneSteps::show(dummyPanel, true);
     restart();
 }
@@ -315,11 +319,14 @@ void GamePlay::SkipLevel() {
         coinsWarning();
         return;
     }
-    sl::Store::setInt("Coins", balance - kSkipCost);
     const int level = ProgressValue::openedLevel(Main::totalLevels);
-    if (ProgressValue::playedLevel(Main::totalLevels) < level) sl::Store::setInt("PlayedLevel", level);
-    if (level == Main::totalLevels) return;
-    sl::Store::setInt("OpenedLevel", level + 1);
+    {
+        sl::StoreBatch skip;
+        sl::Store::setInt("Coins", balance - kSkipCost);
+        if (ProgressValue::playedLevel(Main::totalLevels) < level) sl::Store::setInt("PlayedLevel", level);
+        if (level == Main::totalLevels) return;
+        sl::Store::setInt("OpenedLevel", level + 1);
+    }
     SceneSteps::show(dummyPanel, true);
     silenceWinSound();
     askForInterstitial();

@@ -21,6 +21,7 @@
 #include "device/Network.h"
 #include "review/ReviewManager.h"
 #include "store/Store.h"
+#include "store/StoreBatch.h"
 #include "tween/Tween.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -242,6 +243,7 @@ void Main::reportMissingReferences() const {
 }
 
 void Main::start() {
+    sl::StoreBatch menuStart;
     if (MobileAds::Instance)
         MobileAds::Instance->CreateAndLoad_Banner();
     else
@@ -477,8 +479,11 @@ void Main::purchaseCar() {
         showStore();
         return;
     }
-    sl::Store::setInt(familyKey("Player", carIndex), 1);
-    sl::Store::setInt("Coins", balance - price);
+    {
+        sl::StoreBatch purchase;
+        sl::Store::setInt(familyKey("Player", carIndex), 1);
+        sl::Store::setInt("Coins", balance - price);
+    }
     SceneSteps::setText(coinTxt, std::to_string(balance - price));
     unlockCar();
 }
@@ -535,6 +540,7 @@ void Main::previousPanel(int index) {
 }
 
 void Main::selectLevel(int _level) {
+    sl::StoreBatch levelChosen;
     playGuiSound();
     if (MobileAds::Instance)
         MobileAds::Instance->Show_InterstitialAd();

@@ -12,6 +12,7 @@
 #include "core/Time.h"
 #include "physics/Collider.h"
 #include "store/Store.h"
+#include "store/StoreBatch.h"
 #include "ui/Text.h"
 
 SL_REGISTER_COMPONENT(complete)
@@ -54,6 +55,7 @@ sl::Routine complete::winRoutine() {
 }
 
 void complete::recordWin() {
+    sl::StoreBatch win;
     const int opened = ProgressValue::openedLevel(Main::totalLevels);
     if (opened > ProgressValue::playedLevel(Main::totalLevels)) sl::Store::setInt("PlayedLevel", opened);
     const int balance = sl::saturatingAdd(ProgressValue::coins(), GamePlay::coinPayout());

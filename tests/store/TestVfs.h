@@ -1,0 +1,65 @@
+#pragma once
+// A SQLite file layer for tests, over the default one. It records every write,
+// truncation, sync and deletion (so a power cut at any point can be replayed:
+// PowerCut), and can make its calls fail from a chosen one on (a failing disk).
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace sl::test {
+
+class TestVfs {
+public:
+    enum class Fault { None, Eio, ShortWrite, DiskFull, FailedSync };
+
+    struct Event {
+        enum Kind { Write, Truncate, Sync, Remove, Mark } kind;
+        std::string file;         // base name; "" for a mark
+        std::int64_t offset = 0;  // the write's offset, the truncation's size
+        std::string bytes;        // what a write wrote
+    };
+
+    // Registers it (once per process) under name, not as the default.
+    static TestVfs& instance();
+    static constexpr const char* kName = "sl-test";
+
+    // Recording: from start() on, until stop().
+    void startRecording();
+    void stopRecording();
+    const std::vector<Event>& events() const { return events_; }
+    // A point in the recording that the test names (a step acknowledged).
+    void mark();
+
+    // Faults: every counted call from the given one on (0 = the next) fails with
+    // fault, one call only when once; clearFault() heals the disk.
+    void failFrom(std::int64_t call, Fault fault, bool once);
+    void clearFault();
+    std::int64_t calls() const { return calls_; }  // counted so far
+    std::int64_t faultsInjected() const { return injected_; }
+
+    // Called by the file layer.
+    void record(Event event);
+    int fault(const char* method);  // SQLITE_OK, or the error this call returns
+    Fault currentFault() const { return fault_; }
+
+private:
+    TestVfs() = default;
+
+    bool recording_ = false;
+    std::vector<Event> events_;
+    std::int64_t calls_ = 0;
+    std::int64_t failFrom_ = -1;
+    bool once_ = false;
+    Fault fault_ = Fault::None;
+    std::int64_t injected_ = 0;
+};
+
+// The files as a power cut right before event `at` would leave them: everything
+// synced before it, plus none (keepPart false) or a random part of what was written
+// since each file's last sync, torn at 512-byte sectors.
+std::map<std::string, std::string> filesAfterPowerCut(const std::vector<TestVfs::Event>& events, size_t at,
+                                                      bool keepPart, std::mt19937& random);
+
+}  // namespace sl::test
