@@ -99,7 +99,8 @@ std::string snapshot(sl::Engine& engine, const std::vector<sl::Token>& words) {
     describeObjects(engine.activeScene(), out);
     describeObjects(engine.persistentScene(), out);
     for (const sl::Token& w : words)
-        out += "store " + w.text + "=" + std::to_string(sl::Store::getInt(w.text)) + "/" + sl::Store::getString(w.text) + "\n";
+        out += "store " + w.text + "=" + std::to_string(sl::Store::getInt(w.text)) + "/" +
+               sl::Store::getString(w.text) + "\n";
     return out;
 }
 
@@ -148,7 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (!written.empty()) fail("an ignored line was answered", line);
             } else {
                 checkAnswer(line, written);
-                if (answeredErr(written) && snapshot(engine, words) != before) fail("a refused line changed something", line);
+                if (answeredErr(written) && snapshot(engine, words) != before)
+                    fail("a refused line changed something", line);
             }
         }
     }

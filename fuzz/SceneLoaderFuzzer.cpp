@@ -1,6 +1,7 @@
 // Scene text → SceneLoader → a fresh headless engine with every engine and game
-// component class registered, with pieces that reach the loader's caps at hand. A rejected scene must come with an error that starts
-// with the file it names; an accepted one must go live without a crash.
+// component class registered, with pieces that reach the loader's caps at hand. A
+// rejected scene must come with an error that starts with the file it names; an
+// accepted one must go live without a crash.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -33,9 +33,12 @@ std::size_t tooDeepAt(const std::string& text, int limit, int* deepest) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -77,8 +80,7 @@ int JsonText::nestingDepth(const std::string& text) {
 
 bool JsonText::parse(const std::string& text, nlohmann::json& out, JsonProblem& problem) {
     if (const std::size_t at = tooDeepAt(text, kMaxDepth, nullptr)) {
-        const std::string brief =
-            "nested more than " + std::to_string(kMaxDepth) + " deep at " + positionOf(text, at);
+        const std::string brief = "nested more than " + std::to_string(kMaxDepth) + " deep at " + positionOf(text, at);
         problem = {brief, brief};
         return false;
     }

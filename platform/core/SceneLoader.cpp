@@ -36,13 +36,23 @@ constexpr std::size_t kMaxErrorChars = 2000;
 
 std::string objectWhere(const GameObject& o) { return "object " + o.path(); }
 
+// `where` makes the object's description only when there is a fault to describe:
+// paths for every object of a large scene cost more than building it.
+template <class Where>
 void checkKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& file,
-               const std::string& where) {
+               Where&& where) {
     for (auto& [key, value] : j.items()) {
         bool ok = false;
         for (const char* a : allowed) ok = ok || key == a;
-        if (!ok) fault(file, where, "unknown key " + quoteJson(JsonText::excerpt(key)));
+        if (!ok) fault(file, where(), "unknown key " + quoteJson(JsonText::excerpt(key)));
     }
+}
+
+nlohmann::json parseJson(const std::string& file, const std::string& text) {
+    nlohmann::json parsed;
+    JsonProblem problem;
+    if (!JsonText::parse(text, parsed, problem)) fault(file, "", "not valid JSON: " + problem.detail);
+    return parsed;
 }
 
 }  // namespace
@@ -69,30 +79,27 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& file, const std::str
     return scene;
 }
 
-nlohmann::json SceneLoader::readJson(const std::string& file, const std::string& includer, const std::string& where) {
+nlohmann::json SceneLoader::readJson(const std::string& file) {
     std::string text;
     std::string reason;
-    if (!DataFile::read(file, text, reason)) {
-        if (includer.empty()) fault(file, "", reason);
-        fault(includer, where, "cannot open " + file + ": " + reason);
-    }
-    nlohmann::json parsed;
-    JsonProblem problem;
-    if (!JsonText::parse(text, parsed, problem)) fault(file, "", "not valid JSON: " + problem.detail);
-    return parsed;
+    if (!DataFile::read(file, text, reason)) fault(file, "", reason);
+    return parseJson(file, text);
 }
 
-const nlohmann::json& SceneLoader::readPiece(const std::string& file, const std::string& includer,
-                                             const std::string& where) {
+const nlohmann::json* SceneLoader::readPiece(const std::string& file, std::string& reason) {
     auto& slot = pieces_[file];
-    if (!slot) slot = std::make_unique<nlohmann::json>(readJson(file, includer, where));
-    return *slot;
+    if (!slot) {
+        std::string text;
+        if (!DataFile::read(file, text, reason)) return nullptr;
+        slot = std::make_unique<nlohmann::json>(parseJson(file, text));
+    }
+    return slot.get();
 }
 
 void SceneLoader::loadTop(const std::string& file) {
     const nlohmann::json top = readJson(file);
     if (!top.is_object()) fault(file, "", "a scene file must hold a JSON object");
-    checkKeys(top, {"name", "startOrder", "objects"}, file, "");
+    checkKeys(top, {"name", "startOrder", "objects"}, file, [] { return std::string(); });
     if (top.contains("name") && top["name"] != scene_.name())
         fault(file, "", "field \"name\": the scene is called \"" + scene_.name() + "\" in the build list");
     if (top.contains("startOrder")) {
@@ -112,32 +119,37 @@ void SceneLoader::loadTop(const std::string& file) {
 }
 
 GameObject& SceneLoader::buildObject(const nlohmann::json& j, const std::string& file, GameObject* parent, int depth) {
-    const std::string parentWhere = parent ? objectWhere(*parent) : "scene root";
-    if (!j.is_object()) fault(file, parentWhere, "a child must be a JSON object, not " + jsonKind(j));
-    if (depth > kMaxNesting) fault(file, parentWhere, "objects nest more than " + std::to_string(kMaxNesting) + " deep");
+    auto parentWhere = [&] { return parent ? objectWhere(*parent) : std::string("scene root"); };
+    if (!j.is_object()) fault(file, parentWhere(), "a child must be a JSON object, not " + jsonKind(j));
+    if (depth > kMaxNesting)
+        fault(file, parentWhere(), "objects nest more than " + std::to_string(kMaxNesting) + " deep");
 
     if (++objectCount_ > kMaxObjects)
-        fault(file, parentWhere, "the scene holds more than " + std::to_string(kMaxObjects) + " objects");
+        fault(file, parentWhere(), "the scene holds more than " + std::to_string(kMaxObjects) + " objects");
 
     const bool include = j.contains("include");
     const nlohmann::json* body = &j;
     std::string bodyFile = file;
     if (include) {
-        const std::string where = parentWhere + ": field \"include\"";
-        if (!j["include"].is_string()) fault(file, where, "expected a file name");
+        auto where = [&] { return parentWhere() + ": field \"include\""; };
+        if (!j["include"].is_string()) fault(file, where(), "expected a file name");
         const std::string name = j["include"].get<std::string>();
         bodyFile = (std::filesystem::path(file).parent_path() / name).lexically_normal();
-        if (auto again = std::find(includeChain_.begin(), includeChain_.end(), bodyFile); again != includeChain_.end()) {
+        if (auto again = std::find(includeChain_.begin(), includeChain_.end(), bodyFile);
+            again != includeChain_.end()) {
             std::string cycle;
-            for (auto it = again; it != includeChain_.end(); ++it) cycle += std::filesystem::path(*it).filename().string() + " → ";
-            fault(file, where, "an include cycle: " + cycle + std::filesystem::path(bodyFile).filename().string());
+            for (auto it = again; it != includeChain_.end(); ++it)
+                cycle += std::filesystem::path(*it).filename().string() + " → ";
+            fault(file, where(), "an include cycle: " + cycle + std::filesystem::path(bodyFile).filename().string());
         }
         if (includeChain_.size() >= kMaxIncludeDepth)
-            fault(file, where, "pieces include pieces more than " + std::to_string(kMaxIncludeDepth) + " deep");
-        const nlohmann::json& piece = readPiece(bodyFile, file, where);
-        if (!piece.is_object() || piece.contains("include"))
+            fault(file, where(), "pieces include pieces more than " + std::to_string(kMaxIncludeDepth) + " deep");
+        std::string reason;
+        const nlohmann::json* piece = readPiece(bodyFile, reason);
+        if (!piece) fault(file, where(), "cannot open " + bodyFile + ": " + reason);
+        if (!piece->is_object() || piece->contains("include"))
             fault(bodyFile, "", "a piece must hold one object (without an include of its own at the top)");
-        body = &piece;
+        body = piece;
         includeChain_.push_back(bodyFile);
     }
 
@@ -188,12 +200,12 @@ void SceneLoader::applyObjectKeys(GameObject& o, const nlohmann::json& j, const 
     } else if (!include && !j.contains("include")) {
         fault(file, objectWhere(o), "field \"name\": every object needs a name");
     }
+    auto where = [&] { return objectWhere(o); };
     if (include)
         checkKeys(j, {"include", "name", "tag", "active", "position", "euler", "scale", "fields", "children"}, file,
-                  objectWhere(o));
+                  where);
     else
-        checkKeys(j, {"name", "tag", "active", "position", "euler", "scale", "components", "children"}, file,
-                  objectWhere(o));
+        checkKeys(j, {"name", "tag", "active", "position", "euler", "scale", "components", "children"}, file, where);
     if (read("tag", text)) o.setTag(text);
     if (read("active", flag)) o.setActive(flag);
     if (read("position", v)) o.setLocalPosition(v);
@@ -207,7 +219,7 @@ void SceneLoader::addComponents(GameObject& o, const nlohmann::json& list, const
         if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
             fault(file, objectWhere(o), "each component needs a \"class\"");
         checkKeys(entry, {"class", "enabled", "fields"}, file,
-                  objectWhere(o) + ", component " + JsonText::excerpt(entry["class"]));
+                  [&] { return objectWhere(o) + ", component " + JsonText::excerpt(entry["class"]); });
         const std::string cls = entry["class"].get<std::string>();
         const ClassInfo* info = ClassRegistry::instance().find(cls);
         if (!info) fault(file, objectWhere(o), "unknown component class " + quoteJson(JsonText::excerpt(cls)));

@@ -54,10 +54,10 @@ private:
     void addComponents(GameObject& o, const nlohmann::json& list, const std::string& file);
     void setFields(Component& c, const nlohmann::json& fields, const std::string& file);
     void addChildren(GameObject& o, const nlohmann::json& list, const std::string& file, int depth);
-    // A file that cannot be read is the fault of the include that names it, if any.
-    nlohmann::json readJson(const std::string& file, const std::string& includer = "", const std::string& where = "");
-    // Each piece is read once however often it is included.
-    const nlohmann::json& readPiece(const std::string& file, const std::string& includer, const std::string& where);
+    nlohmann::json readJson(const std::string& file);
+    // Each piece is read once however often it is included; null and why when it
+    // cannot be read (the include that names it is at fault).
+    const nlohmann::json* readPiece(const std::string& file, std::string& reason);
 
     Scene& scene_;
     std::vector<Fixup> fixups_;

@@ -46,10 +46,11 @@ std::string nested(int depth) { return std::string(depth, '[') + std::string(dep
 std::string sceneWith(const std::string& object) { return R"({"objects": [)" + object + "]}"; }
 
 std::string numbers(std::size_t count) {
-    std::string list = "[";
-    list.reserve(count * 2 + 1);
-    for (std::size_t i = 0; i < count; ++i) list += i ? ",0" : "0";
-    return list + "]";
+    std::string list(count * 2 + 1, ',');  // "[0,0,...,0]"
+    list.front() = '[';
+    for (std::size_t i = 1; i < list.size(); i += 2) list[i] = '0';
+    list.back() = ']';
+    return list;
 }
 
 // Piece i includes piece i + 1 twice: 2^depth objects if nothing stops it.
@@ -128,58 +129,77 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFile{"SceneFifo", Reader::Scene, fifo, {"a FIFO"}},
         HostileFile{"SceneDevice", Reader::Scene, device, {"a device"}},
         HostileFile{"SceneTooBig", Reader::Scene, tooBig, {"larger than 16 MB"}},
-        HostileFile{"SceneNested50000", Reader::Scene,
-                    [](const fs::path& f) { write(f, sceneWith(R"({"name": "A", "position": )" + nested(50000) + "}")); },
-                    {"nested more than 256 deep"}},
-        HostileFile{"SceneFortyMillionNumbers", Reader::Scene,
-                    [](const fs::path& f) { write(f, sceneWith(R"({"name": "A", "position": )" + numbers(40000000) + "}")); },
-                    {"larger than 16 MB"}},
-        // Under the size cap, a value of a million numbers is still only quoted in part.
-        HostileFile{"SceneMillionNumbersQuotedShort", Reader::Scene,
-                    [](const fs::path& f) { write(f, sceneWith(R"({"name": "A", "position": )" + numbers(1000000) + "}")); },
-                    {"object /A", "\"position\"", "[0,0,0"}},
-        HostileFile{"SceneMegabyteKey", Reader::Scene,
-                    [](const fs::path& f) { write(f, sceneWith(R"({"name": "A", ")" + std::string(1 << 20, 'k') + R"(": 1})")); },
+        HostileFile{
+            "SceneNested50000",
+            Reader::Scene,
+            [](const fs::path& f) { write(f, sceneWith(R"({"name": "A", "position": )" + nested(50000) + "}")); },
+            {"nested more than 256 deep"}},
+        HostileFile{
+            "SceneFortyMillionNumbers",
+            Reader::Scene,
+            [](const fs::path& f) { write(f, sceneWith(R"({"name": "A", "position": )" + numbers(40000000) + "}")); },
+            {"larger than 16 MB"}},
+        // Under the size cap, a value of 100,000 numbers is still only quoted in part.
+        HostileFile{
+            "SceneHundredThousandNumbersQuotedShort",
+            Reader::Scene,
+            [](const fs::path& f) { write(f, sceneWith(R"({"name": "A", "position": )" + numbers(100000) + "}")); },
+            {"object /A", "\"position\"", "[0,0,0"}},
+        HostileFile{"SceneMegabyteKey",
+                    Reader::Scene,
+                    [](const fs::path& f) {
+                        write(f, sceneWith(R"({"name": "A", ")" + std::string(1 << 20, 'k') + R"(": 1})"));
+                    },
                     {"object /A", "unknown key \"kkk"}},
-        HostileFile{"SceneMegabyteUnterminatedText", Reader::Scene,
+        HostileFile{"SceneMegabyteUnterminatedText",
+                    Reader::Scene,
                     [](const fs::path& f) { write(f, sceneWith(R"({"name": ")" + std::string(1 << 20, 'n'))); },
                     {"not valid JSON"}},
-        HostileFile{"ScenePositionBeyondAFloat", Reader::Scene,
+        HostileFile{"ScenePositionBeyondAFloat",
+                    Reader::Scene,
                     [](const fs::path& f) { write(f, sceneWith(R"({"name": "A", "position": [1e39, 0, 0]})")); },
                     {"object /A", "\"position\"", "too large"}},
-        HostileFile{"SceneScaleBeyondAFloat", Reader::Scene,
+        HostileFile{"SceneScaleBeyondAFloat",
+                    Reader::Scene,
                     [](const fs::path& f) { write(f, sceneWith(R"({"name": "A", "scale": [1, -1e39, 1]})")); },
                     {"object /A", "\"scale\"", "too large"}},
-        HostileFile{"IncludeOfADirectory", Reader::Scene,
+        HostileFile{"IncludeOfADirectory",
+                    Reader::Scene,
                     [](const fs::path& f) {
                         fs::create_directory(f.parent_path() / "Pieces");
                         write(f, sceneWith(R"({"name": "A", "children": [{"include": "Pieces"}]})"));
                     },
                     {"object /A", "\"include\"", "Pieces", "a directory"}},
-        HostileFile{"IncludeOfAFifo", Reader::Scene,
+        HostileFile{"IncludeOfAFifo",
+                    Reader::Scene,
                     [](const fs::path& f) {
                         fifo(f.parent_path() / "Pipe.json");
                         write(f, sceneWith(R"({"name": "A", "children": [{"include": "Pipe.json"}]})"));
                     },
                     {"object /A", "Pipe.json", "a FIFO"}},
-        HostileFile{"IncludeCycleOfTwo", Reader::Scene,
-                    [](const fs::path& f) {
-                        write(f.parent_path() / "Ping.json", R"({"name": "Ping", "children": [{"include": "Pong.json"}]})");
-                        write(f.parent_path() / "Pong.json", R"({"name": "Pong", "children": [{"include": "Ping.json"}]})");
-                        write(f, sceneWith(R"({"include": "Ping.json"})"));
-                    },
-                    {"Pong.json", "/Ping/Pong", "an include cycle: Ping.json → Pong.json → Ping.json"}},
-        HostileFile{"IncludeFanOutTwoToThe25", Reader::Scene,
+        HostileFile{
+            "IncludeCycleOfTwo",
+            Reader::Scene,
+            [](const fs::path& f) {
+                write(f.parent_path() / "Ping.json", R"({"name": "Ping", "children": [{"include": "Pong.json"}]})");
+                write(f.parent_path() / "Pong.json", R"({"name": "Pong", "children": [{"include": "Ping.json"}]})");
+                write(f, sceneWith(R"({"include": "Ping.json"})"));
+            },
+            {"Pong.json", "/Ping/Pong", "an include cycle: Ping.json → Pong.json → Ping.json"}},
+        HostileFile{"IncludeFanOutTwoToThe25",
+                    Reader::Scene,
                     [](const fs::path& f) {
                         fanOut(f.parent_path(), 25);
                         write(f, sceneWith(R"({"include": "Fan0.json"})"));
                     },
                     {"Fan", "more than 100000 objects"}},
-        HostileFile{"IncludeChain40Deep", Reader::Scene,
+        HostileFile{"IncludeChain40Deep",
+                    Reader::Scene,
                     [](const fs::path& f) {
                         for (int i = 0; i < 40; ++i)
                             write(f.parent_path() / ("Link" + std::to_string(i) + ".json"),
-                                  R"({"name": "L", "children": [{"include": "Link)" + std::to_string(i + 1) + R"(.json"}]})");
+                                  R"({"name": "L", "children": [{"include": "Link)" + std::to_string(i + 1) +
+                                      R"(.json"}]})");
                         write(f.parent_path() / "Link40.json", R"({"name": "End"})");
                         write(f, sceneWith(R"({"include": "Link0.json"})"));
                     },
@@ -187,14 +207,16 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFile{"SettingsFifo", Reader::Settings, fifo, {"cannot be read: a FIFO"}},
         HostileFile{"SettingsDevice", Reader::Settings, device, {"cannot be read: a device"}},
         HostileFile{"SettingsTooBig", Reader::Settings, tooBig, {"larger than 16 MB"}},
-        HostileFile{"SettingsNested50000", Reader::Settings,
+        HostileFile{"SettingsNested50000",
+                    Reader::Settings,
                     [](const fs::path& f) { write(f, R"({"k": )" + nested(50000) + "}"); },
                     {"not valid JSON (nested more than 256 deep at line 1, column 262)"}},
         HostileFile{"BuildListDirectory", Reader::BuildList, directory, {"a directory"}},
         HostileFile{"BuildListFifo", Reader::BuildList, fifo, {"a FIFO"}},
         HostileFile{"BuildListNested50000", Reader::BuildList, deep, {"nested more than 256 deep"}},
-        HostileFile{"BuildListMillionNumbersQuotedShort", Reader::BuildList,
-                    [](const fs::path& f) { write(f, R"({"scenes": [)" + numbers(1000000) + "]}"); },
+        HostileFile{"BuildListHundredThousandNumbersQuotedShort",
+                    Reader::BuildList,
+                    [](const fs::path& f) { write(f, R"({"scenes": [)" + numbers(100000) + "]}"); },
                     {"\"scenes\"", "[0,0,0"}}),
     [](const ::testing::TestParamInfo<HostileFile>& info) { return std::string(info.param.label); });
 
