@@ -94,7 +94,7 @@ bool DataFile::read(const std::string& path, std::string& bytes, std::string& re
             reason = kindOf(info.st_mode) + ", not a file";
             return false;
         }
-        if (std::size_t(info.st_size) > maxBytes || info.st_size < 0) {
+        if (info.st_size < 0 || std::size_t(info.st_size) > maxBytes) {
             reason = "larger than " + sizeText(maxBytes);
             return false;
         }
