@@ -1,7 +1,9 @@
 // Console lines → the console on a small live scene, without the commands that run
 // frames. Every line that is not ignored must get event lines and then exactly one
-// final `ok`, `ok VALUE` or `err MESSAGE`; each word also goes through every
-// argument reader, which may refuse it only with a CommandError.
+// final `ok`, `ok VALUE` or `err MESSAGE`, and a line answered `err` must change
+// nothing (the scene's objects and fields, time scale, frame rate, network, and the
+// store under every word of the line); each word also goes through every argument
+// reader, which may refuse it only with a CommandError.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -14,8 +16,14 @@
 #include "automation/CommandError.h"
 #include "automation/Console.h"
 #include "automation/LineTokenizer.h"
+#include "core/Application.h"
+#include "core/ClassInfo.h"
+#include "core/Component.h"
 #include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
 #include "core/SceneSwitcher.h"
+#include "core/Time.h"
 #include "device/Network.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
@@ -70,6 +78,37 @@ void checkAnswer(const std::string& line, const std::string& written) {
     if (!ok && !err) fail("the final line is not ok/err", last);
 }
 
+void describeObjects(const sl::Scene& scene, std::string& out) {
+    scene.forEachObject([&](sl::GameObject& o) {
+        out += o.path() + (o.activeSelf() ? " on " : " off ") + o.tag() + " " + sl::Value(o.localPosition()).format() +
+               " " + sl::Value(o.localEulerAngles()).format() + " " + sl::Value(o.localScale()).format() + "\n";
+        for (const auto& c : o.components()) {
+            out += "  " + c->classInfo().name() + (c->enabled() ? " on" : " off");
+            for (const sl::FieldInfo& f : c->classInfo().fields())
+                if (f.get) out += " " + f.name + "=" + f.get(c.get()).format();
+            out += "\n";
+        }
+    });
+}
+
+// What a refused line must leave as it was; cheap enough for every `err`.
+std::string snapshot(sl::Engine& engine, const std::vector<sl::Token>& words) {
+    std::string out = engine.activeScene().name() + " " + std::to_string(sl::Time::timeScale()) + " " +
+                      std::to_string(sl::Application::targetFrameRate()) + " " +
+                      (sl::Network::reachable() ? "on" : "off") + "\n";
+    describeObjects(engine.activeScene(), out);
+    describeObjects(engine.persistentScene(), out);
+    for (const sl::Token& w : words)
+        out += "store " + w.text + "=" + std::to_string(sl::Store::getInt(w.text)) + "/" +
+               sl::Store::getString(w.text) + "\n";
+    return out;
+}
+
+bool answeredErr(const std::string& written) {
+    const std::size_t last = written.rfind('\n', written.size() - 2);
+    return written.compare(last == std::string::npos ? 0 : last + 1, 4, "err ") == 0;
+}
+
 bool ignoredLine(const std::string& line) {
     const std::size_t first = line.find_first_not_of(" \t\r\n\v\f");
     return first == std::string::npos || line[first] == '#';
@@ -100,7 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ostringstream out;
         sl::Console console(engine, out);
         for (const std::string& line : lines) {
-            if (runsFrames(readWords(line))) continue;
+            const std::vector<sl::Token> words = readWords(line);
+            if (runsFrames(words)) continue;
+            const std::string before = snapshot(engine, words);
             const std::size_t from = out.str().size();
             console.execute(line);
             const std::string written = out.str().substr(from);
@@ -108,6 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (!written.empty()) fail("an ignored line was answered", line);
             } else {
                 checkAnswer(line, written);
+                if (answeredErr(written) && snapshot(engine, words) != before)
+                    fail("a refused line changed something", line);
             }
         }
     }

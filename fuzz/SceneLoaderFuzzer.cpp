@@ -1,9 +1,11 @@
 // Scene text → SceneLoader → a fresh headless engine with every engine and game
-// component class registered. A rejected scene must come with an error that starts
-// with the file it names; an accepted one must go live without a crash.
+// component class registered, with pieces that reach the loader's caps at hand. A
+// rejected scene must come with an error that starts with the file it names; an
+// accepted one must go live without a crash.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "FuzzFail.h"
@@ -31,6 +33,26 @@ void linkPieces(const fs::path& into) {
     }
 }
 
+void writePiece(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// Pieces that reach the loader's caps from a small input: Pieces/Fan0.json includes
+// Fan1 twice and so on (2^18 objects), Pieces/Chain0.json includes Chain1 and so on
+// (40 deep).
+void writeCapPieces(const fs::path& into) {
+    auto name = [](const char* stem, int i) { return std::string(stem) + std::to_string(i) + ".json"; };
+    constexpr int kFanDepth = 18;
+    constexpr int kChainDepth = 40;
+    for (int i = 0; i < kFanDepth; ++i) {
+        const std::string next = R"({"include": ")" + name("Fan", i + 1) + R"("})";
+        writePiece(into / "Pieces" / name("Fan", i), R"({"name": "Fan", "children": [)" + next + "," + next + "]}");
+    }
+    writePiece(into / "Pieces" / name("Fan", kFanDepth), R"({"name": "Leaf"})");
+    for (int i = 0; i < kChainDepth; ++i)
+        writePiece(into / "Pieces" / name("Chain", i),
+                   R"({"name": "Link", "children": [{"include": ")" + name("Chain", i + 1) + R"("}]})");
+    writePiece(into / "Pieces" / name("Chain", kChainDepth), R"({"name": "End"})");
+}
+
 const sl::fuzz::FuzzScratch& scratch() {
     static const sl::fuzz::FuzzScratch folder("sl-fuzz-scene");
     return folder;
@@ -40,6 +62,7 @@ const sl::fuzz::FuzzScratch& scratch() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     linkPieces(scratch().dir());
+    writeCapPieces(scratch().dir());
     sl::Analytics::setOutputFile("");
     return 0;
 }

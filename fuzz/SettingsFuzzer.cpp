@@ -12,6 +12,7 @@
 #include "FuzzFail.h"
 #include "FuzzScratch.h"
 #include "core/DebugLog.h"
+#include "core/JsonText.h"
 #include "core/Settings.h"
 
 namespace {
@@ -77,10 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome out = loadAndRead(file, parsed);
     if (parsed.is_discarded()) {
         // Only where the text went wrong: the text itself may hold a secret.
-        static const std::regex shape("settings file .* is not valid JSON \\((line [0-9]+, column [0-9]+|a number too large)\\)");
+        static const std::regex shape(
+            "settings file .* is not valid JSON "
+            "\\(((nested more than [0-9]+ deep at )?line [0-9]+, column [0-9]+|a number too large)\\)");
         if (out.loaded || !std::regex_match(out.error, shape))
             fail("invalid JSON without a position-only error", out.error);
-    } else if (parsed.is_object()) {
+    } else if (parsed.is_object() &&
+               sl::JsonText::nestingDepth(std::string(data, data + size)) <= sl::JsonText::kMaxDepth) {
+        // (Deeper trees are refused unread, and copying one here would exhaust the stack.)
         checkNothingQuoted(scratch, parsed);
     }
     return 0;

@@ -75,13 +75,37 @@ def scene_seeds():
                 kinds[kind] = kinds.get(kind, 0) + 1
                 if kinds[kind] <= 2:
                     put(folder, json.dumps({"startOrder": scene.get("startOrder", []), "objects": [obj]}))
+    cap_seeds(folder)
+
+
+def nested(depth, inner="0"):
+    return "[" * depth + inner + "]" * depth
+
+
+def cap_seeds(folder):
+    """Scenes at and just past the loader's caps (nesting 256, 100,000 objects, pieces
+    32 deep), and values too large to quote whole. Pieces/Fan0.json and
+    Pieces/Chain0.json are written by the harness."""
+    scene = lambda obj: json.dumps({"objects": [obj]})
+    # The scene's own brackets count: {"objects": [{ ... — three levels.
+    put(folder, '{"objects": [{"name": "A", "position": ' + nested(253) + '}]}')
+    put(folder, '{"objects": [{"name": "A", "position": ' + nested(254) + '}]}')
+    put(folder, scene({"name": "Fan", "children": [{"include": "Pieces/Fan0.json"}]}))
+    put(folder, scene({"name": "Fan", "children": [{"include": "Pieces/Fan2.json"}]}))
+    put(folder, scene({"name": "Chain", "children": [{"include": "Pieces/Chain0.json"}]}))
+    put(folder, scene({"name": "Chain", "children": [{"include": "Pieces/Chain9.json"}]}))
+    put(folder, scene({"name": "Crates", "children": [{"include": "Pieces/Crate.json"}] * 3000}))
+    put(folder, scene({"name": "A", "position": [0] * 50000}))
+    put(folder, scene({"name": "A", "k" * 50000: 1}))
+    put(folder, scene({"name": "A", "position": [1e39, 0, 0]}))
 
 
 def settings_seeds():
     folder = reset("settings")
     put(folder, (ROOT / "Assets" / "Settings" / "settings.json").read_text())
     for text in ['{}', '{"a": 1, "b": -2.5e3, "c": true, "d": "x"}', '{"k": null}', '{"k": [1]}', '{"k": {}}',
-                 '[]', '{"k": 1e308}', '{"k": "\\u00e9\\ud83d\\ude00"}', '{"k": 1, "k": "2"}']:
+                 '[]', '{"k": 1e308}', '{"k": "\\u00e9\\ud83d\\ude00"}', '{"k": 1, "k": "2"}',
+                 '{"k": ' + nested(255) + '}', '{"k": ' + nested(256) + '}', '{"k": "' + "s" * 100000 + '"}']:
         put(folder, text)
 
 
@@ -104,6 +128,9 @@ def console_seeds():
         ["set load-time Beta 2", "get position /Canvas/Panel", "get euler /Canvas/Panel", "get exists /Nowhere"],
         ["# a comment", "", "   ", "get \"unterminated", "get a\"b", "call Probe.addMany 99999999999999999999"],
         ["get self-active /Hidden/Inner", "get Probe[7].count", "get Coin[-1]", "call Probe.addMany -0x10"],
+        # Refused lines, which must leave everything as it was.
+        ["set timescale 500", "set framerate 0", "set Probe.count \"x\"", "set Probe.step 1e39", "set store level x",
+         "set active /Nowhere true", "set network maybe", "call Probe.addMany", "set Probe.nosuch 1"],
     ]:
         put(folder, "\n".join(lines) + "\n")
 

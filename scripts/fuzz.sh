@@ -2,7 +2,8 @@
 # Builds the libFuzzer harnesses (fuzz/) with clang in build-fuzz and runs each one
 # for SECONDS from its committed seed corpus, then prints the executions per harness.
 # New inputs gather in build-fuzz/corpus/<harness>; a finding is written to
-# build-fuzz/artifacts/<harness>/ and fails the script.
+# build-fuzz/artifacts/<harness>/ and fails the script. Inputs may grow to 1 MB, so
+# that the readers' caps (nesting, objects, includes, quoted excerpts) are in reach.
 # Usage: scripts/fuzz.sh [SECONDS=30] [WORKERS=1] [HARNESS...]
 #   WORKERS parallel runs per harness; HARNESS: scene_loader, settings, console_line, store_file
 #   (default all, one after the other).
@@ -40,7 +41,7 @@ for h in "${harnesses[@]}"; do
   rm -rf "$artifacts" "$logs"
   mkdir -p "$work" "$artifacts" "$logs"
   (cd "$logs" && "../../fuzz/${h}_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
-      -max_len=65536 -print_final_stats=1 -jobs="$workers" -workers="$workers" \
+      -max_len=1048576 -print_final_stats=1 -jobs="$workers" -workers="$workers" \
       -artifact_prefix="../../artifacts/$h/" "../../corpus/$h" "../../../fuzz/corpus/$h" >/dev/null 2>&1) || true
   execs=$(cat "$logs"/fuzz-*.log | sed -n 's/^stat::number_of_executed_units: *//p' | awk '{s += $1} END {print s + 0}')
   if ls "$artifacts"/* >/dev/null 2>&1 || grep -lq "ERROR: \|runtime error:" "$logs"/fuzz-*.log; then

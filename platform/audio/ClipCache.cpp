@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/DataFile.h"
 #include "core/DebugLog.h"
 
 namespace sl {
@@ -36,7 +37,14 @@ Mix_Chunk* ClipCache::load(const std::string& clip) {
         return nullptr;
     }
     const std::string file = soundDir_ + clip + ".wav";
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    std::string bytes;
+    std::string reason;
+    if (!DataFile::read(file, bytes, reason)) {
+        DebugLog::error("audio: cannot load clip \"" + clip + "\" from " + file + ": " + reason);
+        return nullptr;
+    }
+    // The chunk holds its own copy of the samples.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) DebugLog::error("audio: cannot load clip \"" + clip + "\" from " + file + ": " + Mix_GetError());
     return chunk;
 }

@@ -3,6 +3,7 @@
 //
 //   void GamePlay::reflect(sl::ClassBuilder<GamePlay>& c) {
 //       c.field("gamePlay", &GamePlay::gamePlay)          // from scene data
+//        .field("mass", &GamePlay::mass, FieldRule::positive)  // with a rule it keeps
 //        .state("timer", &GamePlay::timer)                // runtime, readable
 //        .staticField("collectableValue", &GamePlay::collectableValue)
 //        .op("pause", &GamePlay::pause);
@@ -13,7 +14,9 @@
 #include <type_traits>
 
 #include "ClassInfo.h"
+#include "FieldRule.h"
 #include "Guard.h"
+#include "JsonText.h"
 #include "Routine.h"
 #include "TypeCodec.h"
 
@@ -35,11 +38,27 @@ public:
 
     template <class T>
     ClassBuilder& field(const char* name, T C::*member) {
-        static_assert(SceneReadable<T>, "this type cannot be set from scene data");
-        FieldInfo f = readable(name, FieldKind::Scene, member);
-        f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+        info_.addField(sceneField(name, member));
+        return *this;
+    }
+
+    // A scene field whose value must also keep `check`, from scene data and the console.
+    template <class T>
+    ClassBuilder& field(const char* name, T C::*member, std::type_identity_t<FieldCheck<T>> check) {
+        FieldInfo f = sceneField(name, member);
+        f.read = [member, check](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             TypeCodec<T>::read(static_cast<C&>(c).*member, j, ctx);
+            if (const char* why = check(static_cast<C&>(c).*member))
+                throw FieldError(std::string(why) + ", not " + JsonText::excerpt(j));
         };
+        if constexpr (ArgumentType<T>)
+            f.set = [member, check](Component* c, const Value& v) -> std::string {
+                T value{};
+                if (!TypeCodec<T>::fromValue(value, v)) return "expected " + std::string(TypeCodec<T>::name());
+                if (const char* why = check(value)) return why;
+                static_cast<C*>(c)->*member = value;
+                return "";
+            };
         info_.addField(std::move(f));
         return *this;
     }
@@ -98,6 +117,16 @@ public:
     }
 
 private:
+    template <class T>
+    static FieldInfo sceneField(const char* name, T C::*member) {
+        static_assert(SceneReadable<T>, "this type cannot be set from scene data");
+        FieldInfo f = readable(name, FieldKind::Scene, member);
+        f.read = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+            TypeCodec<T>::read(static_cast<C&>(c).*member, j, ctx);
+        };
+        return f;
+    }
+
     template <class T>
     static FieldInfo readable(const char* name, FieldKind kind, T C::*member) {
         FieldInfo f;

@@ -5,6 +5,7 @@
 #include "Component.h"
 #include "DebugLog.h"
 #include "GameObject.h"
+#include "JsonText.h"
 
 namespace sl {
 
@@ -28,7 +29,8 @@ static Value argumentValue(const nlohmann::json& a) {
     if (a.is_number_integer()) return Value(a.get<std::int64_t>());
     if (a.is_number()) return Value(a.get<double>());
     if (a.is_string()) return Value(a.get<std::string>());
-    throw FieldError("argument must be an integer, number, boolean, text or {\"object\": path}, not " + a.dump());
+    throw FieldError("argument must be an integer, number, boolean, text or {\"object\": path}, not " +
+                     JsonText::excerpt(a));
 }
 
 void TypeCodec<OperationBinding>::read(OperationBinding& out, const nlohmann::json& j, LoadContext& ctx) {

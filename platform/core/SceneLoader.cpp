@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "ClassInfo.h"
 #include "ClassRegistry.h"
 #include "Component.h"
+#include "DataFile.h"
 #include "GameObject.h"
+#include "JsonText.h"
 #include "LoadContext.h"
 #include "Scene.h"
 #include "TypeCodec.h"
@@ -22,6 +23,12 @@ struct SceneFault {
 };
 
 constexpr int kMaxNesting = 256;  // deeper is a mistake, and would exhaust the stack
+// The largest scene has some 4,000 objects; pieces that include each other twice over
+// would otherwise multiply without end.
+constexpr std::size_t kMaxObjects = 100000;
+constexpr std::size_t kMaxIncludeDepth = 32;
+// A name or path of a megabyte must not make an error of a megabyte.
+constexpr std::size_t kMaxErrorChars = 2000;
 
 [[noreturn]] void fault(const std::string& file, const std::string& where, const std::string& message) {
     throw SceneFault{file + ": " + (where.empty() ? "" : where + ": ") + message};
@@ -29,13 +36,23 @@ constexpr int kMaxNesting = 256;  // deeper is a mistake, and would exhaust the 
 
 std::string objectWhere(const GameObject& o) { return "object " + o.path(); }
 
+// `where` makes the object's description only when there is a fault to describe:
+// paths for every object of a large scene cost more than building it.
+template <class Where>
 void checkKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& file,
-               const std::string& where) {
+               Where&& where) {
     for (auto& [key, value] : j.items()) {
         bool ok = false;
         for (const char* a : allowed) ok = ok || key == a;
-        if (!ok) fault(file, where, "unknown key \"" + key + "\"");
+        if (!ok) fault(file, where(), "unknown key " + quoteJson(JsonText::excerpt(key)));
     }
+}
+
+nlohmann::json parseJson(const std::string& file, const std::string& text) {
+    nlohmann::json parsed;
+    JsonProblem problem;
+    if (!JsonText::parse(text, parsed, problem)) fault(file, "", "not valid JSON: " + problem.detail);
+    return parsed;
 }
 
 }  // namespace
@@ -53,30 +70,36 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& file, const std::str
             }
         }
     } catch (const SceneFault& f) {
-        error = f.text;
+        error = JsonText::excerpt(f.text, kMaxErrorChars);
+        return nullptr;
+    } catch (const std::exception& e) {  // no memory, most likely: the game goes on without this scene
+        error = file + ": cannot be loaded: " + e.what();
         return nullptr;
     }
     return scene;
 }
 
 nlohmann::json SceneLoader::readJson(const std::string& file) {
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) fault(file, "", "cannot open the file");
-    // Read straight into one string: the text is held once, not twice, while the tree is built.
-    std::string text(size_t(std::max<std::streamoff>(in.tellg(), 0)), '\0');
-    in.seekg(0);
-    if (!in.read(text.data(), std::streamsize(text.size()))) fault(file, "", "cannot read the file");
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {  // parse_error, or out_of_range for 1e999
-        fault(file, "", std::string("not valid JSON: ") + e.what());
+    std::string text;
+    std::string reason;
+    if (!DataFile::read(file, text, reason)) fault(file, "", reason);
+    return parseJson(file, text);
+}
+
+const nlohmann::json* SceneLoader::readPiece(const std::string& file, std::string& reason) {
+    auto& slot = pieces_[file];
+    if (!slot) {
+        std::string text;
+        if (!DataFile::read(file, text, reason)) return nullptr;
+        slot = std::make_unique<nlohmann::json>(parseJson(file, text));
     }
+    return slot.get();
 }
 
 void SceneLoader::loadTop(const std::string& file) {
     const nlohmann::json top = readJson(file);
     if (!top.is_object()) fault(file, "", "a scene file must hold a JSON object");
-    checkKeys(top, {"name", "startOrder", "objects"}, file, "");
+    checkKeys(top, {"name", "startOrder", "objects"}, file, [] { return std::string(); });
     if (top.contains("name") && top["name"] != scene_.name())
         fault(file, "", "field \"name\": the scene is called \"" + scene_.name() + "\" in the build list");
     if (top.contains("startOrder")) {
@@ -85,7 +108,7 @@ void SceneLoader::loadTop(const std::string& file) {
         if (!order.is_array()) fault(file, "", "field \"startOrder\": expected a list of class names");
         for (auto& c : order) {
             if (!c.is_string() || !ClassRegistry::instance().find(c.get<std::string>()))
-                fault(file, "", "field \"startOrder\": " + c.dump() + " is not a component class");
+                fault(file, "", "field \"startOrder\": " + JsonText::excerpt(c) + " is not a component class");
             classes.push_back(c.get<std::string>());
         }
         scene_.setStartOrder(std::move(classes));
@@ -96,27 +119,37 @@ void SceneLoader::loadTop(const std::string& file) {
 }
 
 GameObject& SceneLoader::buildObject(const nlohmann::json& j, const std::string& file, GameObject* parent, int depth) {
-    const std::string parentWhere = parent ? objectWhere(*parent) : "scene root";
-    if (!j.is_object()) fault(file, parentWhere, "a child must be a JSON object, not " + jsonKind(j));
-    if (depth > kMaxNesting) fault(file, parentWhere, "objects nest more than " + std::to_string(kMaxNesting) + " deep");
+    auto parentWhere = [&] { return parent ? objectWhere(*parent) : std::string("scene root"); };
+    if (!j.is_object()) fault(file, parentWhere(), "a child must be a JSON object, not " + jsonKind(j));
+    if (depth > kMaxNesting)
+        fault(file, parentWhere(), "objects nest more than " + std::to_string(kMaxNesting) + " deep");
+
+    if (++objectCount_ > kMaxObjects)
+        fault(file, parentWhere(), "the scene holds more than " + std::to_string(kMaxObjects) + " objects");
 
     const bool include = j.contains("include");
     const nlohmann::json* body = &j;
     std::string bodyFile = file;
-    nlohmann::json piece;
     if (include) {
-        const std::string where = parentWhere + ": field \"include\"";
-        if (!j["include"].is_string()) fault(file, where, "expected a file name");
+        auto where = [&] { return parentWhere() + ": field \"include\""; };
+        if (!j["include"].is_string()) fault(file, where(), "expected a file name");
         const std::string name = j["include"].get<std::string>();
         bodyFile = (std::filesystem::path(file).parent_path() / name).lexically_normal();
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(bodyFile, ec)) fault(file, where, "cannot open " + bodyFile);
-        if (std::find(includeChain_.begin(), includeChain_.end(), bodyFile) != includeChain_.end())
-            fault(file, where, bodyFile + " includes itself");
-        piece = readJson(bodyFile);
-        if (!piece.is_object() || piece.contains("include"))
+        if (auto again = std::find(includeChain_.begin(), includeChain_.end(), bodyFile);
+            again != includeChain_.end()) {
+            std::string cycle;
+            for (auto it = again; it != includeChain_.end(); ++it)
+                cycle += std::filesystem::path(*it).filename().string() + " → ";
+            fault(file, where(), "an include cycle: " + cycle + std::filesystem::path(bodyFile).filename().string());
+        }
+        if (includeChain_.size() >= kMaxIncludeDepth)
+            fault(file, where(), "pieces include pieces more than " + std::to_string(kMaxIncludeDepth) + " deep");
+        std::string reason;
+        const nlohmann::json* piece = readPiece(bodyFile, reason);
+        if (!piece) fault(file, where(), "cannot open " + bodyFile + ": " + reason);
+        if (!piece->is_object() || piece->contains("include"))
             fault(bodyFile, "", "a piece must hold one object (without an include of its own at the top)");
-        body = &piece;
+        body = piece;
         includeChain_.push_back(bodyFile);
     }
 
@@ -135,7 +168,9 @@ GameObject& SceneLoader::buildObject(const nlohmann::json& j, const std::string&
             for (auto& [cls, fields] : byClass.items()) {
                 const ClassInfo* info = ClassRegistry::instance().find(cls);
                 Component* c = info ? o.getComponent(*info) : nullptr;
-                if (!c) fault(file, objectWhere(o), "field \"fields\": the piece has no " + cls + " to set");
+                if (!c)
+                    fault(file, objectWhere(o),
+                          "field \"fields\": the piece has no " + JsonText::excerpt(cls) + " to set");
                 setFields(*c, fields, file);
             }
         }
@@ -165,12 +200,12 @@ void SceneLoader::applyObjectKeys(GameObject& o, const nlohmann::json& j, const 
     } else if (!include && !j.contains("include")) {
         fault(file, objectWhere(o), "field \"name\": every object needs a name");
     }
+    auto where = [&] { return objectWhere(o); };
     if (include)
         checkKeys(j, {"include", "name", "tag", "active", "position", "euler", "scale", "fields", "children"}, file,
-                  objectWhere(o));
+                  where);
     else
-        checkKeys(j, {"name", "tag", "active", "position", "euler", "scale", "components", "children"}, file,
-                  objectWhere(o));
+        checkKeys(j, {"name", "tag", "active", "position", "euler", "scale", "components", "children"}, file, where);
     if (read("tag", text)) o.setTag(text);
     if (read("active", flag)) o.setActive(flag);
     if (read("position", v)) o.setLocalPosition(v);
@@ -183,10 +218,11 @@ void SceneLoader::addComponents(GameObject& o, const nlohmann::json& list, const
     for (auto& entry : list) {
         if (!entry.is_object() || !entry.contains("class") || !entry["class"].is_string())
             fault(file, objectWhere(o), "each component needs a \"class\"");
-        checkKeys(entry, {"class", "enabled", "fields"}, file, objectWhere(o) + ", component " + entry["class"].dump());
+        checkKeys(entry, {"class", "enabled", "fields"}, file,
+                  [&] { return objectWhere(o) + ", component " + JsonText::excerpt(entry["class"]); });
         const std::string cls = entry["class"].get<std::string>();
         const ClassInfo* info = ClassRegistry::instance().find(cls);
-        if (!info) fault(file, objectWhere(o), "unknown component class \"" + cls + "\"");
+        if (!info) fault(file, objectWhere(o), "unknown component class " + quoteJson(JsonText::excerpt(cls)));
         Component* c = o.addComponent(info->create());
         c->startRank_ = scene_.startRank(cls);
         if (entry.contains("enabled")) {
@@ -205,7 +241,7 @@ void SceneLoader::setFields(Component& c, const nlohmann::json& fields, const st
     if (!fields.is_object()) fault(file, where, "\"fields\" must be a JSON object");
     for (auto& [name, value] : fields.items()) {
         const FieldInfo* f = info.field(name);
-        if (!f) fault(file, where, "unknown field \"" + name + "\"");
+        if (!f) fault(file, where, "unknown field " + quoteJson(JsonText::excerpt(name)));
         if (f->kind != FieldKind::Scene) fault(file, where, "field \"" + name + "\" is not set from scene data");
         contexts_.push_back(std::make_unique<LoadContext>(scene_, o));
         LoadContext& ctx = *contexts_.back();

@@ -15,8 +15,11 @@
 // holds the field ("Child", "../Sibling").
 //
 // Any fault gives one error naming the file, the object path and the field, and no
-// scene at all.
+// scene at all. Files are read through DataFile and JsonText (regular files of at most
+// 16 MB, nesting at most 256 deep); a scene holds at most 100,000 objects, pieces
+// included, and pieces include pieces at most 32 deep, never in a cycle.
 #include <functional>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -52,11 +55,16 @@ private:
     void setFields(Component& c, const nlohmann::json& fields, const std::string& file);
     void addChildren(GameObject& o, const nlohmann::json& list, const std::string& file, int depth);
     nlohmann::json readJson(const std::string& file);
+    // Each piece is read once however often it is included; null and why when it
+    // cannot be read (the include that names it is at fault).
+    const nlohmann::json* readPiece(const std::string& file, std::string& reason);
 
     Scene& scene_;
     std::vector<Fixup> fixups_;
     std::vector<std::string> includeChain_;  // the pieces being read, outermost first
     std::vector<std::unique_ptr<LoadContext>> contexts_;
+    std::map<std::string, std::unique_ptr<nlohmann::json>> pieces_;
+    std::size_t objectCount_ = 0;
 };
 
 }  // namespace sl

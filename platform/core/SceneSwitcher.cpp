@@ -1,11 +1,12 @@
 #include "SceneSwitcher.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "DataFile.h"
 #include "DebugLog.h"
 #include "Engine.h"
+#include "JsonText.h"
 #include "Scene.h"
 #include "SceneLoadRequest.h"
 #include "SceneLoader.h"
@@ -16,20 +17,26 @@ static constexpr double kEpsilon = 1e-7;
 
 bool SceneSwitcher::setBuildList(const std::string& scenesDir, std::string& error) {
     const std::string file = scenesDir + "/build.json";
-    std::ifstream in(file);
-    if (!in) {
-        error = file + ": cannot open the file";
+    std::string text;
+    std::string reason;
+    if (!DataFile::read(file, text, reason)) {
+        error = file + ": " + reason;
         return false;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty()) {
+    nlohmann::json j;
+    JsonProblem problem;
+    if (!JsonText::parse(text, j, problem)) {
+        error = file + ": not valid JSON: " + problem.detail;
+        return false;
+    }
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array() || j["scenes"].empty()) {
         error = file + ": expected {\"scenes\": [\"First\", ...]} with at least one scene name";
         return false;
     }
     std::vector<std::string> names;
     for (auto& n : j["scenes"]) {
         if (!n.is_string() || n.get<std::string>().empty()) {
-            error = file + ": field \"scenes\": " + n.dump() + " is not a scene name";
+            error = file + ": field \"scenes\": " + JsonText::excerpt(n) + " is not a scene name";
             return false;
         }
         names.push_back(n.get<std::string>());

@@ -1,11 +1,10 @@
 #include "Settings.h"
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "DataFile.h"
 #include "DebugLog.h"
+#include "JsonText.h"
 
 namespace sl {
 namespace {
@@ -25,37 +24,11 @@ const char* typeName(const std::variant<std::string, double, bool>& value) {
     }
 }
 
-// nlohmann reports a byte count; people look for a line and column.
-std::string positionOf(const std::string& text, std::size_t byte) {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
 bool readFile(const std::string& file, std::string& text, std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        error = "settings file " + file + " not found";
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!std::filesystem::is_regular_file(file, ec) || !in) {
-        error = "settings file " + file + " cannot be read";
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = buffer.str();
-    return true;
+    std::string reason;
+    if (DataFile::read(file, text, reason)) return true;
+    error = "settings file " + file + (reason == "no such file" ? " not found" : " cannot be read: " + reason);
+    return false;
 }
 
 }  // namespace
@@ -65,16 +38,10 @@ bool Settings::load(const std::string& file, std::string& error) {
     if (!readFile(file, text, error)) return false;
 
     nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // Only the position: nlohmann's own message quotes the text it read, which
-        // may be a secret.
-        error = "settings file " + file + " is not valid JSON (" + positionOf(text, e.byte) + ")";
-        return false;
-    } catch (const nlohmann::json::exception&) {
-        // A number beyond a double (1e999) comes as out_of_range, with no position.
-        error = "settings file " + file + " is not valid JSON (a number too large)";
+    JsonProblem problem;
+    if (!JsonText::parse(text, root, problem)) {
+        // Only where and what: nlohmann's own words quote the text, which may be a secret.
+        error = "settings file " + file + " is not valid JSON (" + problem.brief + ")";
         return false;
     }
     if (!root.is_object()) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "Engine.h"
+#include "JsonText.h"
 
 namespace sl {
 
@@ -21,17 +22,19 @@ std::string jsonKind(const nlohmann::json& j) {
 }
 
 void throwWrongType(const char* expected, const nlohmann::json& j) {
-    throw FieldError(std::string("expected ") + expected + ", got " + jsonKind(j) + " " + j.dump());
+    throw FieldError(std::string("expected ") + expected + ", got " + jsonKind(j) + " " + JsonText::excerpt(j));
 }
 
-static float component(const nlohmann::json& j, const char* expected) {
+float readFloat(const nlohmann::json& j, const char* expected) {
     if (!j.is_number()) throwWrongType(expected, j);
-    return j.get<float>();
+    const float v = j.get<float>();
+    if (!std::isfinite(v)) throw FieldError("the number " + JsonText::excerpt(j) + " is too large");
+    return v;
 }
 
 void TypeCodec<Vec3>::read(Vec3& out, const nlohmann::json& j, LoadContext&) {
     if (!j.is_array() || j.size() != 3) throwWrongType(name(), j);
-    out = Vec3(component(j[0], name()), component(j[1], name()), component(j[2], name()));
+    out = Vec3(readFloat(j[0], name()), readFloat(j[1], name()), readFloat(j[2], name()));
 }
 
 void TypeCodec<Color>::read(Color& out, const nlohmann::json& j, LoadContext&) {
@@ -45,8 +48,8 @@ void TypeCodec<Color>::read(Color& out, const nlohmann::json& j, LoadContext&) {
         return;
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throwWrongType(name(), j);
-    out = Color{component(j[0], name()), component(j[1], name()), component(j[2], name()),
-                j.size() == 4 ? component(j[3], name()) : 1.0f};
+    out = Color{readFloat(j[0], name()), readFloat(j[1], name()), readFloat(j[2], name()),
+                j.size() == 4 ? readFloat(j[3], name()) : 1.0f};
 }
 
 bool TypeCodec<Handle<GameObject>>::fromValue(Handle<GameObject>& out, const Value& v) {

@@ -36,6 +36,9 @@ concept ArgumentType = requires(T& out, const Value& v) {
 
 std::string jsonKind(const nlohmann::json& j);
 [[noreturn]] void throwWrongType(const char* expected, const nlohmann::json& j);
+// A JSON number as a float; FieldError when it is not a number or beyond a float's
+// range (1e39 would be infinite, and the physics then NaN).
+float readFloat(const nlohmann::json& j, const char* expected);
 
 template <>
 struct TypeCodec<int> {
@@ -59,13 +62,10 @@ struct TypeCodec<int> {
 template <>
 struct TypeCodec<float> {
     static const char* name() { return "number"; }
-    static void read(float& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number()) throwWrongType(name(), j);
-        out = j.get<float>();
-    }
+    static void read(float& out, const nlohmann::json& j, LoadContext&) { out = readFloat(j, name()); }
     static Value toValue(float v) { return Value(v); }
     static bool fromValue(float& out, const Value& v) {
-        if (!v.isNumber()) return false;
+        if (!v.isNumber() || !std::isfinite(float(v.number()))) return false;
         out = float(v.number());
         return true;
     }

@@ -11,7 +11,7 @@ SL_REGISTER_COMPONENT(BoxCollider)
 
 void BoxCollider::reflect(ClassBuilder<BoxCollider>& c) {
     reflectCollider(c);
-    c.field("size", &BoxCollider::size_);
+    c.field("size", &BoxCollider::size_, FieldRule::positiveEach);
 }
 
 void BoxCollider::setSize(const Vec3& size) {

@@ -10,7 +10,8 @@ SL_REGISTER_COMPONENT(CapsuleCollider)
 
 void CapsuleCollider::reflect(ClassBuilder<CapsuleCollider>& c) {
     reflectCollider(c);
-    c.field("radius", &CapsuleCollider::radius_).field("height", &CapsuleCollider::height_);
+    c.field("radius", &CapsuleCollider::radius_, FieldRule::positive)
+        .field("height", &CapsuleCollider::height_, FieldRule::positive);
 }
 
 void CapsuleCollider::setRadius(float radius) {

@@ -11,10 +11,10 @@ namespace sl {
 SL_REGISTER_COMPONENT(Rigidbody)
 
 void Rigidbody::reflect(ClassBuilder<Rigidbody>& c) {
-    c.field("mass", &Rigidbody::mass_)
+    c.field("mass", &Rigidbody::mass_, FieldRule::positive)
         .field("isKinematic", &Rigidbody::isKinematic_)
-        .field("drag", &Rigidbody::drag_)
-        .field("angularDrag", &Rigidbody::angularDrag_)
+        .field("drag", &Rigidbody::drag_, FieldRule::notNegative)
+        .field("angularDrag", &Rigidbody::angularDrag_, FieldRule::notNegative)
         .field("useGravity", &Rigidbody::useGravity_)
         .field("freezePositionX", &Rigidbody::freezePositionX_)
         .field("freezePositionY", &Rigidbody::freezePositionY_)

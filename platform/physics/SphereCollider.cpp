@@ -10,7 +10,7 @@ SL_REGISTER_COMPONENT(SphereCollider)
 
 void SphereCollider::reflect(ClassBuilder<SphereCollider>& c) {
     reflectCollider(c);
-    c.field("radius", &SphereCollider::radius_);
+    c.field("radius", &SphereCollider::radius_, FieldRule::positive);
 }
 
 void SphereCollider::setRadius(float radius) {

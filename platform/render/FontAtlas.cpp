@@ -1,8 +1,8 @@
 #include "render/FontAtlas.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+
+#include "core/DataFile.h"
 
 namespace sl {
 
@@ -53,12 +53,13 @@ float FontFace::advance(char32_t c) const {
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& fontFile, std::string& error) {
-    std::ifstream in(fontFile, std::ios::binary);
-    if (!in) {
-        error = "cannot read the UI font " + fontFile;
+    std::string bytes;
+    std::string reason;
+    if (!DataFile::read(fontFile, bytes, reason)) {
+        error = "cannot read the UI font " + fontFile + (reason == "no such file" ? "" : ": " + reason);
         return nullptr;
     }
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> data(bytes.begin(), bytes.end());
     std::unique_ptr<FontAtlas> atlas(new FontAtlas(std::move(data)));
     if (atlas->data_.empty() || !stbtt_InitFont(&atlas->info_, atlas->data_.data(), stbtt_GetFontOffsetForIndex(atlas->data_.data(), 0))) {
         error = fontFile + " is not a TrueType font";

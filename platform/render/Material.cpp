@@ -1,11 +1,12 @@
 #include "render/Material.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
 
+#include "core/DataFile.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/JsonText.h"
 #include "core/Scene.h"
 
 namespace sl {
@@ -58,14 +59,13 @@ std::shared_ptr<Material> Material::find(const std::string& assetRoot, const std
 }
 
 std::shared_ptr<Material> Material::load(const std::string& path, const std::string& name) {
-    std::ifstream in(path);
-    if (!in) throw MaterialError("no material " + quoteJson(name) + ": cannot read " + path);
+    std::string text;
+    std::string reason;
+    if (!DataFile::read(path, text, reason))
+        throw MaterialError("no material " + quoteJson(name) + ": cannot read " + path + " (" + reason + ")");
     nlohmann::json data;
-    try {
-        data = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw MaterialError(path + ": not valid JSON (" + e.what() + ")");
-    }
+    JsonProblem problem;
+    if (!JsonText::parse(text, data, problem)) throw MaterialError(path + ": not valid JSON (" + problem.detail + ")");
     if (!data.is_object()) throw MaterialError(path + ": expected an object, got " + jsonKind(data));
     auto material = std::make_shared<Material>();
     material->name_ = name;

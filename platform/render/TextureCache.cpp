@@ -3,12 +3,33 @@
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include "core/DataFile.h"
 #include "core/DebugLog.h"
 #include "render/PixelRows.h"
 
 namespace sl {
-
 namespace {
+
+constexpr int kMaxSide = 8192;
+
+// RGBA pixels for stbi_image_free, or null and why.
+unsigned char* decode(const std::string& bytes, int& width, int& height, std::string& reason) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int size = int(bytes.size());
+    int channels = 0;
+    if (!stbi_info_from_memory(data, size, &width, &height, &channels)) {
+        reason = stbi_failure_reason();
+        return nullptr;
+    }
+    // A few bytes of header can ask for gigabytes of pixels.
+    if (width > kMaxSide || height > kMaxSide) {
+        reason = "larger than " + std::to_string(kMaxSide) + " pixels a side";
+        return nullptr;
+    }
+    unsigned char* pixels = stbi_load_from_memory(data, size, &width, &height, &channels, 4);
+    if (!pixels) reason = stbi_failure_reason();
+    return pixels;
+}
 
 GLuint upload(int width, int height, const unsigned char* rgba, bool mipmaps) {
     GLuint texture = 0;
@@ -45,10 +66,12 @@ unsigned TextureCache::get(const std::string& name) {
 
 unsigned TextureCache::load(const std::string& name) {
     const std::string path = pathOf(name);
-    int width = 0, height = 0, channels = 0;
-    unsigned char* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    std::string bytes;
+    std::string reason;
+    int width = 0, height = 0;
+    unsigned char* pixels = DataFile::read(path, bytes, reason) ? decode(bytes, width, height, reason) : nullptr;
     if (!pixels) {
-        DebugLog::warning("texture " + name + ": cannot read " + path + " (" + stbi_failure_reason() + "); drawn plain");
+        DebugLog::warning("texture " + name + ": cannot read " + path + " (" + reason + "); drawn plain");
         return white();
     }
     flipRows(pixels, width, height, 4);  // so that v = 0 is the image's bottom

@@ -22,7 +22,7 @@ void CarController::reflect(ClassBuilder<CarController>& c) {
     c.field("wheelbase", &CarController::wheelbase_)
         .field("track", &CarController::track_)
         .field("wheelHeight", &CarController::wheelHeight_)
-        .field("wheelRadius", &CarController::wheelRadius_)
+        .field("wheelRadius", &CarController::wheelRadius_, FieldRule::positive)
         .field("suspensionRestLength", &CarController::suspensionRestLength_)
         .field("suspensionStiffness", &CarController::suspensionStiffness_)
         .field("suspensionCompression", &CarController::suspensionCompression_)

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsTest, AFolderIsNotASettingsFile) {
     std::string error;
     EXPECT_FALSE(settings.load(dir.path().string(), error));
-    EXPECT_EQ(error, "settings file " + dir.path().string() + " cannot be read");
+    EXPECT_EQ(error, "settings file " + dir.path().string() + " cannot be read: a directory, not a file");
 }
 
 }  // namespace
