@@ -58,14 +58,6 @@ tour() {
   echo "call GamePlay.levelFailed";  echo "wait 0.5"; shot fail-panel
 }
 
-# A fresh game, level 1 flat out to the finish: the celebration bursts up from the road.
-finish() {
-  echo "frames 30";                  echo "wait 4.2"
-  echo "set store OpenedLevel 1";    echo "set scene GamePlay"; echo "frames 1"
-  echo "drive 1 0 0";                echo "call LevelLoading.SkipButtonCamAnim"
-  echo "wait 3.8";                   echo "press /Canvas/DemoPanel/Close"; echo "wait 7.4"; shot finish
-}
-
 # The screens whose layout changes with the screen's shape, named SHAPE-SCREEN.
 shapes() {
   local s=$1
@@ -78,7 +70,6 @@ shapes() {
 }
 
 tour | play
-finish | play
 for s in $SHAPES; do shapes "$s" | play --size "$s"; done
 # The wheel scheme in play: one finger holds Go, another has turned the wheel a
 # sixth of a turn clockwise. The game answers where its controls are shown.
@@ -104,6 +95,9 @@ ask "wait 0.8" >/dev/null
 ask "$(shot wheel)" >/dev/null
 exec {GAME[1]}>&-
 wait "$GAME_PID"
-# Levels in play, some way into their courses, driven by the autopilot.
+# Levels in play, some way into their courses, driven by the autopilot; and level 1
+# driven to its finish, where the celebration bursts up from the road (its bends make
+# holding Up alone a scrape along the rails).
 "$build_dir/tests/game/level_shots" "$out" 1 10 25 40 2>/dev/null >/dev/null
+"$build_dir/tests/game/level_shots" "$out" --finish 1 2>/dev/null >/dev/null
 ls "$out"
