@@ -560,7 +560,11 @@ def build_level(number, course, ui, material):
             raise DataError(f"{where}: a course needs at least {least} {name[0].lower() + name[1:]}, it has {len(items)}")
         if items:
             children.append(obj(name, children=items))
-    children += hazards(w)
-    children += containers(w)
+    balls, enclosed = hazards(w), containers(w)
+    # Past the first, every level asks something more of the driver than the road.
+    if number > 1 and not balls and not enclosed:
+        raise DataError(f"{where}: from level 2 on a course needs a rolling ball or an enclosed section")
+    children += balls
+    children += enclosed
     children.append(finish(w, ui))
     return obj(f"Level{number}", children=children, active=False), centre_line(w)
