@@ -361,6 +361,7 @@ def dense(run, lateral_at):
 
 
 def rail_objects(w, run, height, fresh_start, rails):
+    """The two rails, left and right, along one run."""
     narrow = [q for q in w.points if q["rails"] and q["road"] and q["width"] < ROAD_WIDTH]
     start = run[0]["s"]
     run = dense(run, lambda p: rail_lateral(narrow, start, p, fresh_start))
