@@ -19,7 +19,7 @@ SHAPES=${SHAPES:-"1024x768 1920x1080 2400x1080 1080x2400"}
 
 # A display of our own: Xvfb picks a free number and tells it on fd 3. The screen is
 # large enough for the largest window, upright or not.
-Xvfb -displayfd 3 -screen 0 2560x2560x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 2560x2560x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
@@ -58,14 +58,6 @@ tour() {
   echo "call GamePlay.levelFailed";  echo "wait 0.5"; shot fail-panel
 }
 
-# A fresh game, level 1 flat out to the finish: the celebration bursts up from the road.
-finish() {
-  echo "frames 30";                  echo "wait 4.2"
-  echo "set store OpenedLevel 1";    echo "set scene GamePlay"; echo "frames 1"
-  echo "drive 1 0 0";                echo "call LevelLoading.SkipButtonCamAnim"
-  echo "wait 3.8";                   echo "press /Canvas/DemoPanel/Close"; echo "wait 7.4"; shot finish
-}
-
 # The screens whose layout changes with the screen's shape, named SHAPE-SCREEN.
 shapes() {
   local s=$1
@@ -78,7 +70,6 @@ shapes() {
 }
 
 tour | play
-finish | play
 for s in $SHAPES; do shapes "$s" | play --size "$s"; done
 # The wheel scheme in play: one finger holds Go, another has turned the wheel a
 # sixth of a turn clockwise. The game answers where its controls are shown.
@@ -104,8 +95,11 @@ ask "wait 0.8" >/dev/null
 ask "$(shot wheel)" >/dev/null
 exec {GAME[1]}>&-
 wait "$GAME_PID"
-# Levels in play, some way into their courses, driven by the autopilot.
+# Levels in play, some way into their courses, driven by the autopilot; and level 1
+# driven to its finish, where the celebration bursts up from the road (its bends make
+# holding Up alone a scrape along the rails).
 "$build_dir/tests/game/level_shots" "$out" 1 10 25 40 2>/dev/null >/dev/null
+"$build_dir/tests/game/level_shots" "$out" --finish 1 2>/dev/null >/dev/null
 # The menu once more on OpenGL ES 3.0, as a phone draws it (Mesa gives it through EGL).
 { echo "frames 300"; shot main-gles; } |
   SDL_VIDEO_X11_FORCE_EGL=1 MESA_GLES_VERSION_OVERRIDE=3.0 \

@@ -38,7 +38,12 @@ RUN_IN = 10            # road behind the start
 STEP = 3.0             # centre line spacing on straights and slopes
 ARC_STEP_DEG = 4.0     # centre line spacing on curves
 RAIL_WIDTH = 0.4
-RAIL_HEIGHT = 1.0
+RAIL_HEIGHT = 1.0      # rail top above the road
+RAIL_HEIGHT_FAST = 1.6 # where the road lets a car run flat out, a low rail is a ramp
+FAST_ADVISED = 25.0    # m/s: a rail run that advises this anywhere gets the tall rail
+RAIL_DEPTH = 0.3       # rails reach this far below the road, so no wheel slips under
+RAIL_TAPER = 0.1       # sideways metres per metre along where a rail narrows or flares
+RAIL_SET_BACK = 1.2    # a rail that starts fresh starts this far outside the road edge
 FAIL_DEPTH = 8         # the fail zone under the course lies this far below its lowest road
 LATERAL_GRIP = 4.5     # m/s^2 the advised curve speed asks of the tyres
 TOP_ADVISED = 30.0     # m/s, the fastest the centre line ever advises
@@ -321,6 +326,79 @@ def strip_object(name, points, material, colour, lateral=0.0, width=None, lift=0
     return obj(name, [comp("MeshRenderer", **look), comp("MeshCollider", **fields)])
 
 
+def rail_lateral(narrow, start, p, fresh_start):
+    """How far from the centre line a rail runs at point p of a run that starts at distance
+    start: at the road edge, funnelled in towards a narrower deck ahead or behind (no rail
+    end faces the car), and set back outwards where it starts fresh (so nothing flying or
+    swerving catches its end)."""
+    lateral = p["width"] / 2 + RAIL_WIDTH / 2
+    for q in narrow:
+        if q["width"] < p["width"]:
+            lateral = min(lateral, q["width"] / 2 + RAIL_WIDTH / 2 + RAIL_TAPER * abs(q["s"] - p["s"]))
+    if fresh_start:
+        lateral += max(0.0, RAIL_SET_BACK - RAIL_TAPER * (p["s"] - start))
+    return lateral
+
+
+def dense(run, lateral_at):
+    """The run with points added where the rail moves sideways, so a taper is smooth. Only
+    there: every point is an edge inside the rail's mesh, and a car scraping along at speed
+    can ride up on one."""
+    out = [run[0]]
+    for a, b in zip(run, run[1:]):
+        n = max(1, int(math.ceil((b["s"] - a["s"]) / STEP)))
+        between = []
+        for k in range(1, n):
+            t = k / n
+            between.append({**a, "p": tuple(a["p"][j] + (b["p"][j] - a["p"][j]) * t for j in range(3)),
+                            "yaw": a["yaw"] + (b["yaw"] - a["yaw"]) * t, "bank": a["bank"] + (b["bank"] - a["bank"]) * t,
+                            "s": a["s"] + (b["s"] - a["s"]) * t, "speed": min(a["speed"], b["speed"]), "width": b["width"]})
+        laterals = [lateral_at(p) for p in [a, *between, b]]
+        if max(laterals) - min(laterals) > 0.01:
+            out += between
+        out.append(b)
+    return out
+
+
+def rail_objects(w, run, height, fresh_start, rails):
+    """The two rails, left and right, along one run."""
+    narrow = [q for q in w.points if q["rails"] and q["road"] and q["width"] < ROAD_WIDTH]
+    start = run[0]["s"]
+    run = dense(run, lambda p: rail_lateral(narrow, start, p, fresh_start))
+    for side in (-1, 1):
+        pts = [{**p, "p": offset(p["p"], p["yaw"], side * rail_lateral(narrow, start, p, fresh_start))} for p in run]
+        rails.append(strip_object(f"Rail{len(rails) + 1}", pts, None, [0.85, 0.85, 0.9, 1], 0.0,
+                                  RAIL_WIDTH, height, r2(height + RAIL_DEPTH)))
+
+
+def rail_runs(w):
+    """Each stretch of rail, whether it starts fresh, and the chain of rails it carries on."""
+    runs = []
+    for section in w.sections:
+        pts = [w.points[i] for i in section]
+        if len(pts) < 2:
+            continue
+        width = pts[1]["width"]
+        run = []
+        for k, p in enumerate(pts + [None]):
+            if p is not None and p["rails"]:
+                if not run:
+                    before = w.points[section[k] - 1] if section[k] > 0 else None
+                    fresh = not (k == 0 and p["road"] and before is not None and before["rails"])
+                run.append({**p, "width": width if k > 0 or not p["road"] else p["width"]})
+                continue
+            if len(run) >= 2:
+                runs.append([run, fresh])
+            run = []
+    # A rail carries on from the one before at the same height, so no end stands proud of it.
+    chains = []
+    for run, fresh in runs:
+        if fresh or not chains:
+            chains.append([])
+        chains[-1].append((run, fresh))
+    return chains
+
+
 def roads(w, material):
     out, rails = [], []
     for section in w.sections:
@@ -330,18 +408,14 @@ def roads(w, material):
         n = len(out) + 1
         width = pts[1]["width"]  # the first point may be shared with a narrower or wider neighbour
         out.append(strip_object("Road" if n == 1 else f"Road{n}", pts, material, [0.3, 0.3, 0.33, 1], width=width))
-        # Rails run along the stretches where they are on, either side.
-        run = []
-        for p in pts + [None]:
-            if p is not None and p["rails"]:
-                run.append(p)
-                continue
-            if len(run) >= 2:
-                for side in (-1, 1):
-                    lateral = side * (width / 2 + RAIL_WIDTH / 2)
-                    rails.append(strip_object(f"Rail{len(rails) + 1}", run, None, [0.85, 0.85, 0.9, 1], lateral,
-                                              RAIL_WIDTH, RAIL_HEIGHT, RAIL_HEIGHT + 0.3))
-            run = []
+    # Rails run along the stretches where they are on, either side. A rail carries on from the
+    # one before when the road does (a bridge after a wide road); otherwise it starts fresh:
+    # after a gap, or where rails are switched on. Where a car can run fast, rails stand tall.
+    for chain in rail_runs(w):
+        fastest = max(p["speed"] for run, _ in chain for p in run)
+        height = RAIL_HEIGHT_FAST if fastest >= FAST_ADVISED else RAIL_HEIGHT
+        for run, fresh in chain:
+            rail_objects(w, run, height, fresh, rails)
     return out, rails
 
 
@@ -487,7 +561,11 @@ def build_level(number, course, ui, material):
             raise DataError(f"{where}: a course needs at least {least} {name[0].lower() + name[1:]}, it has {len(items)}")
         if items:
             children.append(obj(name, children=items))
-    children += hazards(w)
-    children += containers(w)
+    balls, enclosed = hazards(w), containers(w)
+    # Past the first, every level asks something more of the driver than the road.
+    if number > 1 and not balls and not enclosed:
+        raise DataError(f"{where}: from level 2 on a course needs a rolling ball or an enclosed section")
+    children += balls
+    children += enclosed
     children.append(finish(w, ui))
     return obj(f"Level{number}", children=children, active=False), centre_line(w)

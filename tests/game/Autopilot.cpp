@@ -101,8 +101,11 @@ std::string Autopilot::control(const Pose& pose, size_t i) const {
     // Measured from the car's own place along the line: straights have few points, and
     // a target counted from the point behind would fall behind the car.
     const double lookahead = std::clamp(0.8 * speed, 7.0, 24.0);
-    const CentrePoint target = pointAhead(i, progressPast(pose, i) + lookahead);
-    const double dx = target.x - pose.x, dz = target.z - pose.z;
+    const double along = progressPast(pose, i) + lookahead;
+    const CentrePoint target = pointAhead(i, along), beyond = pointAhead(i, along + 1);
+    const double heading = std::atan2(beyond.x - target.x, beyond.z - target.z);
+    const double tx = target.x + lane_ * std::cos(heading), tz = target.z - lane_ * std::sin(heading);
+    const double dx = tx - pose.x, dz = tz - pose.z;
     const double yaw = pose.yaw / kDegrees;
     const double sideways = std::cos(yaw) * dx - std::sin(yaw) * dz;  // + to the right
     const double distance = std::max(1.0, std::hypot(dx, dz));
@@ -114,7 +117,7 @@ std::string Autopilot::control(const Pose& pose, size_t i) const {
     // The advised speed a little ahead, so braking starts before the slow stretch.
     const double wanted = std::min(line_[std::min(i + 1, line_.size() - 1)].speed, pointAhead(i, 4 + speed * 0.3).speed);
     double throttle = 0, brake = 0;
-    if (speed < wanted - 0.5)
+    if (flatOut_ || speed < wanted - 0.5)
         throttle = 1;
     else if (speed < wanted + 0.5)
         throttle = 0.4;

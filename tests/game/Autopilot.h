@@ -41,6 +41,12 @@ public:
     // Drives until the win panel shows or `limitSeconds` of game time have passed.
     DriveResult driveToFinish(double limitSeconds);
 
+    // Drives `metres` to the right of the centre line (left when negative), as a driver
+    // who strays would: into the rails, or at a rail's end.
+    void holdLane(double metres) { lane_ = metres; }
+    // Full throttle whatever the course advises: the car's own top speed.
+    void flatOut() { flatOut_ = true; }
+
 private:
     struct Pose {
         double x, z, yaw;  // yaw in degrees, 0 along +z, positive to the right
@@ -61,4 +67,6 @@ private:
     std::string car_;
     Steering steering_;
     size_t index_ = 0;
+    double lane_ = 0;
+    bool flatOut_ = false;
 };

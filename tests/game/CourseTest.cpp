@@ -2,6 +2,8 @@
 // with each of the others, and every start: the car stands on the road with all four wheels.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Autopilot.h"
 #include "LevelSession.h"
 
@@ -73,6 +75,102 @@ TEST_P(FleetCourseDrive, TheAutopilotFinishesWithoutFallingOff) {
     EXPECT_TRUE(r.won) << "car " << vehicle << " level " << level << ": no win within " << limit << " s; the car is at "
                        << r.where << "; fell off at " << r.fellAt;
     EXPECT_EQ(r.fellAt, "") << "car " << vehicle << " level " << level;
+}
+
+// Where a car is against a centre line: metres along it, metres to the right of it, and
+// the road's height there.
+struct LinePlace {
+    double along = 0, right = 0, roadY = 0;
+};
+
+LinePlace placeOn(const CentreLine& line, double x, double z) {
+    LinePlace best;
+    double nearest = 1e18, along = 0;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const CentrePoint &a = line[i], &b = line[i + 1];
+        const double ux = b.x - a.x, uz = b.z - a.z, length = std::hypot(ux, uz);
+        if (length < 1e-6) continue;
+        const double t = std::clamp(((x - a.x) * ux + (z - a.z) * uz) / (length * length), 0.0, 1.0);
+        const double px = a.x + ux * t, pz = a.z + uz * t, d = std::hypot(x - px, z - pz);
+        if (d < nearest) {
+            nearest = d;
+            // +x is right of +z: the cross product's sign says which side.
+            best = {along + t * length, ((x - a.x) * uz - (z - a.z) * ux) / length, a.y + (b.y - a.y) * t};
+        }
+        along += length;
+    }
+    return best;
+}
+
+// Metres along the line to its first point advising at most `speed`, and to the last one.
+std::pair<double, double> stretchAdvising(const CentreLine& line, double speed) {
+    double along = 0, first = -1, last = -1;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (i > 0) along += std::hypot(line[i].x - line[i - 1].x, line[i].z - line[i - 1].z);
+        if (line[i].speed <= speed + 0.01) {
+            if (first < 0) first = along;
+            last = along;
+        }
+    }
+    return {first, last};
+}
+
+// A driver who strays: at a rail's end where the road narrows onto a bridge, and flat out
+// into the rails of a long straight. The rail ends are funnelled in, so the car is turned
+// onto the deck, not held against an end; the fast rails stand tall, so the car scrapes
+// along them and stays on the road instead of riding up and over.
+struct StrayCase {
+    const char* what;
+    int level, vehicle;
+    double flatFrom;  // metres along the line from which the driver holds full throttle (never when negative)
+    double strayAt;   // and from which it aims `lane` metres right of the centre line
+    double lane;
+    double until;     // metres along the line the car must get to, or past the bridge when negative
+};
+
+void PrintTo(const StrayCase& c, std::ostream* os) { *os << c.what; }
+
+class StrayDrive : public ::testing::TestWithParam<StrayCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Rails, StrayDrive,
+                         ::testing::Values(StrayCase{"BridgeRailEndNoseOn", 1, 0, -1, 0, 4.9, -1},
+                                           StrayCase{"BridgeRailEndNoseOnLeft", 1, 0, -1, 0, -4.9, -1},
+                                           StrayCase{"TopSpeedIntoTheRail", 4, 9, 780, 900, 8, 990},
+                                           StrayCase{"TopSpeedIntoTheRailHeavy", 4, 7, 780, 900, 8, 990},
+                                           StrayCase{"FlatOutRoundABend", 2, 9, 150, 150, 0, 380}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_P(StrayDrive, TheRailsTurnTheCarAlongAndKeepItOnTheRoad) {
+    const StrayCase c = GetParam();
+    const CentreLine& line = centreLines().at(size_t(c.level - 1));
+    const double until = c.until >= 0 ? c.until : stretchAdvising(line, 18).second + 5;
+    ConsoleSession game;
+    if (c.vehicle) game.ok("set store Player" + std::to_string(c.vehicle) + " 1");
+    loadLevel(game, c.level, c.vehicle);
+    const std::string car = "/Vehicles/Car" + std::to_string(c.vehicle);
+    Autopilot driver(game, line, car);
+    LinePlace at;
+    double fastest = 0, slowestOnceGoing = 1e9, strayedAt = 0;
+    for (double t = 0; t < 90 && at.along < until; t += 0.25) {
+        if (c.flatFrom >= 0 && at.along >= c.flatFrom) driver.flatOut();
+        if (at.along >= c.strayAt && strayedAt == 0) {
+            driver.holdLane(c.lane);
+            strayedAt = std::abs(numberOf(game.ok("get " + car + ".speedKmh")));
+        }
+        const DriveResult r = driver.driveToFinish(0.25);
+        ASSERT_EQ(r.fellAt, "") << "off the road at " << at.along << " m";
+        const auto p = numbersOf(game.ok("get position " + car));
+        at = placeOn(line, p.at(0), p.at(2));
+        const double kmh = std::abs(numberOf(game.ok("get " + car + ".speedKmh")));
+        fastest = std::max(fastest, kmh);
+        if (t > 3) slowestOnceGoing = std::min(slowestOnceGoing, kmh);
+        if (at.along < c.strayAt) continue;
+        EXPECT_LT(std::abs(at.right), 6.0) << "outside the rails at " << at.along << " m, " << kmh << " km/h";
+        EXPECT_LT(p.at(1) - at.roadY, 2.0) << "riding up the rail at " << at.along << " m, " << kmh << " km/h";
+    }
+    EXPECT_GE(at.along, until) << "held at " << at.along << " m, " << at.right << " m right of the centre line";
+    EXPECT_GT(slowestOnceGoing, 15) << "a rail end stopped the car";
+    std::printf("%s: strayed at %.0f km/h, %.0f m in, fastest %.0f km/h\n", c.what, strayedAt, at.along, fastest);
 }
 
 }  // namespace

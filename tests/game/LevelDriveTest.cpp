@@ -1,4 +1,6 @@
-// A real drive on real physics: from the start of level 1 to its finish.
+// A real drive on real physics: from the start of level 1 to its finish. Level 1 bends
+// gently both ways and is railed throughout, so even a driver who never steers is
+// carried along the rails to the finish (the autopilot drives it properly elsewhere).
 #include "LevelSession.h"
 
 namespace {
@@ -8,8 +10,9 @@ TEST(LevelDrive, FullThrottleFromTheStartReachesTheFinishAndTheWinIsRecorded) {
     loadLevel(game, 1);
     game.ok("drive 1 0 0");
     bool won = false;
-    for (int second = 0; second < 30 && !won; ++second) {
-        game.ok("wait 1");
+    // Game seconds, not real ones: the scrape along the rails takes about 21.
+    for (int second = 0; second < 40 && !won; ++second) {
+        game.ok("frames 60");
         won = game.ok("get active /Canvas/WinPanel") == "ok true";
     }
     ASSERT_TRUE(won) << "the vehicle is at " << game.ok("get position /Vehicles/Car0");
