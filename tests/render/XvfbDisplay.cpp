@@ -30,7 +30,9 @@ XvfbDisplay::XvfbDisplay() {
         error_ = "cannot make a pipe for Xvfb";
         return;
     }
-    std::vector<std::string> args = {xvfb, "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp"};
+    // -noreset: by default the server resets when its last client leaves, and a window
+    // opened again during the reset finds no display.
+    std::vector<std::string> args = {xvfb, "-displayfd", "3", "-screen", "0", "1280x720x24", "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
