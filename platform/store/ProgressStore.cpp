@@ -346,6 +346,7 @@ void ProgressStore::detach() {
     sqlite3_close_v2(db_);
     db_ = nullptr;
     values_.clear();
+    recordings_.clear();
 }
 
 void ProgressStore::startAfresh(const std::string& damage, const std::vector<std::string>& companions) {
@@ -399,6 +400,62 @@ void ProgressStore::save(const std::string& key, const Value& value) {
     if (rc != SQLITE_DONE) log("progress store: could not save \"" + key + "\" to " + path_ + ": " + lastError());
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
+}
+
+std::string ProgressStore::getRecording(const std::string& name) const {
+    try {
+        std::lock_guard lock(mutex_);
+        const auto found = recordings_.find(name);
+        if (found != recordings_.end()) return found->second;
+        return recordings_[name] = loadRecording(name);
+    } catch (...) {
+        return std::string();
+    }
+}
+
+void ProgressStore::setRecording(const std::string& name, const std::string& bytes) {
+    try {
+        std::lock_guard lock(mutex_);
+        recordings_[name] = bytes;
+        if (db_) saveRecording(name, bytes);
+    } catch (...) {
+        log("progress store: out of memory while writing a recording");
+    }
+}
+
+// A store written before recordings existed has no table: nothing is recorded.
+std::string ProgressStore::loadRecording(const std::string& name) const {
+    if (!db_) return std::string();
+    sqlite3_stmt* select = nullptr;
+    std::string bytes;
+    if (sqlite3_prepare_v2(db_, "SELECT data FROM recordings WHERE name = ?1", -1, &select, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text64(select, 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (sqlite3_step(select) == SQLITE_ROW) {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(select, 0));
+            if (data) bytes.assign(data, static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        }
+    }
+    sqlite3_finalize(select);
+    return bytes;
+}
+
+void ProgressStore::saveRecording(const std::string& name, const std::string& bytes) {
+    sqlite3_stmt* upsert = nullptr;
+    int rc = exec("CREATE TABLE IF NOT EXISTS recordings (name TEXT PRIMARY KEY NOT NULL, data BLOB NOT NULL) "
+                  "WITHOUT ROWID");
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO recordings (name, data) VALUES (?1, ?2) "
+                                "ON CONFLICT (name) DO UPDATE SET data = excluded.data",
+                                -1, &upsert, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text64(upsert, 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_blob64(upsert, 2, bytes.data(), bytes.size(), SQLITE_STATIC);
+        rc = sqlite3_step(upsert) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    }
+    if (rc != SQLITE_OK)
+        log("progress store: could not save the recording \"" + name + "\" to " + path_ + ": " + lastError());
+    sqlite3_finalize(upsert);
 }
 
 int ProgressStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }

@@ -49,6 +49,12 @@ public:
     void setInt(const std::string& key, int value);
     void setString(const std::string& key, const std::string& value);
 
+    // Recordings: byte strings by name, in a table of their own beside the values (a
+    // few KB each, read from the file when first asked for). A missing one reads "".
+    // A write commits like a value's and, like it, still holds in memory when saving fails.
+    std::string getRecording(const std::string& name) const;
+    void setRecording(const std::string& name, const std::string& bytes);
+
     const std::string& path() const;  // "" for in-memory
     // Empty when the store opened cleanly; otherwise the text to show the player.
     const std::string& problem() const;
@@ -76,6 +82,8 @@ private:
     void runFromMemory(std::string problem);
 
     void write(const std::string& key, Value value);
+    std::string loadRecording(const std::string& name) const;
+    void saveRecording(const std::string& name, const std::string& bytes);
     void save(const std::string& key, const Value& value);
 
     int exec(const char* sql);
@@ -91,6 +99,7 @@ private:
     sqlite3_stmt* upsert_ = nullptr;
     mutable std::mutex mutex_;
     std::unordered_map<std::string, Value> values_;
+    mutable std::unordered_map<std::string, std::string> recordings_;
 };
 
 }  // namespace sl

@@ -1,0 +1,112 @@
+#include "GhostTrack.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr char kMagic[4] = {'S', 'L', 'G', 'H'};
+constexpr std::uint8_t kVersion = 1;
+constexpr size_t kHeader = 4 + 1 + 2 + 4;  // magic, version, rate, count
+constexpr size_t kFloatsPerPose = 6;
+
+std::uint32_t checksum(const std::string& bytes, size_t length) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (size_t i = 0; i < length; ++i) hash = (hash ^ static_cast<unsigned char>(bytes[i])) * 16777619u;
+    return hash;
+}
+
+void putUnsigned(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+std::uint32_t getUnsigned(const std::string& in, size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = 0; i < bytes; ++i) value |= std::uint32_t(static_cast<unsigned char>(in[at + i])) << (8 * i);
+    return value;
+}
+
+void putFloat(std::string& out, float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    putUnsigned(out, bits, 4);
+}
+
+float getFloat(const std::string& in, size_t at) {
+    const std::uint32_t bits = getUnsigned(in, at, 4);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+std::string GhostTrack::nameFor(int level) { return "Ghost" + std::to_string(level); }
+
+void GhostTrack::record(double seconds, const Pose& pose) {
+    while (samples_.size() < kMostSamples && seconds * kSamplesPerSecond >= double(samples_.size()))
+        samples_.push_back(pose);
+}
+
+double GhostTrack::duration() const {
+    return samples_.empty() ? 0 : double(samples_.size() - 1) / kSamplesPerSecond;
+}
+
+GhostTrack::Pose GhostTrack::poseAt(double seconds) const {
+    const double at = seconds * kSamplesPerSecond;
+    if (!(at > 0)) return samples_.front();
+    const size_t k = static_cast<size_t>(std::floor(at));
+    if (k + 1 >= samples_.size()) return samples_.back();
+    const float blend = float(at - double(k));
+    if (blend == 0) return samples_[k];
+    const Pose& from = samples_[k];
+    const Pose& to = samples_[k + 1];
+    const sl::Quat turn = glm::slerp(sl::quatFromEuler(from.euler), sl::quatFromEuler(to.euler), blend);
+    return {glm::mix(from.position, to.position, blend), sl::eulerFromQuat(turn)};
+}
+
+std::string GhostTrack::encode() const {
+    std::string out(kMagic, sizeof kMagic);
+    putUnsigned(out, kVersion, 1);
+    putUnsigned(out, kSamplesPerSecond, 2);
+    putUnsigned(out, std::uint32_t(samples_.size()), 4);
+    for (const Pose& p : samples_)
+        for (const float v : {p.position.x, p.position.y, p.position.z, p.euler.x, p.euler.y, p.euler.z}) putFloat(out, v);
+    putUnsigned(out, checksum(out, out.size()), 4);
+    return out;
+}
+
+std::optional<GhostTrack> GhostTrack::decode(const std::string& bytes, std::string& error) {
+    if (bytes.size() < kHeader + 4 || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        error = "not a recording";
+        return std::nullopt;
+    }
+    if (getUnsigned(bytes, 4, 1) != kVersion || getUnsigned(bytes, 5, 2) != kSamplesPerSecond) {
+        error = "a recording of another kind";
+        return std::nullopt;
+    }
+    const size_t count = getUnsigned(bytes, 7, 4);
+    if (count == 0 || count > kMostSamples || bytes.size() != kHeader + count * kFloatsPerPose * 4 + 4) {
+        error = "its length does not match its sample count";
+        return std::nullopt;
+    }
+    if (checksum(bytes, bytes.size() - 4) != getUnsigned(bytes, bytes.size() - 4, 4)) {
+        error = "its checksum does not match";
+        return std::nullopt;
+    }
+    GhostTrack track;
+    track.samples_.reserve(count);
+    for (size_t k = 0; k < count; ++k) {
+        float v[kFloatsPerPose];
+        for (size_t i = 0; i < kFloatsPerPose; ++i) {
+            v[i] = getFloat(bytes, kHeader + (k * kFloatsPerPose + i) * 4);
+            if (!std::isfinite(v[i])) {
+                error = "a sample is not a number";
+                return std::nullopt;
+            }
+        }
+        track.samples_.push_back({{v[0], v[1], v[2]}, {v[3], v[4], v[5]}});
+    }
+    return track;
+}
