@@ -45,8 +45,23 @@ float getFloat(const std::string& in, size_t at) {
 std::string GhostTrack::nameFor(int level) { return "Ghost" + std::to_string(level); }
 
 void GhostTrack::record(double seconds, const Pose& pose) {
-    while (samples_.size() < kMostSamples && seconds * kSamplesPerSecond >= double(samples_.size()))
-        samples_.push_back(pose);
+    while (samples_.size() < kMostSamples && seconds * kSamplesPerSecond >= double(samples_.size())) {
+        const double tick = double(samples_.size()) / kSamplesPerSecond;
+        const double span = seconds - lastSeconds_;
+        if (lastSeconds_ < 0 || span <= 0)
+            samples_.push_back(pose);
+        else
+            samples_.push_back(blend(lastPose_, pose, float((tick - lastSeconds_) / span)));
+    }
+    lastSeconds_ = seconds;
+    lastPose_ = pose;
+}
+
+GhostTrack::Pose GhostTrack::blend(const Pose& from, const Pose& to, float amount) {
+    if (amount <= 0) return from;
+    if (amount >= 1) return to;
+    const sl::Quat turn = glm::slerp(sl::quatFromEuler(from.euler), sl::quatFromEuler(to.euler), amount);
+    return {glm::mix(from.position, to.position, amount), sl::eulerFromQuat(turn)};
 }
 
 double GhostTrack::duration() const {
@@ -58,12 +73,7 @@ GhostTrack::Pose GhostTrack::poseAt(double seconds) const {
     if (!(at > 0)) return samples_.front();
     const size_t k = static_cast<size_t>(std::floor(at));
     if (k + 1 >= samples_.size()) return samples_.back();
-    const float blend = float(at - double(k));
-    if (blend == 0) return samples_[k];
-    const Pose& from = samples_[k];
-    const Pose& to = samples_[k + 1];
-    const sl::Quat turn = glm::slerp(sl::quatFromEuler(from.euler), sl::quatFromEuler(to.euler), blend);
-    return {glm::mix(from.position, to.position, blend), sl::eulerFromQuat(turn)};
+    return blend(samples_[k], samples_[k + 1], float(at - double(k)));
 }
 
 std::string GhostTrack::encode() const {

@@ -22,7 +22,9 @@ public:
     // The store's name for level N's recording.
     static std::string nameFor(int level);
 
-    // Adds the poses due by `seconds` of the run: one per tick of the rate.
+    // The car was at `pose` `seconds` into the run (called every frame, in order): adds
+    // a sample for each tick of the rate since the last call, where the car was at
+    // that tick, blended between the two frames around it.
     void record(double seconds, const Pose& pose);
     bool empty() const { return samples_.empty(); }
     size_t size() const { return samples_.size(); }
@@ -37,5 +39,9 @@ public:
     static std::optional<GhostTrack> decode(const std::string& bytes, std::string& error);
 
 private:
+    static Pose blend(const Pose& from, const Pose& to, float amount);
+
     std::vector<Pose> samples_;
+    double lastSeconds_ = -1;  // the previous frame, -1 before the first
+    Pose lastPose_;
 };

@@ -1,5 +1,7 @@
 #include "LevelMedals.h"
 
+#include <cctype>
+
 #include "MedalTargets.h"
 #include "ui/Text.h"
 
