@@ -183,8 +183,8 @@ def build_ghost():
 
 # Medal targets from each course's advised drive: gold asks for close to the advised
 # speeds all the way, silver allows a slip or a slow stretch; any finish is bronze.
-GOLD_SLACK, GOLD_START = 1.15, 4
-SILVER_SLACK, SILVER_START = 1.5, 8
+GOLD_SLACK, GOLD_START = 1.05, 3
+SILVER_SLACK, SILVER_START = 1.4, 6
 
 
 def advised_seconds(line):

@@ -20,22 +20,30 @@ void expectSame(const GhostTrack::Pose& a, const GhostTrack::Pose& b) {
     EXPECT_EQ(a.euler, b.euler);
 }
 
+// Angles are kept in steps of 360/65536 degrees.
+void expectNear(const GhostTrack::Pose& a, const GhostTrack::Pose& b) {
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(a.position[i], b.position[i], 1e-5);
+        EXPECT_NEAR(a.euler[i], b.euler[i], 360.0 / 65536);
+    }
+}
+
 TEST(GhostTrack, RecordsOnePosePerTickOfItsRate) {
     const GhostTrack track = drive(3);
     ASSERT_EQ(track.size(), size_t(3 * GhostTrack::kSamplesPerSecond + 1));
     EXPECT_DOUBLE_EQ(track.duration(), 3);
     // Sample k is where the car was at k / rate.
-    expectSame(track.sample(1), poseAt(12 / 60.0f));
+    expectNear(track.sample(1), poseAt(1.0f / GhostTrack::kSamplesPerSecond));
 }
 
 TEST(GhostTrack, ATickBetweenFramesTakesThePoseBetweenThem) {
     GhostTrack track;
     track.record(0, poseAt(0));
-    track.record(0.15, poseAt(0.15f));
-    track.record(0.3, poseAt(0.3f));  // the tick at 0.2 lies two thirds of the way
+    track.record(0.2, poseAt(0.2f));
+    track.record(0.3, poseAt(0.3f));  // the tick at 0.25 lies half way
     ASSERT_EQ(track.size(), size_t(2));
-    EXPECT_NEAR(track.sample(1).position.x, 0.2f, 1e-6);
-    EXPECT_NEAR(track.sample(1).euler.y, 2.0f, 1e-4);
+    EXPECT_NEAR(track.sample(1).position.x, 0.25f, 1e-6);
+    EXPECT_NEAR(track.sample(1).euler.y, 2.5f, 360.0 / 65536);
 }
 
 TEST(GhostTrack, AFrameLongerThanATickFillsEveryTickItCovers) {
@@ -62,8 +70,8 @@ TEST(GhostTrack, BlendsBetweenSamplesAndHoldsAtTheEnds) {
 TEST(GhostTrack, ComesBackFromItsBytesUnchanged) {
     const GhostTrack track = drive(5);
     const std::string bytes = track.encode();
-    // A few KB for a level: 24 bytes a sample.
-    EXPECT_LT(bytes.size(), track.size() * 24 + 32);
+    // A few KB for a level: 18 bytes a sample.
+    EXPECT_EQ(bytes.size(), track.size() * 18 + 15);
     std::string error;
     const auto back = GhostTrack::decode(bytes, error);
     ASSERT_TRUE(back) << error;

@@ -217,8 +217,8 @@ TEST(Ghost, FollowsTheBestRunOnTheNextPlay) {
     game.ok("wait 3");
     EXPECT_EQ(game.ok("get active /Ghost/Model"), "ok true");
     game.ok("drive 1 0 0");
-    // Every frame, to the end of the recording (the finish came at 3.9 s, its last tick at 3.8 s).
-    while (timer(game) < 3.8 - 1e-6) {
+    // Every frame, to the end of the recording (the finish came at 3.9 s, its last tick at 3.75 s).
+    while (timer(game) < 3.75 - 1e-6) {
         game.ok("frames 1");
         EXPECT_LT(gap(game), 0.05) << "after " << timer(game) << " s";
     }

@@ -9,7 +9,16 @@ namespace {
 constexpr char kMagic[4] = {'S', 'L', 'G', 'H'};
 constexpr std::uint8_t kVersion = 1;
 constexpr size_t kHeader = 4 + 1 + 2 + 4;  // magic, version, rate, count
-constexpr size_t kFloatsPerPose = 6;
+constexpr size_t kBytesPerPose = 3 * 4 + 3 * 2;
+constexpr double kAngleSteps = 65536;
+
+std::uint16_t angleStep(float degrees) {
+    double turn = std::fmod(double(degrees), 360.0);
+    if (turn < 0) turn += 360;
+    return static_cast<std::uint16_t>(std::lround(turn / 360 * kAngleSteps) % 65536);
+}
+
+float stepAngle(std::uint32_t step) { return float(double(step) * 360 / kAngleSteps); }
 
 std::uint32_t checksum(const std::string& bytes, size_t length) {
     std::uint32_t hash = 2166136261u;  // FNV-1a
@@ -49,12 +58,17 @@ void GhostTrack::record(double seconds, const Pose& pose) {
         const double tick = double(samples_.size()) / kSamplesPerSecond;
         const double span = seconds - lastSeconds_;
         if (lastSeconds_ < 0 || span <= 0)
-            samples_.push_back(pose);
+            samples_.push_back(stored(pose));
         else
-            samples_.push_back(blend(lastPose_, pose, float((tick - lastSeconds_) / span)));
+            samples_.push_back(stored(blend(lastPose_, pose, float((tick - lastSeconds_) / span))));
     }
     lastSeconds_ = seconds;
     lastPose_ = pose;
+}
+
+GhostTrack::Pose GhostTrack::stored(Pose pose) {
+    for (int i = 0; i < 3; ++i) pose.euler[i] = std::isfinite(pose.euler[i]) ? stepAngle(angleStep(pose.euler[i])) : 0;
+    return pose;
 }
 
 GhostTrack::Pose GhostTrack::blend(const Pose& from, const Pose& to, float amount) {
@@ -81,8 +95,10 @@ std::string GhostTrack::encode() const {
     putUnsigned(out, kVersion, 1);
     putUnsigned(out, kSamplesPerSecond, 2);
     putUnsigned(out, std::uint32_t(samples_.size()), 4);
-    for (const Pose& p : samples_)
-        for (const float v : {p.position.x, p.position.y, p.position.z, p.euler.x, p.euler.y, p.euler.z}) putFloat(out, v);
+    for (const Pose& p : samples_) {
+        for (int i = 0; i < 3; ++i) putFloat(out, p.position[i]);
+        for (int i = 0; i < 3; ++i) putUnsigned(out, angleStep(p.euler[i]), 2);
+    }
     putUnsigned(out, checksum(out, out.size()), 4);
     return out;
 }
@@ -97,7 +113,7 @@ std::optional<GhostTrack> GhostTrack::decode(const std::string& bytes, std::stri
         return std::nullopt;
     }
     const size_t count = getUnsigned(bytes, 7, 4);
-    if (count == 0 || count > kMostSamples || bytes.size() != kHeader + count * kFloatsPerPose * 4 + 4) {
+    if (count == 0 || count > kMostSamples || bytes.size() != kHeader + count * kBytesPerPose + 4) {
         error = "its length does not match its sample count";
         return std::nullopt;
     }
@@ -108,15 +124,17 @@ std::optional<GhostTrack> GhostTrack::decode(const std::string& bytes, std::stri
     GhostTrack track;
     track.samples_.reserve(count);
     for (size_t k = 0; k < count; ++k) {
-        float v[kFloatsPerPose];
-        for (size_t i = 0; i < kFloatsPerPose; ++i) {
-            v[i] = getFloat(bytes, kHeader + (k * kFloatsPerPose + i) * 4);
-            if (!std::isfinite(v[i])) {
-                error = "a sample is not a number";
-                return std::nullopt;
-            }
+        const size_t at = kHeader + k * kBytesPerPose;
+        Pose pose;
+        for (int i = 0; i < 3; ++i) {
+            pose.position[i] = getFloat(bytes, at + 4 * size_t(i));
+            pose.euler[i] = stepAngle(getUnsigned(bytes, at + 12 + 2 * size_t(i), 2));
         }
-        track.samples_.push_back({{v[0], v[1], v[2]}, {v[3], v[4], v[5]}});
+        if (!std::isfinite(pose.position.x) || !std::isfinite(pose.position.y) || !std::isfinite(pose.position.z)) {
+            error = "a sample is not a number";
+            return std::nullopt;
+        }
+        track.samples_.push_back(pose);
     }
     return track;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A run's path: the car's pose sampled at a fixed rate of level-timer time, as the
-// ghost replays it. Kept in the progress store as a few KB of bytes that carry their
-// own length and checksum, so a damaged recording is told apart and not replayed.
+// ghost replays it. Kept in the progress store as a few KB of bytes (18 a sample: the
+// position as floats, the angles in steps of 360/65536 degrees, which the samples hold
+// already, so a stored run replays exactly as recorded) that carry their own length
+// and checksum, so a damaged recording is told apart and not replayed.
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +17,7 @@ public:
         sl::Vec3 euler{0};  // degrees
     };
 
-    static constexpr int kSamplesPerSecond = 5;
+    static constexpr int kSamplesPerSecond = 4;
     // Ten minutes; a longer run records its first ten.
     static constexpr size_t kMostSamples = 10 * 60 * kSamplesPerSecond;
 
@@ -40,6 +42,8 @@ public:
 
 private:
     static Pose blend(const Pose& from, const Pose& to, float amount);
+    // The angles in the steps they are stored in.
+    static Pose stored(Pose pose);
 
     std::vector<Pose> samples_;
     double lastSeconds_ = -1;  // the previous frame, -1 before the first
