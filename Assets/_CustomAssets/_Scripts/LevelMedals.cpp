@@ -13,11 +13,12 @@ void LevelMedals::reflect(sl::ClassBuilder<LevelMedals>& c) {
 
 namespace {
 
+// Dark enough to read on the white level buttons.
 sl::Color colourOf(MedalTargets::Medal medal) {
     switch (medal) {
-    case MedalTargets::Medal::Gold: return {1, 0.8f, 0.15f, 1};
-    case MedalTargets::Medal::Silver: return {0.8f, 0.84f, 0.9f, 1};
-    case MedalTargets::Medal::Bronze: return {0.8f, 0.5f, 0.25f, 1};
+    case MedalTargets::Medal::Gold: return {0.85f, 0.62f, 0.05f, 1};
+    case MedalTargets::Medal::Silver: return {0.45f, 0.5f, 0.58f, 1};
+    case MedalTargets::Medal::Bronze: return {0.72f, 0.42f, 0.18f, 1};
     case MedalTargets::Medal::None: break;
     }
     return {1, 1, 1, 0};
