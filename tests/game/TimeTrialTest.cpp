@@ -96,6 +96,10 @@ TEST(LevelTimer, StopsAtTheFinishAndTheWinPanelShowsTheRun) {
     EXPECT_EQ(game.ok("get active /Canvas/WinPanel/NewRecord"), "ok true");
     // The win itself is as it was.
     EXPECT_EQ(game.ok("get store PlayedLevel"), "ok 2");
+    // Every entry of the finish wins again: the same run is still the new best.
+    finish(game);
+    EXPECT_EQ(game.ok("get store BestTime2"), "ok " + ms);
+    EXPECT_EQ(game.ok("get active /Canvas/WinPanel/NewRecord"), "ok true");
 }
 
 TEST(LevelTimer, AFinishBeforeTheHandOverIsNoTimedRun) {

@@ -30,6 +30,7 @@ void complete::reflect(sl::ClassBuilder<complete>& c) {
         .field("bestTxtWin", &complete::bestTxtWin)
         .field("medalTxtWin", &complete::medalTxtWin)
         .field("newRecordWin", &complete::newRecordWin)
+        .state("newBest", &complete::newBest)
         .op("winRoutine", &complete::winRoutine)
         .op("wait", &complete::wait);
 }
@@ -78,8 +79,10 @@ void complete::recordTime(int level) {
     const LevelTimer* timer = LevelTimer::instance.get();
     if (!timer || !timer->started()) return;
     const int ms = timer->milliseconds();
-    const bool newBest = BestTime::offer(level, ms);
-    if (newBest) sl::Store::setRecording(GhostTrack::nameFor(level), timer->recording().encode());
+    if (BestTime::offer(level, ms)) {
+        newBest = true;
+        sl::Store::setRecording(GhostTrack::nameFor(level), timer->recording().encode());
+    }
     SceneSteps::setText(timeTxtWin, "Time " + BestTime::format(ms));
     SceneSteps::setText(bestTxtWin, "Best " + BestTime::format(BestTime::of(level).value_or(ms)));
     SceneSteps::setText(medalTxtWin, MedalTargets::title(MedalTargets::forTime(level, ms)));

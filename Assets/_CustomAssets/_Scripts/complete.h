@@ -29,4 +29,7 @@ public:
 private:
     void recordWin();
     void recordTime(int level);
+
+    // This load's run set the best time: a second entry of the finish still says so.
+    bool newBest = false;
 };
