@@ -118,6 +118,9 @@ bool GameApp::setUp(std::string& error) {
     std::string settingsError;
     if (!sl::Settings::global().load(assets + "/Settings/settings.json", settingsError))
         sl::DebugLog::error(settingsError + "; the defaults are used");
+    // The medal targets the course generator writes beside the settings.
+    if (!sl::Settings::global().load(assets + "/Settings/medals.json", settingsError))
+        sl::DebugLog::error(settingsError + "; levels give no medal above bronze");
     sl::Network::setReachable(commandLine_.network.value_or(sl::Settings::global().flag("network.reachable", true)));
     std::string noAnalyticsFile;
     sl::Analytics::setOutputFile(sl::Paths::dataFile("analytics.jsonl", {}, noAnalyticsFile));

@@ -533,7 +533,9 @@ def finish(w, ui):
                                                for k in range(3)], active=False, position=[0, 0.5, 0])
     return obj("Finish", [volume([width + 4, 6, 2]),
                           comp("complete", complete_panel=ui["winPanel"], lvlNumberWin=ui["winLevel"],
-                               coinTxtWin=ui["winCoins"], particle_effect="Celebration")],
+                               coinTxtWin=ui["winCoins"], particle_effect="Celebration",
+                               timeTxtWin=ui["winTime"], bestTxtWin=ui["winBest"], medalTxtWin=ui["winMedal"],
+                               newRecordWin=ui["winRecord"])],
                [celebration,
                 obj("Banner", [box([width + 2, 0.6, 0.6], [0.95, 0.95, 0.95, 1])], position=[0, 5, 0]),
                 obj("PostLeft", [box([0.4, 5, 0.4], [0.95, 0.95, 0.95, 1])], position=[-width / 2 - 1, 2, 0]),

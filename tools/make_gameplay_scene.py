@@ -26,12 +26,17 @@ LEVELS_FILE = ROOT / "tools" / "levels.json"
 SCENE_FILE = ROOT / "Assets" / "Scenes" / "GamePlay.json"
 # Each level's centre line with its advised speeds, for drivers that are not people (tests, bots).
 CENTRE_LINES_FILE = ROOT / "tools" / "generated" / "centrelines.json"
+# Each level's medal targets in seconds, as settings the game reads at start.
+MEDALS_FILE = ROOT / "Assets" / "Settings" / "medals.json"
 
 ROAD_MATERIAL = "road"
 VEHICLE_COUNT = vehicles.COUNT
 WHITE = [1, 1, 1, 1]
 DARK = [0.1, 0.1, 0.15, 1]
 PANEL = [0.08, 0.1, 0.16, 0.9]
+MEDAL = [1, 0.85, 0.2, 1]
+# The ghost of the best run: the first vehicle's shape in one see-through colour.
+GHOST = [0.55, 0.8, 1, 0.35]
 
 
 # ---- UI helpers ----
@@ -108,7 +113,8 @@ def vec(values, what, n=3):
 
 # The level's links into the shared canvas.
 LEVEL_UI = {"winPanel": "/Canvas/WinPanel", "winLevel": "/Canvas/WinPanel/Level", "winCoins": "/Canvas/WinPanel/CoinsWon",
-            "failPanel": "/Canvas/FailPanel"}
+            "failPanel": "/Canvas/FailPanel", "winTime": "/Canvas/WinPanel/Time", "winBest": "/Canvas/WinPanel/Best",
+            "winMedal": "/Canvas/WinPanel/Medal", "winRecord": "/Canvas/WinPanel/NewRecord"}
 
 
 def build_levels(levels, texture_count):
@@ -153,6 +159,51 @@ def build_cameras():
     ]
 
 
+def ghost_look(part):
+    """The part and its children in the ghost's colour, casting no shadow."""
+    for c in part.get("components", []):
+        if c["class"] == "MeshRenderer":
+            c["fields"]["color"] = GHOST
+            c["fields"].pop("castShadow", None)
+    for child in part.get("children", []):
+        ghost_look(child)
+    return part
+
+
+def build_ghost():
+    """Placed like the drivable car (its origin the centre of mass), hidden until it drives."""
+    v = vehicles.VEHICLES[0]
+    hub_y = -round(v.hub_below_origin(), 4)
+    parts = v.body_parts() + [v.tyre(name, (x, hub_y + round(v.origin_height(), 4), z))
+                              for name, x, z in v.wheel_places()]
+    model = obj("Model", position=[0, -round(v.origin_height(), 4), 0],
+                children=[ghost_look(p) for p in parts], active=False)
+    return obj("Ghost", [comp("GhostCar", model="/Ghost/Model")], [model])
+
+
+# Medal targets from each course's advised drive: gold asks for close to the advised
+# speeds all the way, silver allows a slip or a slow stretch; any finish is bronze.
+GOLD_SLACK, GOLD_START = 1.05, 3
+SILVER_SLACK, SILVER_START = 1.4, 6
+
+
+def advised_seconds(line):
+    total = 0.0
+    for (x0, y0, z0, s0), (x1, y1, z1, s1) in zip(line, line[1:]):
+        length = ((x1 - x0) ** 2 + (y1 - y0) ** 2 + (z1 - z0) ** 2) ** 0.5
+        total += length / max((s0 + s1) / 2, 1.0)
+    return total
+
+
+def medal_targets(centre_lines):
+    targets = {}
+    for n, line in enumerate(centre_lines):
+        advised = advised_seconds(line)
+        targets[f"medals.gold.{n + 1}"] = round(GOLD_SLACK * advised + GOLD_START, 1)
+        targets[f"medals.silver.{n + 1}"] = round(SILVER_SLACK * advised + SILVER_START, 1)
+    return targets
+
+
 # ---- The canvas ----
 
 # In-level controls sit in the corners and along the edges of the screen, where the
@@ -174,6 +225,7 @@ def build_canvas():
     ]
     overlay = obj("DrivingOverlay", [full_rect()], [
         label("CoinCounter", "0", (240, 70), (140, -60), 44, anchor=TOP_LEFT),
+        label("Timer", "0:00.00", (240, 56), (140, -125), 36, anchor=TOP_LEFT),
         obj("Speed", [rect((0, -60), (300, 60), TOP), comp("Text", text="", fontSize=32, color=WHITE,
                                                             alignment="middle-center"),
                       comp("Dashboard", speedText=".", suffix=" km/h")]),
@@ -229,6 +281,12 @@ def build_canvas():
         label("Level", "", (300, 60), (0, 160), 40),
         label("CoinsWon", "", (600, 80), (0, 60), 48),
         label("Balance", "", (600, 50), (0, 0), 32),
+        # The timed run beside the coins: its time and the best on the left, its medal on the right.
+        label("Time", "", (300, 56), (-470, 60), 36),
+        label("Best", "", (300, 50), (-470, 0), 30),
+        label("Medal", "", (280, 56), (480, 60), 36, MEDAL),
+        obj("NewRecord", [rect((480, 0), (280, 50)), comp("Text", text="New record!", fontSize=30, color=MEDAL,
+                                                          alignment="middle-center")], active=False),
         obj("Coins2x", [rect((260, 60), (140, 70)), comp("Text", text="x2", fontSize=44, color=[1, 0.85, 0.2, 1],
                                                              alignment="middle-center")], active=False),
         button("DoubleReward", "Double it", (0, -100), on_game("doubleReward", {"object": "/Canvas/WinPanel/DoubleReward"}),
@@ -350,7 +408,7 @@ def build_scene(data):
                   steering="/Canvas/Hints/SteeringHint", levelRoad="/LevelsData")
     return centre_lines, {
         "name": "GamePlay",
-        "startOrder": ["LevelLoading", "GamePlay"],
+        "startOrder": ["LevelLoading", "GamePlay", "LevelTimer", "GhostCar"],
         "objects": [
             obj("Levels", children=level_objects),
             build_fly_through(levels),
@@ -359,6 +417,8 @@ def build_scene(data):
             obj("LevelsData", [comp("LevelsData", levelRoad=[course["road"] for course in levels])]),
             obj("LevelLoading", [loader]),
             obj("CounterManager", [comp("CounterManager")]),
+            obj("LevelTimer", [comp("LevelTimer", timerTxt="/Canvas/DrivingOverlay/Timer")]),
+            build_ghost(),
             build_canvas(),
         ],
     }
@@ -388,7 +448,8 @@ def main(argv):
         outputs = {SCENE_FILE: compact(scene) + "\n",
                    CENTRE_LINES_FILE: compact({"comment": "Generated by tools/make_gameplay_scene.py: x, y, z and the "
                                                           "advised speed (m/s) along each level's road.",
-                                               "levels": centre_lines}) + "\n"}
+                                               "levels": centre_lines}) + "\n",
+                   MEDALS_FILE: json.dumps(medal_targets(centre_lines), indent=1) + "\n"}
     except (OSError, json.JSONDecodeError, DataError, KeyError) as e:
         print(f"make_gameplay_scene: {LEVELS_FILE.name}: {e}", file=sys.stderr)
         return 2

@@ -215,6 +215,8 @@ def level_button(level, slot):
         obj("Marker", [rect((0, -4), (150, 34), (0.5, 1), pivot=(0.5, 1)), image(ORANGE, False, "ui/button")],
             [label("NEXT", 24)], active=False),
         label(str(level), 56, INK),
+        # The medal the level's best time holds; blank until it has one.
+        caption("Medal", "", (0, -48), (150, 30), 22, INK),
     ])
 
 
@@ -244,7 +246,9 @@ def page(k):
 
 def level_panel():
     # Its back control is its own: no code shows it, so it shows with the map.
-    return obj("LevelPanel", backdrop([0.06, 0.08, 0.13, 0.94], below_top_bar=True), [
+    medals = {"class": "LevelMedals", "fields": {
+        "marks": [f"Frame/Page{(level - 1) // LEVELS_PER_PAGE + 1}/Level{level}/Medal" for level in range(1, LEVEL_COUNT + 1)]}}
+    return obj("LevelPanel", backdrop([0.06, 0.08, 0.13, 0.94], below_top_bar=True) + [medals], [
         back_control("LevelBack", "« BACK", "backLevelPanel", active=True, over_top_bar=True),
         obj("Frame", [rect((0, -40), (1140, 520)), panel_image(PANEL, (1140, 520), takes_presses=False), fade()], [
             caption("Heading", "CHOOSE A LEVEL", (0, 205), (800, 70), 46),
@@ -287,11 +291,17 @@ def switch(name, title, x, operation, color, active=True):
                        font=28, active=active)
 
 
+def ghost_switch(name, title, operation, color, active=True):
+    return push_button(name, title, (0, -188), (300, 60), color, bind(operation, target=CONTROLS), font=26,
+                       active=active)
+
+
 def control_panel():
     controls = {"class": "Controls", "fields": {
         "btn": "Frame/Buttons", "tilt": "Frame/Tilt", "steering": "Frame/Steering",
         "soundOn": "Frame/SoundOn", "soundOff": "Frame/SoundOff",
         "musicOn": "Frame/MusicOn", "musicOff": "Frame/MusicOff",
+        "ghostOn": "Frame/GhostOn", "ghostOff": "Frame/GhostOff",
         "guiSound": "/Canvas/GuiSound"}}
     frame = obj("Frame", [rect((0, -45), (800, 460)), panel_image(PANEL, (800, 460)), fade()], [
         caption("Heading", "SETTINGS", (0, 190), (600, 64), 46),
@@ -305,6 +315,9 @@ def control_panel():
         switch("SoundOff", "EFFECTS: ON", -170, "soundOffBtn", GREEN),
         switch("MusicOn", "MUSIC: OFF", 170, "musicOnBtn", GREY),
         switch("MusicOff", "MUSIC: ON", 170, "musicOffBtn", GREEN),
+        # The ghost of the best run, for this run of the game like the other switches.
+        ghost_switch("GhostOn", "GHOST CAR: OFF", "ghostOnBtn", GREY, active=False),
+        ghost_switch("GhostOff", "GHOST CAR: ON", "ghostOffBtn", GREEN),
     ])
     return obj("ControlPanel", [*backdrop(DIM, below_top_bar=True), controls], [frame],
                active=False)

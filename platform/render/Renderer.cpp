@@ -186,9 +186,10 @@ void Renderer::draw() {
     if (view.hasCamera) {
         if (view.shadowKind == ShadowKind::Map) drawShadowMap(view, viewport);
         // The sky goes after the meshes, at the far plane, so it only shades what they leave uncovered.
-        drawMeshes(view);
+        drawMeshes(view, view.batches);
         drawSky(view);
         drawShadows(view);
+        drawTranslucent(view);
     }
     // The UI is laid out in window pixels (its canvases fill the area themselves).
     glViewport(0, 0, size.x, size.y);
@@ -283,7 +284,18 @@ void Renderer::setLitUniforms(const ShaderProgram& lit, const SceneView& view, b
     lit.set("uLightViewProjection", view.lightViewProjection);
 }
 
-void Renderer::drawMeshes(const SceneView& view) {
+// Over everything opaque, blended, without writing depth: what lies behind shows through.
+void Renderer::drawTranslucent(const SceneView& view) {
+    if (view.translucent.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawMeshes(view, view.translucent);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::drawMeshes(const SceneView& view, const std::map<MeshKey, std::vector<MeshInstance>>& batches) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // The view mirrors z (the scene is left-handed, GL right-handed), so outward faces wind clockwise on screen.
@@ -296,7 +308,7 @@ void Renderer::drawMeshes(const SceneView& view) {
     glActiveTexture(GL_TEXTURE0);
     std::erase_if(ownMeshes_, [](const auto& entry) { return entry.second.source.expired(); });
     const ShaderProgram* current = nullptr;
-    for (const auto& [key, instances] : view.batches) {
+    for (const auto& [key, instances] : batches) {
         // Untextured meshes take a variant without the texture lookup, one less per fragment.
         const ShaderProgram* lit = program(litProgram(mapped, !key.texture.empty()));
         if (!lit) continue;

@@ -93,7 +93,8 @@ private:
     void drawSky(const SceneView& view);
     void drawShadowMap(const SceneView& view, const glm::ivec4& viewport);  // restores the viewport
     ShadowMap* shadowMap();  // made on first use
-    void drawMeshes(const SceneView& view);
+    void drawMeshes(const SceneView& view, const std::map<MeshKey, std::vector<MeshInstance>>& batches);
+    void drawTranslucent(const SceneView& view);
     void drawShadows(const SceneView& view);
     void presentAndRecord();
     void takeGlErrors(const char* when);

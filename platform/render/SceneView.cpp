@@ -126,8 +126,10 @@ SceneView SceneView::build(const Engine& engine, float aspect) {
         const glm::mat4 model = r->gameObject()->worldMatrix();
         ShadowBox box;
         r->worldBounds(model, box.min, box.max);
-        box.caster = r->castShadow();
-        if (!mapped) boxes.push_back(box);  // contact shadows are placed from these
+        const Color& col = r->color();
+        const bool seeThrough = col.a < 1;
+        box.caster = r->castShadow() && !seeThrough;
+        if (!mapped && !seeThrough) boxes.push_back(box);  // contact shadows are placed from these
         const Vec3 centre = (box.min + box.max) * 0.5f;
         const float radius = glm::length(box.max - box.min) * 0.5f;
         if (mapped && box.caster && lightFrustum.seesSphere(centre, radius))
@@ -136,8 +138,7 @@ SceneView SceneView::build(const Engine& engine, float aspect) {
             ++v.culled;
             continue;
         }
-        const Color& col = r->color();
-        v.batches[{r->shape(), r->size(), r->texture(), r->tiling(), r->ownMesh()}].push_back(
+        (seeThrough ? v.translucent : v.batches)[{r->shape(), r->size(), r->texture(), r->tiling(), r->ownMesh()}].push_back(
             {model, {col.r, col.g, col.b, col.a}, glm::transpose(glm::inverse(glm::mat3(model)))});
     }
     addParticles(v, engine, frustum);

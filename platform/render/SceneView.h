@@ -63,6 +63,9 @@ struct SceneView {
     Vec3 lightColor{1};
     Vec3 ambient{0.4f};
     std::map<MeshKey, std::vector<MeshInstance>> batches;
+    // Renderers whose colour is see-through (alpha below 1): drawn after the rest,
+    // blended, and casting no shadow.
+    std::map<MeshKey, std::vector<MeshInstance>> translucent;
     std::vector<MeshInstance> shadows;  // contact shadows: unit discs placed and scaled; color.a = darkness
     // With a shadow map: the light's view and projection over the area around the
     // camera, and the casters in it.

@@ -34,6 +34,9 @@ constexpr const char* kVersion1Table = "CREATE TABLE progress (key TEXT PRIMARY 
 constexpr const char* kCurrentTable =
     "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value, checksum INTEGER) WITHOUT ROWID";
 constexpr const char* kAddChecksums = "ALTER TABLE progress ADD COLUMN checksum INTEGER";
+// Ghost recordings, made on the first one saved; a current store may hold it or not.
+constexpr const char* kRecordingsTable =
+    "CREATE TABLE recordings (name TEXT PRIMARY KEY NOT NULL, data BLOB NOT NULL) WITHOUT ROWID";
 
 std::mutex& logMutex() {
     static std::mutex mutex;
@@ -447,11 +450,15 @@ ProgressStore::Outcome ProgressStore::checkLayout(std::string& reason) {
     const int number = std::atoi(version.c_str());
     if (ours && number > kLayoutVersion) return Outcome::Newer;
     const auto only = [&tables](const char* table) { return tables.size() == 1 && tables[0] == table; };
+    const auto withRecordings = [&tables](const char* table) {
+        return tables.size() == 2 && ((tables[0] == table && tables[1] == kRecordingsTable) ||
+                                      (tables[1] == table && tables[0] == kRecordingsTable));
+    };
     if (tables.empty() && !ours && number == 0)
         layout_ = Layout::Empty;
     else if (only(kVersion1Table) && !ours && (number == 0 || number == 1))
         layout_ = Layout::Version1;
-    else if (only(kCurrentTable) && ours && number == kLayoutVersion)
+    else if ((only(kCurrentTable) || withRecordings(kCurrentTable)) && ours && number == kLayoutVersion)
         layout_ = Layout::Current;
     else {
         log("progress store: " + path_ + " has an unknown layout (application id " + id + ", version " + version +
@@ -699,6 +706,61 @@ void ProgressStore::setWriteProblem(std::string text) {
     if (text == writeProblem_) return;
     writeProblem_ = std::move(text);
     ++problemSerial_;
+}
+
+std::string ProgressStore::getRecording(const std::string& name) const {
+    try {
+        std::lock_guard lock(mutex_);
+        const auto found = recordings_.find(name);
+        if (found != recordings_.end()) return found->second;
+        return recordings_[name] = loadRecording(name);
+    } catch (...) {
+        return std::string();
+    }
+}
+
+void ProgressStore::setRecording(const std::string& name, const std::string& bytes) {
+    try {
+        std::lock_guard lock(mutex_);
+        recordings_[name] = bytes;
+        if (db_) saveRecording(name, bytes);
+    } catch (...) {
+        log("progress store: out of memory while writing a recording");
+    }
+}
+
+// A store written before recordings existed has no table: nothing is recorded.
+std::string ProgressStore::loadRecording(const std::string& name) const {
+    if (!db_) return std::string();
+    sqlite3_stmt* select = nullptr;
+    std::string bytes;
+    if (sqlite3_prepare_v2(db_, "SELECT data FROM recordings WHERE name = ?1", -1, &select, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text64(select, 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (sqlite3_step(select) == SQLITE_ROW) {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(select, 0));
+            if (data) bytes.assign(data, static_cast<size_t>(sqlite3_column_bytes(select, 0)));
+        }
+    }
+    sqlite3_finalize(select);
+    return bytes;
+}
+
+void ProgressStore::saveRecording(const std::string& name, const std::string& bytes) {
+    sqlite3_stmt* upsert = nullptr;
+    int rc = exec(("CREATE TABLE IF NOT EXISTS" + std::string(kRecordingsTable).substr(std::strlen("CREATE TABLE"))).c_str());
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO recordings (name, data) VALUES (?1, ?2) "
+                                "ON CONFLICT (name) DO UPDATE SET data = excluded.data",
+                                -1, &upsert, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text64(upsert, 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_blob64(upsert, 2, bytes.data(), bytes.size(), SQLITE_STATIC);
+        rc = sqlite3_step(upsert) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    }
+    if (rc != SQLITE_OK)
+        log("progress store: could not save the recording \"" + name + "\" to " + path_ + ": " + lastError());
+    sqlite3_finalize(upsert);
 }
 
 int ProgressStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }

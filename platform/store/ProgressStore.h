@@ -73,6 +73,12 @@ public:
     bool flush();
     bool hasPendingWrites() const;
 
+    // Recordings: byte strings by name, in a table of their own beside the values (a
+    // few KB each, read from the file when first asked for). A missing one reads "".
+    // A write commits like a value's and, like it, still holds in memory when saving fails.
+    std::string getRecording(const std::string& name) const;
+    void setRecording(const std::string& name, const std::string& bytes);
+
     const std::string& path() const;  // "" for in-memory
     // Empty when the store is fine; otherwise the text to show the player: a write
     // that failed, else what was found at open.
@@ -114,6 +120,8 @@ private:
     int commitPending(std::string& error);
     int saveRow(const std::string& key, const Value& value);
     void setWriteProblem(std::string text);
+    std::string loadRecording(const std::string& name) const;
+    void saveRecording(const std::string& name, const std::string& bytes);
 
     int exec(const char* sql);
     std::string queryText(const char* sql, int& rc);
@@ -135,6 +143,7 @@ private:
     mutable std::recursive_mutex mutex_;
     std::unordered_map<std::string, Value> values_;
     std::map<std::string, Value> pending_;  // changed in memory, not yet in the file
+    mutable std::unordered_map<std::string, std::string> recordings_;
 };
 
 }  // namespace sl

@@ -19,6 +19,9 @@ bool Store::setInt(const std::string& key, int value) { return current()->setInt
 std::string Store::getString(const std::string& key) { return current()->getString(key); }
 bool Store::setString(const std::string& key, const std::string& value) { return current()->setString(key, value); }
 
+std::string Store::getRecording(const std::string& name) { return current()->getRecording(name); }
+void Store::setRecording(const std::string& name, const std::string& bytes) { current()->setRecording(name, bytes); }
+
 void Store::use(ProgressStore* store) { chosenStore.store(store); }
 
 ProgressStore* Store::current() {

@@ -16,6 +16,8 @@ public:
     static bool setInt(const std::string& key, int value);
     static std::string getString(const std::string& key);
     static bool setString(const std::string& key, const std::string& value);
+    static std::string getRecording(const std::string& name);
+    static void setRecording(const std::string& name, const std::string& bytes);
 
     // Does not take ownership: the engine keeps the store alive while it is current
     // and calls use(nullptr) before destroying it, which goes back to the stand-in.

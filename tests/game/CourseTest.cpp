@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "Autopilot.h"
 #include "LevelSession.h"
@@ -31,6 +32,8 @@ TEST(Courses, EveryStartPutsAllFourWheelsOnTheRoad) {
     }
 }
 
+void expectTimedRunAndItsGhost(ConsoleSession& game, int level, const CentreLine& line, double seconds);
+
 class CourseDrive : public ::testing::TestWithParam<int> {};
 
 INSTANTIATE_TEST_SUITE_P(Levels, CourseDrive, ::testing::Range(1, kLevels + 1),
@@ -52,6 +55,32 @@ TEST_P(CourseDrive, TheAutopilotFinishesInTimeWithoutFallingOff) {
     // Each fail zone entry asks for an interstitial too: only the finish may have.
     EXPECT_EQ(countOf(game.allEvents(), "event log \"SHOW INTERSTITIAL\""), 1) << "level " << level << ": fell off at " << r.fellAt;
     EXPECT_EQ(r.fellAt, "") << "level " << level;
+    expectTimedRunAndItsGhost(game, level, line, r.seconds);
+}
+
+// Where the ghost is from the car.
+double ghostGap(ConsoleSession& game, const std::string& car) {
+    const auto a = numbersOf(game.ok("get position /Ghost"));
+    const auto b = numbersOf(game.ok("get position " + car));
+    if (a.size() != 3 || b.size() != 3) return 1e9;
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+// The drive just won holds a medal and its time as the best, and on the next play its
+// ghost follows the same drive: half of it again, and the ghost is where the car is.
+void expectTimedRunAndItsGhost(ConsoleSession& game, int level, const CentreLine& line, double seconds) {
+    const std::string n = std::to_string(level);
+    const std::string medal = game.ok("get medal " + n);
+    EXPECT_NE(medal, "ok none") << "level " << level;
+    const double time = numberOf(game.ok("get level-timer"));
+    EXPECT_NEAR(numberOf(game.ok("get best-time " + n)), time, 0.001) << "level " << level;
+    std::printf("level %d: %.2f s on the timer, %s\n", level, time, medal.c_str() + 3);
+    game.ok("call GamePlay.restart");
+    game.ok("frames 2");
+    ASSERT_EQ(game.ok("get ghost"), "ok on") << "level " << level;
+    Autopilot(game, line).driveToFinish(seconds / 2);
+    EXPECT_EQ(game.ok("get active /Ghost/Model"), "ok true") << "level " << level;
+    EXPECT_LT(ghostGap(game, "/Vehicles/Car0"), 1.0) << "level " << level << " after " << game.ok("get level-timer");
 }
 
 // Every other vehicle finishes every course too, without falling off: heavy or light,

@@ -76,6 +76,23 @@ TEST_F(SceneViewTest, SameShapeAndSizeShareOneBatch) {
     EXPECT_EQ((v.batches.at({MeshShape::Box, {1.5f, 1.5f, 1.5f}, ""}).size()), 4u);
 }
 
+// A see-through renderer (a ghost) is drawn after the opaque ones and casts no shadow.
+TEST_F(SceneViewTest, SeeThroughRenderersGoApartAndCastNoShadow) {
+    auto& box = componentOn<MeshRenderer>("/Box");
+    box.setColor({0.5f, 0.8f, 1, 0.35f});
+    SceneView v = SceneView::build(*engine, 16.0f / 9);
+    EXPECT_EQ(instances(v), 1u);  // the ground only
+    ASSERT_EQ(v.translucent.size(), 1u);
+    const auto& ghosts = v.translucent.begin()->second;
+    ASSERT_EQ(ghosts.size(), 1u);
+    EXPECT_FLOAT_EQ(ghosts[0].color.a, 0.35f);
+    EXPECT_TRUE(v.shadows.empty());
+    box.setColor({0.5f, 0.8f, 1, 1});
+    v = SceneView::build(*engine, 16.0f / 9);
+    EXPECT_TRUE(v.translucent.empty());
+    EXPECT_EQ(v.shadows.size(), 1u);
+}
+
 // A burst in front of the main camera, switched off until a test turns it on.
 class ParticleBurstTest : public SceneViewTest {
 protected:

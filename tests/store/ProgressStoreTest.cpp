@@ -51,6 +51,20 @@ TEST_P(ProgressStoreSemantics, MissingKeysReadZeroAndEmpty) {
     EXPECT_EQ(s.getString(""), "");
 }
 
+TEST_P(ProgressStoreSemantics, RecordingsKeepEveryByteApartFromTheValues) {
+    const std::string bytes("SL\0GH\xff\x01 end"s);
+    store->setRecording("Ghost3", bytes);
+    store->setRecording("Ghost4", "first");
+    store->setRecording("Ghost4", "second");
+    store->setInt("Ghost3", 7);
+    ProgressStore& s = settled();
+    EXPECT_EQ(s.getRecording("Ghost3"), bytes);
+    EXPECT_EQ(s.getRecording("Ghost4"), "second");
+    EXPECT_EQ(s.getRecording("Ghost5"), "");
+    EXPECT_EQ(s.getInt("Ghost3"), 7);
+    EXPECT_EQ(s.getString("Ghost4"), "");
+}
+
 TEST_P(ProgressStoreSemantics, KeysAreCaseSensitive) {
     store->setInt("Coins", 5);
     store->setString("name", "lower");
@@ -142,6 +156,15 @@ TEST(ProgressStore, AFileStoreIsPersistentAndAMemoryStoreIsNot) {
     EXPECT_FALSE(inMemory->persistent());
     EXPECT_EQ(inMemory->problem(), "");
     EXPECT_EQ(inMemory->path(), "");
+}
+
+// A store from before recordings existed has no table for them: none reads "".
+TEST(ProgressStore, AStoreWithoutRecordingsReadsNone) {
+    TestFolder folder;
+    ProgressStore::open(folder.file("progress.db"))->setInt("Coins", 3);
+    const auto store = ProgressStore::open(folder.file("progress.db"));
+    EXPECT_EQ(store->getRecording("Ghost1"), "");
+    EXPECT_EQ(store->getInt("Coins"), 3);
 }
 
 TEST(ProgressStore, NamesSQLiteWouldTakeForSomethingElseAreFiles) {

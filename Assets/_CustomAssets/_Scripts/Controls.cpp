@@ -11,6 +11,7 @@ SL_REGISTER_COMPONENT(Controls)
 
 bool Controls::isFX = false;
 bool Controls::isSound = false;
+bool Controls::isGhost = true;
 
 void Controls::reflect(sl::ClassBuilder<Controls>& c) {
     c.field("btn", &Controls::btn)
@@ -21,8 +22,11 @@ void Controls::reflect(sl::ClassBuilder<Controls>& c) {
         .field("musicOn", &Controls::musicOn)
         .field("musicOff", &Controls::musicOff)
         .field("guiSound", &Controls::guiSound)
+        .field("ghostOn", &Controls::ghostOn)
+        .field("ghostOff", &Controls::ghostOff)
         .staticField("isFX", &Controls::isFX)
         .staticField("isSound", &Controls::isSound)
+        .staticField("isGhost", &Controls::isGhost)
         .op("checkSounds", &Controls::checkSounds)
         .op("playGUISound", &Controls::playGUISound)
         .op("selectBtns", &Controls::selectBtns)
@@ -31,7 +35,9 @@ void Controls::reflect(sl::ClassBuilder<Controls>& c) {
         .op("soundOnBtn", &Controls::soundOnBtn)
         .op("soundOffBtn", &Controls::soundOffBtn)
         .op("musicOnBtn", &Controls::musicOnBtn)
-        .op("musicOffBtn", &Controls::musicOffBtn);
+        .op("musicOffBtn", &Controls::musicOffBtn)
+        .op("ghostOnBtn", &Controls::ghostOnBtn)
+        .op("ghostOffBtn", &Controls::ghostOffBtn);
 }
 
 namespace {
@@ -69,7 +75,10 @@ void Controls::start() {
     markScheme(tiltOn ? Scheme::Tilt : wheelOn ? Scheme::Wheel : Scheme::Buttons);
 }
 
-void Controls::onEnable() { checkSounds(); }
+void Controls::onEnable() {
+    checkSounds();
+    showGhostSwitch();
+}
 
 void Controls::checkSounds() {
     if (isSound) {
@@ -155,4 +164,21 @@ void Controls::switchMusic(bool on) {
         return;
     }
     music->setEnabled(on);
+}
+
+void Controls::ghostOnBtn() {
+    playGUISound();
+    isGhost = true;
+    showGhostSwitch();
+}
+
+void Controls::ghostOffBtn() {
+    playGUISound();
+    isGhost = false;
+    showGhostSwitch();
+}
+
+void Controls::showGhostSwitch() {
+    setShown(ghostOn, !isGhost);
+    setShown(ghostOff, isGhost);
 }

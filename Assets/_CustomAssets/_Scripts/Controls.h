@@ -15,6 +15,8 @@ public:
     // Effects and music; false until the first menu start of the run.
     static bool isFX;
     static bool isSound;
+    // Ghosts of the best runs; on until the player switches them off, for the run.
+    static bool isGhost;
 
     void start() override;
     void onEnable() override;
@@ -28,6 +30,8 @@ public:
     void soundOffBtn();
     void musicOnBtn();
     void musicOffBtn();
+    void ghostOnBtn();
+    void ghostOffBtn();
 
 private:
     enum class Scheme { Buttons, Tilt, Wheel };
@@ -37,6 +41,7 @@ private:
     void markScheme(Scheme scheme);
     void highlight(Scheme scheme);
     void switchMusic(bool on);
+    void showGhostSwitch();
 
     sl::Handle<sl::GameObject> btn;
     sl::Handle<sl::GameObject> tilt;
@@ -45,5 +50,8 @@ private:
     sl::Handle<sl::GameObject> soundOff;
     sl::Handle<sl::GameObject> musicOn;
     sl::Handle<sl::GameObject> musicOff;
+    // The ghost switch's two controls: the one shown changes it.
+    sl::Handle<sl::GameObject> ghostOn;
+    sl::Handle<sl::GameObject> ghostOff;
     sl::Handle<sl::AudioSource> guiSound;
 };

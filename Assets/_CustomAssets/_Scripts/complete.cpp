@@ -2,12 +2,17 @@
 
 #include <string>
 
+#include "BestTime.h"
 #include "Controls.h"
 #include "GamePlay.h"
+#include "GhostTrack.h"
 #include "LevelLoading.h"
+#include "LevelTimer.h"
 #include "Main.h"
+#include "MedalTargets.h"
 #include "MobileAds.h"
 #include "ProgressValue.h"
+#include "SceneSteps.h"
 #include "core/Math.h"
 #include "core/Time.h"
 #include "physics/Collider.h"
@@ -22,6 +27,11 @@ void complete::reflect(sl::ClassBuilder<complete>& c) {
         .field("lvlNumberWin", &complete::lvlNumberWin)
         .field("coinTxtWin", &complete::coinTxtWin)
         .field("particle_effect", &complete::particle_effect)
+        .field("timeTxtWin", &complete::timeTxtWin)
+        .field("bestTxtWin", &complete::bestTxtWin)
+        .field("medalTxtWin", &complete::medalTxtWin)
+        .field("newRecordWin", &complete::newRecordWin)
+        .state("newBest", &complete::newBest)
         .op("winRoutine", &complete::winRoutine)
         .op("wait", &complete::wait);
 }
@@ -31,6 +41,7 @@ static constexpr size_t kCelebrationChild = 2;
 // No once-only guard: every entry of the vehicle wins again.
 void complete::onTriggerEnter(sl::Collider& other) {
     if (!other.gameObject()->compareTag("Player")) return;
+    if (LevelTimer::instance) LevelTimer::instance->finish();
     GamePlay* level = GamePlay::instance.get();
     if (Controls::isSound && level && level->winSound) level->winSound->setActive(true);
     if (MobileAds::Instance) MobileAds::Instance->Show_InterstitialAd();
@@ -62,6 +73,22 @@ void complete::recordWin() {
     sl::Store::setInt("Coins", balance);
     GamePlay* level = GamePlay::instance.get();
     if (level && level->coinsTxt) level->coinsTxt->setText(std::to_string(balance));
+    recordTime(opened);
+}
+
+// In the win's own step, so the best time and its ghost are stored with the win.
+void complete::recordTime(int level) {
+    const LevelTimer* timer = LevelTimer::instance.get();
+    if (!timer || !timer->started()) return;
+    const int ms = timer->milliseconds();
+    if (BestTime::offer(level, ms)) {
+        newBest = true;
+        sl::Store::setRecording(GhostTrack::nameFor(level), timer->recording().encode());
+    }
+    SceneSteps::setText(timeTxtWin, "Time " + BestTime::format(ms));
+    SceneSteps::setText(bestTxtWin, "Best " + BestTime::format(BestTime::of(level).value_or(ms)));
+    SceneSteps::setText(medalTxtWin, MedalTargets::title(MedalTargets::forTime(level, ms)));
+    SceneSteps::show(newRecordWin, newBest);
 }
 
 void complete::wait() { sl::Time::setTimeScale(0.001f); }

@@ -19,7 +19,17 @@ public:
     sl::Handle<sl::Text> coinTxtWin;
     // The finish celebration; its child 2 is switched on with it.
     sl::Handle<sl::GameObject> particle_effect;
+    // The timed run: its time, the level's best, the medal it earned, and the note
+    // shown when it is a new best.
+    sl::Handle<sl::Text> timeTxtWin;
+    sl::Handle<sl::Text> bestTxtWin;
+    sl::Handle<sl::Text> medalTxtWin;
+    sl::Handle<sl::GameObject> newRecordWin;
 
 private:
     void recordWin();
+    void recordTime(int level);
+
+    // This load's run set the best time: a second entry of the finish still says so.
+    bool newBest = false;
 };

@@ -1,0 +1,296 @@
+// The level timer, best times, medals and the ghost of the best run, through the
+// console as outside suites see them.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "LevelSession.h"
+
+namespace {
+
+constexpr int kLevel = 2;  // no fly-through: the car is handed over 1.6 s in
+const std::string kFinish = "/Levels/Level2/Finish";
+
+double timer(ConsoleSession& game) { return numberOf(game.ok("get level-timer")); }
+
+// Level 2 loaded and the car handed over.
+void startDriving(ConsoleSession& game) {
+    loadLevel(game, kLevel);
+    game.ok("wait 3");
+    ASSERT_TRUE(game.ok("get active /Canvas/DrivingOverlay") == "ok true");
+}
+
+void finish(ConsoleSession& game) {
+    game.ok("enter " + kFinish);
+    game.ok("wait 1.5");
+}
+
+TEST(LevelTimer, RunsFromTheHandOverAndShowsOnTheHud) {
+    ConsoleSession game;
+    loadLevel(game, kLevel);
+    EXPECT_EQ(game.ok("get level-timer"), "ok 0");
+    EXPECT_EQ(game.ok("get text /Canvas/DrivingOverlay/Timer"), "ok \"0:00.00\"");
+    game.ok("wait 3");
+    const double started = timer(game);
+    EXPECT_NEAR(started, 3 - 1.6, 0.05);
+    game.ok("frames 60");
+    EXPECT_NEAR(timer(game), started + 1, 1e-3);
+    EXPECT_EQ(game.ok("get text /Canvas/DrivingOverlay/Timer"), "ok \"0:02.40\"");
+}
+
+// Each way of holding the level, then a second of driving: only the driving counts.
+struct Hold {
+    const char* name;
+    std::vector<std::string> hold, release;
+};
+
+class TimerStandsStill : public ::testing::TestWithParam<Hold> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Level, TimerStandsStill,
+    ::testing::Values(Hold{"Paused", {"call GamePlay.pause"}, {"call GamePlay.resume"}},
+                      Hold{"BackKey", {"key back"}, {"key back"}},
+                      Hold{"TimeScaleZero", {"set timescale 0"}, {"set timescale 1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(TimerStandsStill, WhileTheLevelIsHeld) {
+    ConsoleSession game;
+    startDriving(game);
+    const double before = timer(game);
+    for (const auto& line : GetParam().hold) game.ok(line);
+    game.ok("frames 120");
+    EXPECT_DOUBLE_EQ(timer(game), before);
+    for (const auto& line : GetParam().release) game.ok(line);
+    game.ok("frames 60");
+    EXPECT_NEAR(timer(game), before + 1, 0.02);
+}
+
+TEST(LevelTimer, ARespawnKeepsItRunningAndARestartStartsItAgain) {
+    ConsoleSession game;
+    startDriving(game);
+    const double before = timer(game);
+    game.ok("enter /Levels/Level2/FailZones/FailZone1");
+    game.ok("wait 3");
+    EXPECT_GT(timer(game), before + 2.5);
+    game.ok("call GamePlay.restart");
+    game.ok("frames 2");
+    EXPECT_EQ(game.ok("get level-timer"), "ok 0");
+    game.ok("wait 3");
+    EXPECT_NEAR(timer(game), 3 - 1.6, 0.05);
+}
+
+TEST(LevelTimer, StopsAtTheFinishAndTheWinPanelShowsTheRun) {
+    ConsoleSession game;
+    startDriving(game);
+    finish(game);
+    const double time = timer(game);
+    game.ok("wait 2");
+    EXPECT_DOUBLE_EQ(timer(game), time);
+    const std::string ms = std::to_string(std::lround(time * 1000));
+    EXPECT_EQ(game.ok("get store BestTime2"), "ok " + ms);
+    EXPECT_EQ(game.ok("get text /Canvas/WinPanel/Time"), "ok \"Time 0:01.40\"");
+    EXPECT_EQ(game.ok("get text /Canvas/WinPanel/Best"), "ok \"Best 0:01.40\"");
+    EXPECT_EQ(game.ok("get text /Canvas/WinPanel/Medal"), "ok \"Gold medal\"");
+    EXPECT_EQ(game.ok("get active /Canvas/WinPanel/NewRecord"), "ok true");
+    // The win itself is as it was.
+    EXPECT_EQ(game.ok("get store PlayedLevel"), "ok 2");
+    // Every entry of the finish wins again: the same run is still the new best.
+    finish(game);
+    EXPECT_EQ(game.ok("get store BestTime2"), "ok " + ms);
+    EXPECT_EQ(game.ok("get active /Canvas/WinPanel/NewRecord"), "ok true");
+}
+
+TEST(LevelTimer, AFinishBeforeTheHandOverIsNoTimedRun) {
+    ConsoleSession game;
+    loadLevel(game, kLevel);
+    finish(game);
+    EXPECT_EQ(game.ok("get best-time 2"), "ok none");
+    EXPECT_EQ(game.ok("get store PlayedLevel"), "ok 2");
+}
+
+// The stored best before a 1.4 s run, and what it is after.
+struct BestCase {
+    const char* name;
+    int stored;
+    int after;  // -1: the run's own time
+    bool newRecord;
+};
+
+class BestTimes : public ::testing::TestWithParam<BestCase> {};
+
+INSTANTIATE_TEST_SUITE_P(OnlyGoDown, BestTimes,
+                         ::testing::Values(BestCase{"None", 0, -1, true}, BestCase{"Slower", 99000, -1, true},
+                                           BestCase{"Faster", 900, 900, false}, BestCase{"Equal", 1400, 1400, false},
+                                           BestCase{"Nonsense", -5, -1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(BestTimes, AWinStoresOnlyABetterTime) {
+    const BestCase& c = GetParam();
+    ConsoleSession game;
+    game.ok("set store BestTime2 " + std::to_string(c.stored));
+    startDriving(game);
+    finish(game);
+    const int run = int(std::lround(timer(game) * 1000));
+    ASSERT_EQ(run, 1400);
+    const int after = c.after < 0 ? run : c.after;
+    EXPECT_EQ(game.ok("get store BestTime2"), "ok " + std::to_string(after));
+    EXPECT_EQ(numberOf(game.ok("get best-time 2")), after / 1000.0);
+    EXPECT_EQ(game.ok("get active /Canvas/WinPanel/NewRecord"), c.newRecord ? "ok true" : "ok false");
+    EXPECT_EQ(game.ok("get ghost"), "ok none");  // this play had none to follow
+}
+
+TEST(BestTimes, OtherLevelsAndKeysAreLeftAlone) {
+    ConsoleSession game;
+    startDriving(game);
+    finish(game);
+    EXPECT_EQ(game.ok("get best-time 3"), "ok none");
+    EXPECT_EQ(game.ok("get store BestTime3"), "ok 0");
+    EXPECT_EQ(game.ok("get medal 3"), "ok none");
+}
+
+double target(const std::string& medal, int level) {
+    std::ifstream in(STUNTLINE_MEDALS);
+    return nlohmann::json::parse(in).at("medals." + medal + "." + std::to_string(level)).get<double>();
+}
+
+TEST(Medals, TargetsGrowWithTheCourseAndGoldIsBelowSilver) {
+    for (int level = 1; level <= 40; ++level) {
+        EXPECT_GT(target("gold", level), 5) << level;
+        EXPECT_LT(target("gold", level), target("silver", level)) << level;
+    }
+}
+
+TEST(Medals, ATableOfTimes) {
+    constexpr int level = 7;
+    const int gold = int(std::lround(target("gold", level) * 1000));
+    const int silver = int(std::lround(target("silver", level) * 1000));
+    const struct {
+        int stored;
+        const char* medal;
+    } cases[] = {{0, "none"},          {-1, "none"},           {1, "gold"},           {gold - 1, "gold"},
+                 {gold, "gold"},       {gold + 1, "silver"},   {silver, "silver"},    {silver + 1, "bronze"},
+                 {silver * 10, "bronze"}};
+    ConsoleSession game;
+    for (const auto& c : cases) {
+        game.ok("set store BestTime7 " + std::to_string(c.stored));
+        EXPECT_EQ(game.ok("get medal 7"), std::string("ok ") + c.medal) << c.stored << " ms";
+    }
+    EXPECT_EQ(game.send("get medal 0").final.rfind("err", 0), 0u);
+    EXPECT_EQ(game.send("get best-time x").final.rfind("err", 0), 0u);
+}
+
+TEST(Medals, TheLevelMapShowsEachLevelsMedal) {
+    ConsoleSession game;
+    game.ok("set store PlayedLevel 3");
+    game.ok("set store BestTime1 1000");
+    game.ok("set store BestTime3 999999");
+    game.ok("set scene Main");
+    game.ok("frames 2");
+    game.ok("set active /Canvas/LevelPanel true");
+    game.ok("frames 1");
+    EXPECT_EQ(game.ok("get text /Canvas/LevelPanel/Frame/Page1/Level1/Medal"), "ok \"GOLD\"");
+    EXPECT_EQ(game.ok("get text /Canvas/LevelPanel/Frame/Page1/Level2/Medal"), "ok \"\"");
+    EXPECT_EQ(game.ok("get text /Canvas/LevelPanel/Frame/Page1/Level3/Medal"), "ok \"BRONZE\"");
+}
+
+// A ghost sample's pose against the car's: the same run, driven again.
+double gap(ConsoleSession& game) {
+    const auto a = numbersOf(game.ok("get position /Ghost"));
+    const auto b = numbersOf(game.ok("get position /Vehicles/Car0"));
+    double sum = 0;
+    for (size_t i = 0; i < 3; ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return std::sqrt(sum);
+}
+
+// A recorded run driven with the same inputs again: the ghost is where the car is.
+TEST(Ghost, FollowsTheBestRunOnTheNextPlay) {
+    ConsoleSession game;
+    startDriving(game);
+    game.ok("drive 1 0 0");
+    game.ok("frames 150");
+    game.ok("drive 0 0 1");
+    finish(game);
+    game.ok("drive 0 0 0");
+    EXPECT_EQ(game.ok("get active /Ghost/Model"), "ok false");
+    game.ok("call GamePlay.restart");
+    game.ok("frames 2");
+    EXPECT_EQ(game.ok("get ghost"), "ok on");
+    EXPECT_EQ(game.ok("get active /Ghost/Model"), "ok false");  // not before the run starts
+    game.ok("wait 3");
+    EXPECT_EQ(game.ok("get active /Ghost/Model"), "ok true");
+    game.ok("drive 1 0 0");
+    // Every frame, to the end of the recording (the finish came at 3.9 s, its last tick at 3.75 s).
+    while (timer(game) < 3.75 - 1e-6) {
+        game.ok("frames 1");
+        EXPECT_LT(gap(game), 0.05) << "after " << timer(game) << " s";
+    }
+}
+
+TEST(Ghost, SwitchedOffThereIsNone) {
+    ConsoleSession game;
+    startDriving(game);
+    finish(game);
+    game.ok("set Controls.isGhost false");
+    EXPECT_EQ(game.ok("get ghost"), "ok off");
+    game.ok("call GamePlay.restart");
+    game.ok("wait 3");
+    EXPECT_EQ(game.ok("get ghost"), "ok off");
+    EXPECT_EQ(game.ok("get active /Ghost/Model"), "ok false");
+    game.ok("set Controls.isGhost true");
+    game.ok("call GamePlay.restart");
+    game.ok("wait 3");
+    EXPECT_EQ(game.ok("get ghost"), "ok on");
+}
+
+TEST(Ghost, TheSettingsPanelSwitchesIt) {
+    ConsoleSession game;
+    game.ok("set scene Main");
+    game.ok("frames 2");
+    game.ok("set active /Canvas/ControlPanel true");
+    game.ok("frames 1");
+    EXPECT_EQ(game.ok("get active /Canvas/ControlPanel/Frame/GhostOff"), "ok true");
+    EXPECT_EQ(game.ok("get active /Canvas/ControlPanel/Frame/GhostOn"), "ok false");
+    game.ok("press /Canvas/ControlPanel/Frame/GhostOff");
+    EXPECT_EQ(game.ok("get Controls.isGhost"), "ok false");
+    EXPECT_EQ(game.ok("get ghost"), "ok off");
+    EXPECT_EQ(game.ok("get active /Canvas/ControlPanel/Frame/GhostOn"), "ok true");
+    game.ok("press /Canvas/ControlPanel/Frame/GhostOn");
+    EXPECT_EQ(game.ok("get Controls.isGhost"), "ok true");
+}
+
+// The store file after a run that kept a ghost, with its recording changed behind the game.
+void damageRecording(const std::string& file, int level) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    // The first sample's x becomes 0xffffffff.
+    const std::string sql = "UPDATE recordings SET data = substr(data, 1, 11) || x'ffffffff' || substr(data, 16) "
+                            "WHERE name = 'Ghost" + std::to_string(level) + "'";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+}
+
+TEST(Ghost, ADamagedRecordingIsNoGhostAndTheLevelPlaysOn) {
+    ConsoleSession first;
+    startDriving(first);
+    first.ok("drive 1 0 0");
+    first.ok("frames 60");
+    finish(first);
+    ASSERT_EQ(first.finish(), 0);
+    const std::string store = first.dataDir() + "/progress.db";
+    damageRecording(store, kLevel);
+
+    ConsoleSession game({"--store", store});
+    loadLevel(game, kLevel);
+    EXPECT_EQ(game.ok("get ghost"), "ok none");
+    EXPECT_EQ(countOf(game.allEvents(),
+                      "event log \"The ghost of level 2 is not replayed: its checksum does not match\""), 1);
+    game.ok("wait 3");
+    EXPECT_EQ(game.ok("get active /Ghost/Model"), "ok false");
+    EXPECT_GT(timer(game), 1);
+    EXPECT_NE(game.ok("get best-time 2"), "ok none");
+}
+
+}  // namespace
