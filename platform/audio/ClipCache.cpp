@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/DebugLog.h"
 
@@ -35,7 +36,9 @@ Mix_Chunk* ClipCache::load(const std::string& clip) {
         DebugLog::error("audio: bad clip name \"" + clip + "\"");
         return nullptr;
     }
-    const std::string file = soundDir_ + clip + ".wav";
+    // Long clips (music) are kept compressed; the rest as plain samples.
+    std::string file = soundDir_ + clip + ".ogg";
+    if (!std::filesystem::exists(file)) file = soundDir_ + clip + ".wav";
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk) DebugLog::error("audio: cannot load clip \"" + clip + "\" from " + file + ": " + Mix_GetError());
     return chunk;
