@@ -47,9 +47,9 @@ def full_rect():
                 sizeDelta=[0, 0])
 
 
-def label(name, text, size=(600, 80), position=(0, 0), font=40, colour=WHITE, anchor=(0.5, 0.5)):
+def label(name, text, size=(600, 80), position=(0, 0), font=40, colour=WHITE, anchor=(0.5, 0.5), align="middle-center"):
     return obj(name, [rect(position, size, anchor),
-                      comp("Text", text=text, fontSize=font, color=colour, alignment="middle-center")])
+                      comp("Text", text=text, fontSize=font, color=colour, alignment=align)])
 
 
 def binding(target, operation, argument=None, cls=None):
@@ -209,7 +209,7 @@ def build_canvas():
     ]
     overlay = obj("DrivingOverlay", [full_rect()], [
         obj("CoinIcon", [rect((60, -60), (56, 56), TOP_LEFT), comp("Image", sprite="ui/coin", raycastTarget=False)]),
-        label("CoinCounter", "0", (240, 70), (170, -60), 44, anchor=TOP_LEFT),
+        label("CoinCounter", "0", (240, 70), (222, -60), 44, anchor=TOP_LEFT, align="middle-left"),
         obj("Speed", [rect((0, -60), (300, 60), TOP), comp("Text", text="", fontSize=32, color=WHITE,
                                                             alignment="middle-center"),
                       comp("Dashboard", speedText=".", suffix=" km/h")]),
@@ -252,7 +252,7 @@ def build_canvas():
     ]
     # The pause panel's header card: its title and the level being played.
     pause_panel = panel("PausePanel", [
-        card((1100, 620), (0, -20)),
+        card((1100, 680), (0, -10)),
         obj("PauseImg", [rect((0, 150), (500, 160)), comp("Image", color=[1, 1, 1, 0], raycastTarget=False),
                          pop_tween()],
             [label("Title", "Paused", (500, 80), (0, 30), 56)], active=False),
@@ -426,7 +426,6 @@ def build_scene(data):
             obj("LevelsData", [comp("LevelsData", levelRoad=[course["road"] for course in levels])]),
             obj("LevelLoading", [loader]),
             obj("CounterManager", [comp("CounterManager")]),
-            obj("SceneMusic", [comp("SceneMusic", clip="music/level")]),
             build_canvas(),
         ],
     }

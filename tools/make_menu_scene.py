@@ -486,7 +486,6 @@ def scene():
         "objects": [
             obj("MobileAds", [{"class": "MobileAds"}]),
             {"include": "Pieces/SoundManager.json"},
-            obj("SceneMusic", [{"class": "SceneMusic", "fields": {"clip": "music/loop"}}]),
             obj("RuStoreInit", [{"class": "RuStoreInit"}]),
             canvas(),
             review_dialog(),

@@ -198,15 +198,18 @@ CALM = [(0, 1, 2, 1), (2, 1, 0, None), (1, 2, 3, 2), (0, None, 1, 0)]
 DRIVE = [(0, 1, 2, 3, 2, 1, 0, 1), (2, None, 2, 1, 3, None, 2, 1), (0, 2, 1, 3, 2, 4, 3, 2), (4, 3, 2, 1, 2, None, 0, None)]
 
 
-def menu_music():
-    """The menu's track: 32 bars at 120 bpm (64 s), calm and in C."""
+def calm_music():
+    """The calm half of the music: 32 bars at 120 bpm (64 s), in C."""
     verse = [("C3", ""), ("G2", ""), ("A2", "m"), ("F2", "")] * 2
     bridge = [("A2", "m"), ("F2", ""), ("C3", ""), ("G2", ""), ("D3", "m"), ("A2", "m"), ("F2", ""), ("G2", "")]
     return song(verse + bridge + verse + bridge, 0.5, CALM, False, 0.8)
 
 
-def level_music():
-    """The levels' track: 36 bars at 140 bpm (about 62 s), with drums, in A minor."""
+def drive_music():
+    """The driving half: 36 bars at 140 bpm (about 62 s), with drums, in A minor.
+
+    One music player plays on across the menu and the levels without a restart, so the
+    two halves make one two-minute loop rather than a track per scene."""
     verse = [("A2", "m"), ("F2", ""), ("C3", ""), ("G2", "")] * 2
     lift = [("D3", "m"), ("A2", "m"), ("E2", ""), ("A2", "m"), ("F2", ""), ("G2", ""), ("E2", ""), ("E2", "")]
     return song(verse + lift + verse + lift + [("A2", "m"), ("F2", ""), ("G2", ""), ("E2", "")], 60 / 140, DRIVE,
@@ -236,8 +239,7 @@ CLIPS = {
     "sfx/coin": coin,
     "sfx/win": win,
     "sfx/fail": fail,
-    "music/loop": menu_music,
-    "music/level": level_music,
+    "music/loop": lambda: calm_music() + drive_music(),
     "engine/idle": lambda: engine_loop(30),
     "engine/low": lambda: engine_loop(46),
     "engine/mid": lambda: engine_loop(68),
@@ -245,9 +247,9 @@ CLIPS = {
 }
 
 
-# Minute-long tracks go out as Ogg Vorbis (oggenc, Debian's vorbis-tools): a tenth of the size.
+# The two-minute music goes out as Ogg Vorbis (oggenc, Debian's vorbis-tools): a tenth of the size.
 # A fixed stream serial keeps the bytes the same on every run.
-COMPRESSED = {"music/loop", "music/level"}
+COMPRESSED = {"music/loop"}
 
 
 def write_clip(sounds, clip, samples):

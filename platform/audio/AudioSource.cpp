@@ -47,12 +47,6 @@ void AudioSource::setVolume(float volume) {
     volumeChanged().emit(*this);
 }
 
-void AudioSource::setClip(const std::string& clip) {
-    if (clip == clip_) return;
-    clip_ = clip;
-    if (playing_) play();
-}
-
 void AudioSource::onEnable() {
     if (music_) musicSwitched().emit(*this, true);
     if (playOnAwake_) play();

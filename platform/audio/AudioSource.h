@@ -20,8 +20,6 @@ public:
     void stop();
     bool isPlaying() const { return playing_; }
     const std::string& clip() const { return clip_; }
-    // Another clip; a source that is playing restarts with it at once.
-    void setClip(const std::string& clip);
     bool loop() const { return loop_; }
     float volume() const { return volume_; }
     // Takes effect at once on what the source is playing (clamped to 0..1).
