@@ -266,7 +266,7 @@ def build_canvas():
                            pop_tween()],
             [label("Title", "Controls", (500, 80), (0, 40), 52),
              caption("Note", "Dimmed controls let more of the road show through", (0, -30), (700, 40), 26)]),
-        button("Dim", "Dim controls", (-150, -150), on_game("setControlsOpacity")),
+        button("Dim", "Dim controls", (-150, -150), on_game("setControlsOpacity"), font=26),
         button("Close", "Close", (150, -150), on_game("closeControls"), colour=GREEN),
     ])
 
