@@ -56,6 +56,10 @@ tour() {
   echo "enter /Levels/Level2/Finish"; echo "drive 0 0 1"; echo "wait 1.5"; shot win-panel
   echo "set scene GamePlay";         echo "wait 2"
   echo "call GamePlay.levelFailed";  echo "wait 0.5"; shot fail-panel
+  echo "set scene GamePlay";         echo "wait 2"
+  echo "press /Canvas/DrivingOverlay/Pause"; echo "wait 0.5"; shot pause-panel
+  echo "set scene GamePlay";         echo "wait 2"
+  echo "call GamePlay.showRespawnPanel"; echo "wait 3.3"; shot respawn-panel
 }
 
 # The screens whose layout changes with the screen's shape, named SHAPE-SCREEN.

@@ -18,7 +18,8 @@ import sys
 
 import course_builder
 from course_builder import DataError
-from scene_objects import button_sprite, comp, mark_back_controls, obj
+from scene_objects import (BLUE, GOLD, GREEN, ORANGE, PANEL_EDGE, RED, SOFT, button_sprite, comp, mark_back_controls,
+                           obj)
 import vehicles
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -32,9 +33,8 @@ MEDALS_FILE = ROOT / "Assets" / "Settings" / "medals.json"
 ROAD_MATERIAL = "road"
 VEHICLE_COUNT = vehicles.COUNT
 WHITE = [1, 1, 1, 1]
-DARK = [0.1, 0.1, 0.15, 1]
-PANEL = [0.08, 0.1, 0.16, 0.9]
-MEDAL = [1, 0.85, 0.2, 1]
+PANEL = [0.08, 0.1, 0.16, 0.9]  # the dimmed world behind a panel
+CARD = [0.13, 0.16, 0.24, 0.97]  # the menu's panel face
 # The ghost of the best run: the first vehicle's shape in one see-through colour.
 GHOST = [0.55, 0.8, 1, 0.35]
 
@@ -51,9 +51,9 @@ def full_rect():
                 sizeDelta=[0, 0])
 
 
-def label(name, text, size=(600, 80), position=(0, 0), font=40, colour=WHITE, anchor=(0.5, 0.5)):
+def label(name, text, size=(600, 80), position=(0, 0), font=40, colour=WHITE, anchor=(0.5, 0.5), align="middle-center"):
     return obj(name, [rect(position, size, anchor),
-                      comp("Text", text=text, fontSize=font, color=colour, alignment="middle-center")])
+                      comp("Text", text=text, fontSize=font, color=colour, alignment=align)])
 
 
 def binding(target, operation, argument=None, cls=None):
@@ -65,13 +65,33 @@ def binding(target, operation, argument=None, cls=None):
     return b
 
 
-def button(name, text, position, bindings, size=(220, 90), active=True, extra=None, colour=None, anchor=(0.5, 0.5)):
-    sprite = button_sprite(size)
-    image = comp("Image", color=colour, sprite=sprite) if colour else comp("Image", sprite=sprite)
-    components = [rect(position, size, anchor), image, comp("Button", onClick=bindings)]
+def button(name, text, position, bindings, size=(220, 90), active=True, extra=None, colour=BLUE, anchor=(0.5, 0.5),
+           icon=None, font=30):
+    """The menu's raised button in one of its colours, with white capitals; an icon sits
+    above the label (or alone when the label is empty)."""
+    components = [rect(position, size, anchor), comp("Image", color=colour, sprite=button_sprite(size)),
+                  comp("Button", onClick=bindings)]
     components += extra or []
-    return obj(name, components, [obj("Label", [full_rect(), comp("Text", text=text, fontSize=28, color=DARK,
-                                                                  alignment="middle-center")])], active=active)
+    children = []
+    if icon:
+        side = min(size) * (0.6 if text else 0.62)
+        lift = min(size) * 0.12 if text else 4
+        children.append(obj("Icon", [rect((0, lift), (side, side)),
+                                     comp("Image", color=WHITE, sprite=icon, raycastTarget=False)]))
+    label_rect = rect((0, -size[1] * 0.32), (size[0], font + 8)) if icon and text else full_rect()
+    children.append(obj("Label", [label_rect, comp("Text", text=text.upper(), fontSize=font, color=WHITE,
+                                                   alignment="middle-center")]))
+    return obj(name, components, children, active=active)
+
+
+def caption(name, text, position, size=(300, 40), font=26):
+    """A fixed word naming the number beside it."""
+    return label(name, text, size, position, font, SOFT)
+
+
+def card(size, position=(0, 0)):
+    """The menu's rounded panel face behind a panel's content; it takes no presses."""
+    return obj("Card", [rect(position, size), comp("Image", color=CARD, sprite="ui/panel", raycastTarget=False)])
 
 
 def panel(name, children, active=False, colour=PANEL, extra=None):
@@ -83,6 +103,7 @@ def pop_tween():
 
 
 GAME = "/Canvas"
+SKIP_TEXT = "Skip: 90 coins"
 STAR_COUNT = 5
 LOADER = "/LevelLoading"
 
@@ -145,9 +166,19 @@ def build_fly_through(levels):
 # ---- Vehicles and cameras ----
 
 def build_vehicle(index):
-    """The drivable vehicle (model, wheels, handling and engine sound from vehicles.py)."""
+    """The drivable vehicle (model, wheels, handling and engine sound from vehicles.py).
+
+    The finish pose sits behind and above the car, looking down the road: the car rolls
+    on for a second after the cut and stays in view as it goes, instead of driving out of
+    a pose ahead of it."""
     return vehicles.level_vehicle(index, [comp("Collectables", finishCam="FinishCam")],
-                                  [obj("FinishCam", position=[7, 3, 9], euler=[12, 218, 0])])
+                                  [obj("FinishCam", position=[2.5, 4, -9], euler=[12, -6, 0])],
+                                  quiet_under=ENGINE_QUIET_UNDER)
+
+
+# The engine drops out under the panels that end or hold the drive, so the jingles
+# and the player's choice are heard over nothing.
+ENGINE_QUIET_UNDER = [f"/Canvas/{name}" for name in ("WinPanel", "FailPanel", "PausePanel", "RespawnPanel")]
 
 
 def build_cameras():
@@ -216,20 +247,25 @@ BOTTOM_LEFT, BOTTOM_RIGHT = (0, 0), (1, 0)
 
 def build_canvas():
     driving_buttons = [
-        button("Left", "<", (120, 110), [], size=(160, 160), anchor=BOTTOM_LEFT),
-        button("Right", ">", (310, 110), [], size=(160, 160), anchor=BOTTOM_LEFT),
-        button("Brake", "Brake", (-310, 110), [], size=(160, 160), anchor=BOTTOM_RIGHT),
-        button("Throttle", "Go", (-120, 110), [], size=(160, 160), anchor=BOTTOM_RIGHT),
+        button("Left", "", (120, 110), [], size=(160, 160), anchor=BOTTOM_LEFT, colour=PANEL_EDGE, icon="ui/arrow-left"),
+        button("Right", "", (310, 110), [], size=(160, 160), anchor=BOTTOM_LEFT, colour=PANEL_EDGE,
+               icon="ui/arrow-right"),
+        button("Brake", "BRAKE", (-310, 110), [], size=(160, 160), anchor=BOTTOM_RIGHT, colour=RED,
+               icon="ui/pedal-brake", font=24),
+        button("Throttle", "GO", (-120, 110), [], size=(160, 160), anchor=BOTTOM_RIGHT, colour=GREEN,
+               icon="ui/pedal-go", font=24),
         obj("Wheel", [rect((220, 130), (260, 260), BOTTOM_LEFT), comp("Image", sprite="ui/wheel"), comp("Button"),
                       comp("SteeringWheel")], active=False),
     ]
     overlay = obj("DrivingOverlay", [full_rect()], [
-        label("CoinCounter", "0", (240, 70), (140, -60), 44, anchor=TOP_LEFT),
-        label("Timer", "0:00.00", (240, 56), (140, -125), 36, anchor=TOP_LEFT),
+        obj("CoinIcon", [rect((60, -60), (56, 56), TOP_LEFT), comp("Image", sprite="ui/coin", raycastTarget=False)]),
+        label("CoinCounter", "0", (240, 70), (222, -60), 44, anchor=TOP_LEFT, align="middle-left"),
+        label("Timer", "0:00.00", (240, 56), (222, -125), 36, anchor=TOP_LEFT, align="middle-left"),
         obj("Speed", [rect((0, -60), (300, 60), TOP), comp("Text", text="", fontSize=32, color=WHITE,
                                                             alignment="middle-center"),
                       comp("Dashboard", speedText=".", suffix=" km/h")]),
-        button("Pause", "II", (-80, -60), on_game("pause"), size=(110, 90), anchor=TOP_RIGHT),
+        button("Pause", "", (-80, -60), on_game("pause"), size=(110, 90), anchor=TOP_RIGHT, colour=PANEL_EDGE,
+               icon="ui/pause"),
         obj("Controls", [full_rect(), comp("DrivingControls", leftButton="Left", rightButton="Right",
                                            throttleButton="Throttle", brakeButton="Brake", steeringWheel="Wheel",
                                            manageVisibility=True)], driving_buttons),
@@ -237,8 +273,8 @@ def build_canvas():
 
     # Each over the control it explains.
     hints = obj("Hints", [full_rect()], [
-        label("LeftHint", "Tap < to steer left", (400, 60), (220, 280), 28, anchor=BOTTOM_LEFT),
-        label("RightHint", "Tap > to steer right", (400, 60), (-220, 280), 28, anchor=BOTTOM_RIGHT),
+        label("LeftHint", "Tap the arrows to steer", (440, 60), (220, 280), 28, anchor=BOTTOM_LEFT),
+        label("RightHint", "Hold GO to drive", (440, 60), (-220, 280), 28, anchor=BOTTOM_RIGHT),
         label("SteeringHint", "Turn the wheel to steer", (500, 60), (340, 300), 28, anchor=BOTTOM_LEFT),
     ])
     for hint in hints["children"]:
@@ -248,66 +284,93 @@ def build_canvas():
                                        label("LevelNumber", "", (400, 120), (0, -40), 96)],
                         extra=[pop_tween()], colour=[0, 0, 0, 0.35])
     demo = panel("DemoPanel", [label("Text", "Drive to the finish. Coins pay 10 each.", (900, 80), (0, 60), 36),
-                               button("Close", "OK", (0, -120), on_loader("closeDemo"))])
+                               button("Close", "OK", (0, -120), on_loader("closeDemo"), colour=GREEN)],
+                 )
     # Bottom right, inset from the edge like the pause button.
-    skip = button("SkipButton", "Skip", (-135, 60), on_loader("SkipButtonCamAnim"), active=False, anchor=BOTTOM_RIGHT)
+    skip = button("SkipButton", "Skip intro", (-135, 60), on_loader("SkipButtonCamAnim"), active=False,
+                  anchor=BOTTOM_RIGHT, colour=PANEL_EDGE)
     # It stays up while driving: top right beside the pause button, clear of Go and Brake.
     game_btn = button("GamePlayBtn", "Controls", (-265, -60), on_game("openControls"), size=(220, 90), active=False,
-                      anchor=TOP_RIGHT)
+                      anchor=TOP_RIGHT, colour=PANEL_EDGE)
 
     pause_buttons = [
-        button("Resume", "Resume", (-360, -160), on_game("resume"), extra=[pop_tween()]),
+        button("Resume", "Resume", (-360, -160), on_game("resume"), extra=[pop_tween()], colour=GREEN),
         button("Restart", "Restart", (-120, -160), on_game("restart"), extra=[pop_tween()]),
         button("Home", "Home", (120, -160), on_game("main"), extra=[pop_tween()]),
         button("Levels", "Levels", (360, -160), on_game("Levelsbtn"), extra=[pop_tween()]),
-        button("Skip", "Skip (90)", (-120, -280), on_game("SkipLevel"), extra=[pop_tween()]),
+        button("Skip", SKIP_TEXT, (-120, -280), on_game("SkipLevel"), extra=[pop_tween()], colour=ORANGE, font=26),
         button("Controls", "Controls", (120, -280), on_game("openControls"), extra=[pop_tween()]),
     ]
+    # The pause panel's header card: its title and the level being played.
     pause_panel = panel("PausePanel", [
-        obj("PauseImg", [rect((0, 150), (500, 160)), comp("Image", color=[0.9, 0.9, 0.95, 1]), pop_tween()],
-            [label("Title", "Paused", (500, 80), (0, 30), 48, DARK)], active=False),
-        label("Level", "", (300, 60), (0, 40), 36),
+        card((1100, 680), (0, -10)),
+        obj("PauseImg", [rect((0, 150), (500, 160)), comp("Image", color=[1, 1, 1, 0], raycastTarget=False),
+                         pop_tween()],
+            [label("Title", "Paused", (500, 80), (0, 30), 56)], active=False),
+        caption("LevelCaption", "Level", (-40, 40), (160, 60), 36),
+        label("Level", "", (120, 60), (60, 40), 40, GOLD),
     ] + pause_buttons)
 
     control_panel = panel("ControlPanel", [
-        obj("ControlImg", [rect((0, 120), (600, 200)), comp("Image", color=[0.9, 0.9, 0.95, 1]), pop_tween()],
-            [label("Title", "Controls", (500, 80), (0, 40), 48, DARK)]),
-        button("Dim", "Dim controls", (-150, -150), on_game("setControlsOpacity")),
-        button("Close", "Close", (150, -150), on_game("closeControls")),
+        card((900, 480), (0, -20)),
+        obj("ControlImg", [rect((0, 120), (600, 200)), comp("Image", color=[1, 1, 1, 0], raycastTarget=False),
+                           pop_tween()],
+            [label("Title", "Controls", (500, 80), (0, 40), 52),
+             caption("Note", "Dimmed controls let more of the road show through", (0, -30), (700, 40), 26)]),
+        button("Dim", "Dim controls", (-150, -150), on_game("setControlsOpacity"), font=26),
+        button("Close", "Close", (150, -150), on_game("closeControls"), colour=GREEN),
     ])
 
+    # The game writes the numbers (level, reward, balance); the captions beside them say what they are.
+    # The no-video help sits on the double-reward button, so it goes when the offer is used.
+    double_reward = button("DoubleReward", "Double it: video", (-70, -95),
+                           on_game("doubleReward", {"object": "/Canvas/WinPanel/DoubleReward"}), size=(320, 96),
+                           colour=ORANGE)
+    double_reward["children"].append(button("NoVideo", "No video?", (250, 0), on_game("NotAvilable"), size=(160, 70),
+                                            colour=PANEL_EDGE, font=24))
     win_panel = panel("WinPanel", [
-        label("Title", "Level complete", (700, 80), (0, 240), 52),
-        label("Level", "", (300, 60), (0, 160), 40),
-        label("CoinsWon", "", (600, 80), (0, 60), 48),
-        label("Balance", "", (600, 50), (0, 0), 32),
+        card((1180, 640), (0, -10)),
         # The timed run beside the coins: its time and the best on the left, its medal on the right.
-        label("Time", "", (300, 56), (-470, 60), 36),
-        label("Best", "", (300, 50), (-470, 0), 30),
-        label("Medal", "", (280, 56), (480, 60), 36, MEDAL),
-        obj("NewRecord", [rect((480, 0), (280, 50)), comp("Text", text="New record!", fontSize=30, color=MEDAL,
+        label("Time", "", (260, 56), (-450, 60), 32),
+        label("Best", "", (260, 50), (-450, 0), 28),
+        label("Medal", "", (260, 56), (450, 60), 32, GOLD),
+        obj("NewRecord", [rect((450, 0), (260, 50)), comp("Text", text="New record!", fontSize=28, color=GOLD,
                                                           alignment="middle-center")], active=False),
-        obj("Coins2x", [rect((260, 60), (140, 70)), comp("Text", text="x2", fontSize=44, color=[1, 0.85, 0.2, 1],
+        label("Title", "Level complete", (700, 80), (0, 250), 52),
+        caption("LevelCaption", "Level", (-40, 180), (160, 50), 34),
+        label("Level", "", (120, 60), (60, 180), 40, GOLD),
+        caption("RewardCaption", "Reward", (-180, 115)),
+        obj("RewardCoin", [rect((-290, 60), (52, 52)), comp("Image", sprite="ui/coin", raycastTarget=False)]),
+        label("CoinsWon", "", (220, 80), (-180, 60), 52, GOLD),
+        caption("BalanceCaption", "Total coins", (180, 115)),
+        label("Balance", "", (220, 80), (180, 60), 52),
+        obj("Coins2x", [rect((-40, 60), (100, 70)), comp("Text", text="x2", fontSize=44, color=GOLD,
                                                              alignment="middle-center")], active=False),
-        button("DoubleReward", "Double it", (0, -100), on_game("doubleReward", {"object": "/Canvas/WinPanel/DoubleReward"}),
-               size=(300, 100)),
-        button("NoVideo", "?", (200, -100), on_game("NotAvilable"), size=(90, 90)),
-        obj("NotAvailable2x", [rect((0, -180), (600, 50)), comp("Text", text="No video right now", fontSize=28,
-                                                                  color=WHITE, alignment="middle-center")], active=False),
+        double_reward,
+        obj("NotAvailable2x", [rect((0, -170), (700, 50)), comp("Text", text="No video right now: try again in a moment",
+                                                                  fontSize=28, color=WHITE, alignment="middle-center")],
+            active=False),
         button("Restart", "Restart", (-390, -260), on_game("restart")),
         button("Home", "Home", (-130, -260), on_game("main")),
         button("Levels", "Levels", (130, -260), on_game("Levelsbtn")),
-        button("Next", "Next", (390, -260), on_game("nextLevel")),
+        button("Next", "Next", (390, -260), on_game("nextLevel"), colour=GREEN),
     ])
 
+    # The ring fills as the seconds run out; the number says how many are left.
     respawn_panel = panel("RespawnPanel", [
-        label("Title", "Respawn?", (600, 80), (0, 200), 52),
-        obj("Countdown", [rect((0, 40), (220, 220)), comp("Image", fillMethod="radial", fillAmount=0,
-                                                          color=[0.3, 0.8, 0.4, 1])]),
-        button("Respawn", "Respawn", (-150, -160),
+        card((900, 600), (0, -10)),
+        label("Title", "Crashed! Respawn?", (700, 80), (0, 230), 52),
+        obj("CountdownBack", [rect((0, 50), (220, 220)), comp("Image", sprite="ui/ring", color=[1, 1, 1, 0.15],
+                                                              raycastTarget=False)]),
+        obj("Countdown", [rect((0, 50), (220, 220)), comp("Image", sprite="ui/ring", fillMethod="radial", fillAmount=0,
+                                                          color=[0.98, 0.55, 0.13, 1])]),
+        label("Seconds", "", (200, 120), (0, 50), 84),
+        caption("SecondsCaption", "seconds left", (0, -80), (300, 40), 26),
+        button("Respawn", "Respawn", (-150, -170),
                on_game("respawnClicked") + on_loader("unfreezePlayer")
-               + on_game("respawnOnBtn", {"object": "/Canvas/RespawnPanel/Respawn"}) + on_game("closeRespawnPanel")),
-        button("Later", "No thanks", (150, -160), on_game("LaterVedioNot")),
+               + on_game("respawnOnBtn", {"object": "/Canvas/RespawnPanel/Respawn"}) + on_game("closeRespawnPanel"),
+               colour=GREEN),
+        button("Later", "No thanks", (150, -170), on_game("LaterVedioNot")),
         obj("VideoNotAvailable", [rect((0, -260), (600, 50)), comp("Text", text="No video right now", fontSize=28,
                                                                      color=WHITE, alignment="middle-center")], active=False),
         obj("VedioNotAvailable", [rect((0, -300), (600, 50)), comp("Text", text="Try again later", fontSize=28,
@@ -315,16 +378,19 @@ def build_canvas():
     ])
 
     fail_panel = panel("FailPanel", [
-        label("Title", "Level failed", (700, 80), (0, 200), 52),
-        label("Level", "", (300, 60), (0, 110), 40),
-        button("Restart", "Restart", (-390, -200), on_game("restart")),
+        card((1180, 560), (0, -20)),
+        label("Title", "Level failed", (700, 80), (0, 190), 52),
+        caption("LevelCaption", "Level", (-40, 110), (160, 50), 34),
+        label("Level", "", (120, 60), (60, 110), 40, GOLD),
+        caption("Advice", "Try again, or pay coins to skip to the next level", (0, 20), (800, 40), 28),
+        button("Restart", "Restart", (-390, -200), on_game("restart"), colour=GREEN),
         button("Home", "Home", (-130, -200), on_game("main")),
         button("Levels", "Levels", (130, -200), on_game("Levelsbtn")),
-        button("Skip", "Skip (90)", (390, -200), on_game("SkipLevel")),
+        button("Skip", SKIP_TEXT, (390, -200), on_game("SkipLevel"), colour=ORANGE, font=26),
     ])
 
-    coins_warning = obj("CoinsWarning", [rect((0, 0), (700, 90)), comp("Image", color=[0.7, 0.15, 0.15, 0.95])],
-                        [label("Text", "Not enough coins", (700, 90), (0, 0), 36)], active=False)
+    coins_warning = obj("CoinsWarning", [rect((0, 0), (700, 90)), comp("Image", color=RED, sprite="ui/button")],
+                        [label("Text", "Not enough coins: a skip costs 90", (700, 90), (0, 0), 34)], active=False)
     unlit_star = [0.35, 0.37, 0.45, 1]
     stars = [obj(f"Star{i + 1}", [rect((-240 + 120 * i, 20), (100, 100)), comp("Image", color=unlit_star),
                                   comp("Button", onClick=on_game("starClicked", i))])
@@ -333,8 +399,8 @@ def build_canvas():
         label("Title", "You finished every level! Enjoying the game?", (1000, 80), (0, 160), 44),
         obj("DummyColor", [rect((0, 0), (0, 0)), comp("Image", color=unlit_star, raycastTarget=False)]),
         obj("Stars", children=stars),
-        button("RateBtn", "Rate it", (0, -120), on_game("rateGame"), active=False),
-        button("ThankuBtn", "Thank you", (0, -120), on_game("thankuClicked"), active=False),
+        button("RateBtn", "Rate it", (0, -120), on_game("rateGame"), active=False, colour=ORANGE),
+        button("ThankuBtn", "Thank you", (0, -120), on_game("thankuClicked"), active=False, colour=GREEN),
         button("Home", "Home", (0, -250), on_game("main")),
         label("InternetWarning", "No internet connection", (800, 60), (0, 260), 32),
     ])
@@ -361,7 +427,8 @@ def build_canvas():
                       internetWarningImg="WinRatePanel/InternetWarning", coinsWarningImg="CoinsWarning",
                       coinTxtWin="WinPanel/CoinsWon", coinsTxt="WinPanel/Balance", coins2x="WinPanel/Coins2x",
                       NotAvailable2x="WinPanel/NotAvailable2x", respawnPanel="RespawnPanel",
-                      respawnTimerBtn="RespawnPanel/Countdown", failPanel="FailPanel", failSound="FailSound",
+                      respawnTimerBtn="RespawnPanel/Countdown", respawnSecondsTxt="RespawnPanel/Seconds",
+                      failPanel="FailPanel", failSound="FailSound",
                       lvlNumberFail="FailPanel/Level", videoNotAvailable="RespawnPanel/VideoNotAvailable",
                       VedioNotAvailable="RespawnPanel/VedioNotAvailable")
 

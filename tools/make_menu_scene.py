@@ -16,7 +16,8 @@ import json
 import pathlib
 import sys
 
-from scene_objects import button_sprite, mark_back_controls, obj
+from scene_objects import (BLUE, GOLD, GREEN, GREY, INK, ORANGE, PANEL, PANEL_EDGE, RED, WHITE, button_sprite,
+                           mark_back_controls, obj)
 import vehicles
 from vehicles import part
 
@@ -31,16 +32,6 @@ PAGES = LEVEL_COUNT // LEVELS_PER_PAGE
 STAR_COUNT = 5
 TOP_BAR_HEIGHT = 90
 
-WHITE = [1, 1, 1, 1]
-INK = [0.1, 0.1, 0.15, 1]
-PANEL = [0.13, 0.16, 0.24, 1]
-PANEL_EDGE = [0.2, 0.24, 0.34, 1]
-ORANGE = [0.98, 0.55, 0.13, 1]
-GREEN = [0.2, 0.68, 0.35, 1]
-BLUE = [0.22, 0.45, 0.85, 1]
-RED = [0.85, 0.22, 0.2, 1]
-GOLD = [1, 0.8, 0.2, 1]
-GREY = [0.32, 0.35, 0.42, 1]
 UNLIT_STAR = [0.42, 0.44, 0.5, 1]
 DIM = [0, 0, 0, 0.6]
 

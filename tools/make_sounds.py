@@ -3,14 +3,20 @@
 
 Standard library only and deterministic: the same bytes on every run (no
 randomness, no timestamps). 22050 Hz, 16-bit, mono. Loops hold a whole number of
-cycles of every tone they use, so their end meets their start without a click.
+cycles of every tone they use, so their end meets their start without a click. The
+music tracks are encoded to Ogg Vorbis with oggenc.
 
-    python3 tools/make_sounds.py [asset-dir]
+    python3 tools/make_sounds.py [--check] [asset-dir]
+
+--check compares instead of writing and exits 1 when a clip is out of date.
 """
+import filecmp
 import math
 import os
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
 RATE = 22050
@@ -108,27 +114,106 @@ def fail():
     return normalise(track, 0.75)
 
 
-def music_loop():
-    """Eight bars at 120 bpm (16 s): bass, chords and a bell melody over C-G-Am-F."""
-    beat = 0.5
-    bars = [("C3", ["C4", "E4", "G4"]), ("G2", ["B3", "D4", "G4"]),
-            ("A2", ["C4", "E4", "A4"]), ("F2", ["C4", "F4", "A4"])] * 2
-    melody = ["E5", "G5", "C6", "G5", "D5", "G5", "B5", "G5", "C5", "E5", "A5", "E5", "C5", "F5", "A5", "C6",
-              "E5", "G5", "C6", "D6", "D5", "G5", "B5", "D6", "E5", "A5", "C6", "A5", "F5", "A5", "C6", "F5"]
-    length = int(len(bars) * 4 * beat * RATE)
+def chord_tones(root, quality):
+    """The triad on `root` ("A2") in three octaves, low to high: the notes a melody may use."""
+    names = ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"]
+    base = names.index(root[:-1])
+    steps = (0, 4, 7) if quality == "" else (0, 3, 7)
+    return [names[(base + s) % 12] + str(octave + (base + s) // 12) for octave in (4, 5, 6) for s in steps]
+
+
+def song(bars, beat, melody_shapes, drums, gain):
+    """A loop of `bars` (bass root, chord quality) at `beat` seconds a beat: bass, off-beat chord
+    stabs, a bell melody that walks the chord's tones by the repeating shapes, and optional drums.
+    Every voice ends before the loop does, so the end meets the start without a click."""
+    length = int(round(len(bars) * 4 * beat * RATE))
     track = [0.0] * length
-    for bar, (bass, chord) in enumerate(bars):
+    bass_tone = cached_tone(beat * 0.9, 3, ((1, 1.0), (2, 0.4)))
+    stab_tone = cached_tone(beat * 0.45, 6, ((1, 1.0), (2, 0.2)))
+    # A melody note ends before the next one starts, the last one before the bar ends.
+    bell_tones = {n: cached_tone(beat * 4 / n * 0.95, 5, BELL) for n in {len(s) for s in melody_shapes}}
+    for bar, (root, quality) in enumerate(bars):
         start = bar * 4 * beat
+        tones = chord_tones(root[:-1] + "4", quality)
         for b in range(4):
-            mix_into(track, tone(note(bass), beat * 0.9, decay=3, harmonics=((1, 1.0), (2, 0.4))), start + b * beat, 0.55)
-        for b in (1, 3):  # off-beat chord stabs
-            for name in chord:
-                mix_into(track, tone(note(name), beat * 0.45, decay=6, harmonics=((1, 1.0), (2, 0.2))),
-                         start + b * beat, 0.16)
-    for k, name in enumerate(melody):
-        mix_into(track, tone(note(name), beat * 0.95, decay=5, harmonics=BELL), k * beat, 0.3)
-    # Every voice ends before the loop does; drop any tail so the length stays exact.
-    return normalise(track[:length], 0.8)
+            mix_into(track, bass_tone(root), start + b * beat, 0.5)
+        for b in (1, 3):
+            for name in tones[:3]:
+                mix_into(track, stab_tone(name), start + b * beat, 0.14)
+        shape = melody_shapes[bar % len(melody_shapes)]
+        for b, step in enumerate(shape):
+            if step is not None:
+                mix_into(track, bell_tones[len(shape)](tones[3 + step]), start + b * beat * 4 / len(shape), 0.28)
+        if drums:
+            for b in range(4):
+                mix_into(track, KICK, start + b * beat, 0.6)
+                mix_into(track, HAT, start + (b + 0.5) * beat, 0.25)
+    return normalise(track[:length], gain)
+
+
+_TONES = {}
+
+
+def cached_tone(seconds, decay, harmonics):
+    """The same note is synthesised once per song, however often it sounds."""
+    def make(name):
+        key = (name, seconds, decay, harmonics)
+        if key not in _TONES:
+            _TONES[key] = tone(note(name), seconds, decay=decay, harmonics=harmonics)
+        return _TONES[key]
+    return make
+
+
+def noise(count, seed):
+    """Deterministic white noise from a small linear congruential generator."""
+    out, state = [], seed
+    for _ in range(count):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        out.append(state / 0x3FFFFFFF - 1.0)
+    return out
+
+
+def drum_kick():
+    count = int(0.16 * RATE)
+    out, phase = [], 0.0
+    for i in range(count):
+        t = i / RATE
+        phase += TWO_PI * (50 + 90 * math.exp(-30 * t)) / RATE  # the pitch drops like a drum skin's
+        out.append(math.sin(phase) * math.exp(-18 * t) * envelope(i, count, 20, 200))
+    return out
+
+
+def drum_hat():
+    count = int(0.05 * RATE)
+    raw = noise(count, 7)
+    high = [raw[i] - raw[i - 1] if i else 0.0 for i in range(count)]  # first difference: a thin, bright hiss
+    return [v * math.exp(-70 * i / RATE) * envelope(i, count, 10, 60) for i, v in enumerate(high)]
+
+
+KICK = drum_kick()
+HAT = drum_hat()
+
+# Melody shapes: indices into the chord's tones above the stabs (None rests).
+CALM = [(0, 1, 2, 1), (2, 1, 0, None), (1, 2, 3, 2), (0, None, 1, 0)]
+DRIVE = [(0, 1, 2, 3, 2, 1, 0, 1), (2, None, 2, 1, 3, None, 2, 1), (0, 2, 1, 3, 2, 4, 3, 2), (4, 3, 2, 1, 2, None, 0, None)]
+
+
+def calm_music():
+    """The calm half of the music: 32 bars at 120 bpm (64 s), in C."""
+    verse = [("C3", ""), ("G2", ""), ("A2", "m"), ("F2", "")] * 2
+    bridge = [("A2", "m"), ("F2", ""), ("C3", ""), ("G2", ""), ("D3", "m"), ("A2", "m"), ("F2", ""), ("G2", "")]
+    return song(verse + bridge + verse + bridge, 0.5, CALM, False, 0.8)
+
+
+def drive_music():
+    """The driving half: 36 bars at 140 bpm (about 62 s), with drums, in A minor.
+
+    One music player plays on across the menu and the levels without a restart, so the
+    two halves make one two-minute loop rather than a track per scene."""
+    verse = [("A2", "m"), ("F2", ""), ("C3", ""), ("G2", "")] * 2
+    lift = [("D3", "m"), ("A2", "m"), ("E2", ""), ("A2", "m"), ("F2", ""), ("G2", ""), ("E2", ""), ("E2", "")]
+    return song(verse + lift + verse + lift + [("A2", "m"), ("F2", ""), ("G2", ""), ("E2", "")], 60 / 140, DRIVE,
+                True, 0.8)
 
 
 def engine_loop(firing):
@@ -154,7 +239,7 @@ CLIPS = {
     "sfx/coin": coin,
     "sfx/win": win,
     "sfx/fail": fail,
-    "music/loop": music_loop,
+    "music/loop": lambda: calm_music() + drive_music(),
     "engine/idle": lambda: engine_loop(30),
     "engine/low": lambda: engine_loop(46),
     "engine/mid": lambda: engine_loop(68),
@@ -162,14 +247,49 @@ CLIPS = {
 }
 
 
-def main():
-    assets = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Assets")
-    for clip, make in CLIPS.items():
-        path = os.path.join(assets, "Sounds", clip + ".wav")
-        samples = make()
+# The two-minute music goes out as Ogg Vorbis (oggenc, Debian's vorbis-tools): a tenth of the size.
+# A fixed stream serial keeps the bytes the same on every run.
+COMPRESSED = {"music/loop"}
+
+
+def write_clip(sounds, clip, samples):
+    path = os.path.join(sounds, clip + (".ogg" if clip in COMPRESSED else ".wav"))
+    if clip not in COMPRESSED:
         write_wav(path, samples)
+        return path
+    with tempfile.TemporaryDirectory() as scratch:
+        wav = os.path.join(scratch, "clip.wav")
+        write_wav(wav, samples)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        try:
+            subprocess.run(["oggenc", "-Q", "--serial", "1", "-q", "2", "-o", path, wav], check=True)
+        except (OSError, subprocess.CalledProcessError) as e:
+            sys.exit(f"make_sounds: cannot encode {clip} with oggenc (install vorbis-tools): {e}")
+    return path
+
+
+def main(argv):
+    check = "--check" in argv
+    args = [a for a in argv if a != "--check"]
+    assets = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Assets")
+    sounds = os.path.join(assets, "Sounds")
+    if check:
+        with tempfile.TemporaryDirectory() as fresh:
+            stale = []
+            for clip, make in CLIPS.items():
+                made = write_clip(fresh, clip, make())
+                kept = os.path.join(sounds, os.path.relpath(made, fresh))
+                if not os.path.exists(kept) or not filecmp.cmp(made, kept, shallow=False):
+                    stale.append(kept)
+            for path in stale:
+                print(f"{path} is out of date: run tools/make_sounds.py", file=sys.stderr)
+            return 1 if stale else 0
+    for clip, make in CLIPS.items():
+        samples = make()
+        path = write_clip(sounds, clip, samples)
         print(f"{path}: {len(samples) / RATE:.2f} s")
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main(sys.argv[1:]))

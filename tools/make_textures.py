@@ -301,6 +301,64 @@ def wheel_shade(size):
     return size, size, shade
 
 
+def triangle(x, y, points):
+    """Signed distance to a triangle given by its corners (negative inside)."""
+    (ax, ay), (bx, by), (cx, cy) = points
+    d = min(segment(x, y, ax, ay, bx, by), segment(x, y, bx, by, cx, cy), segment(x, y, cx, cy, ax, ay))
+    def side(px, py, qx, qy):
+        return (qx - px) * (y - py) - (qy - py) * (x - px)
+    s1, s2, s3 = side(ax, ay, bx, by), side(bx, by, cx, cy), side(cx, cy, ax, ay)
+    inside = (s1 >= 0 and s2 >= 0 and s3 >= 0) or (s1 <= 0 and s2 <= 0 and s3 <= 0)
+    return -d if inside else d
+
+
+def arrow_shade(size):
+    """A bold arrow pointing right, with rounded corners; the left arrow is the same turned."""
+    def shade(px, py):
+        x, y = px - size / 2, py - size / 2
+        head = triangle(x, y, [(size * 0.04, -size * 0.34), (size * 0.4, 0), (size * 0.04, size * 0.34)]) - size * 0.02
+        shaft = rounded_box(x + size * 0.14, y, size * 0.2, size * 0.11, size * 0.04)
+        return [1.0] * 3, coverage(min(head, shaft))
+    return size, size, shade
+
+
+def flipped(sprite):
+    width, height, shade = sprite
+    return width, height, lambda px, py: shade(width - px, py)
+
+
+def pedal_shade(size, ribs):
+    """A pedal seen from above: a rounded plate with `ribs` grooves across it (the
+    long throttle and the wide brake tell each other apart by their shape)."""
+    def shade(px, py):
+        x, y = px - size / 2, py - size / 2
+        half_w, half_h = (size * 0.22, size * 0.42) if ribs > 3 else (size * 0.36, size * 0.3)
+        plate = rounded_box(x, y, half_w, half_h, size * 0.08)
+        pitch = 2 * half_h / (ribs + 1)
+        groove = abs((y + half_h) % pitch - pitch / 2) - size * 0.025 if abs(x) < half_w - size * 0.07 else 1.0
+        inside_grooves = -half_h + pitch / 2 < y < half_h - pitch / 2
+        d = max(plate, -groove) if inside_grooves else plate
+        return [1.0] * 3, coverage(d)
+    return size, size, shade
+
+
+def pause_shade(size):
+    def shade(px, py):
+        x, y = px - size / 2, py - size / 2
+        bars = min(rounded_box(x - size * 0.16, y, size * 0.1, size * 0.32, size * 0.04),
+                   rounded_box(x + size * 0.16, y, size * 0.1, size * 0.32, size * 0.04))
+        return [1.0] * 3, coverage(bars)
+    return size, size, shade
+
+
+def ring_shade(size):
+    """A thick ring: the respawn countdown fills it around its number."""
+    def shade(px, py):
+        r = math.hypot(px - size / 2, py - size / 2)
+        return [1.0] * 3, coverage(abs(r - size * 0.42) - size * 0.06)
+    return size, size, shade
+
+
 UI_TEXTURES = {
     # Drawn near the size they are shown at, so the corners keep their radius on screen.
     "ui/panel": panel_shade(768, 420, 28, 4),
@@ -311,6 +369,13 @@ UI_TEXTURES = {
     "ui/lock": lock_shade(128),
     "ui/gear": gear_shade(128),
     "ui/wheel": wheel_shade(256),
+    # The driving controls' icons, white to take the button's ink colour.
+    "ui/arrow-right": arrow_shade(128),
+    "ui/arrow-left": flipped(arrow_shade(128)),
+    "ui/pedal-go": pedal_shade(128, 5),
+    "ui/pedal-brake": pedal_shade(128, 3),
+    "ui/pause": pause_shade(128),
+    "ui/ring": ring_shade(256),
 }
 
 

@@ -2,6 +2,20 @@
 generators (the course builder, the level scene script and the menu scene script)."""
 
 
+# The UI's palette, shared by the menu and the level scene so both look one game.
+WHITE = [1, 1, 1, 1]
+INK = [0.1, 0.1, 0.15, 1]
+PANEL = [0.13, 0.16, 0.24, 1]
+PANEL_EDGE = [0.2, 0.24, 0.34, 1]
+ORANGE = [0.98, 0.55, 0.13, 1]
+GREEN = [0.2, 0.68, 0.35, 1]
+BLUE = [0.22, 0.45, 0.85, 1]
+RED = [0.85, 0.22, 0.2, 1]
+GOLD = [1, 0.8, 0.2, 1]
+GREY = [0.32, 0.35, 0.42, 1]
+SOFT = [0.72, 0.76, 0.86, 1]  # captions beside the numbers they name
+
+
 def obj(name, components=None, children=None, active=True, position=None, euler=None, tag=None):
     o = {"name": name}
     if tag:

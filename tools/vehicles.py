@@ -202,9 +202,10 @@ CAR_FIELDS = ("wheelHeight", "suspensionRestLength", "suspensionStiffness", "sus
 ENGINE_LOOPS = ["engine/idle", "engine/low", "engine/mid", "engine/high"]
 
 
-def level_vehicle(index, components=(), children=()):
+def level_vehicle(index, components=(), children=(), quiet_under=()):
     """The drivable car: its origin is its centre of mass, the model hangs below it
-    so that the tyres sit where the controller's wheels rest."""
+    so that the tyres sit where the controller's wheels rest. Its engine falls silent
+    while any of the `quiet_under` objects is shown."""
     v = VEHICLES[index]
     h = v.handling
     size, center = v.collider()
@@ -215,6 +216,8 @@ def level_vehicle(index, components=(), children=()):
     engine = {"class": "EngineSound", "fields": {
         "loops": [f"Engine/Loop{k}" for k in range(len(ENGINE_LOOPS))],
         "fullSpeedKmh": h["topSpeed"], "soundSwitch": "Controls.isFX"}}
+    if quiet_under:
+        engine["fields"]["quietUnder"] = list(quiet_under)
     drop = -round(v.origin_height(), 4)
     hub_y = -round(v.hub_below_origin(), 4)
     # The controller places the wheel objects; the tyre inside each lies along the axle.

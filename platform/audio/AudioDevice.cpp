@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "audio/AudioMixer.h"
 #include "audio/AudioSource.h"
@@ -19,6 +20,34 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 64;
+
+// The master bus: every channel is mixed at half its level, so a few loud sounds at
+// once add up without reaching full scale; the limiter then brings a single sound
+// back up and holds the sum under its ceiling.
+constexpr int kBusVolume = MIX_MAX_VOLUME / 2;
+constexpr float kMakeUpGain = 1.6f;
+constexpr float kCeiling = 0.89f * 32767;  // -1 dBFS
+constexpr float kReleasePerSample = 1.0f / (0.25f * kSampleRate);  // back to full gain in 0.25 s
+
+// Runs on the mixer's thread after every channel has been mixed. The whole buffer is
+// there to look at, so the gain drops before the loudest sample of the buffer
+// arrives, and recovers slowly; the last clamp only catches the rounding.
+void limitMasterBus(void* state, Uint8* stream, int bytes) {
+    float& gain = *static_cast<float*>(state);
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    const int count = bytes / int(sizeof(Sint16));
+    int peak = 1;
+    for (int i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    const float needed = std::min(kMakeUpGain, kCeiling / float(peak));
+    if (needed < gain) gain = needed;
+    for (int i = 0; i < count; ++i) {
+        const float out = std::clamp(float(samples[i]) * gain, -kCeiling, kCeiling);
+        samples[i] = Sint16(std::lround(out));
+        if ((i & 1) && gain < needed) gain = std::min(needed, gain + kReleasePerSample * kMakeUpGain);
+    }
+}
+
+float gBusGain = kMakeUpGain;
 
 }  // namespace
 
@@ -82,11 +111,16 @@ bool AudioDevice::openOutput(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    if (Mix_OpenAudio(kSampleRate, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Stereo 16-bit whatever the device prefers (SDL converts): mono clips are heard in the
+    // middle, and the bus limiter reads the samples it expects.
+    if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         error = std::string("cannot open the ") + SDL_GetCurrentAudioDriver() + " audio device: " + Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    Mix_MasterVolume(kBusVolume);
+    gBusGain = kMakeUpGain;
+    Mix_SetPostMix(limitMasterBus, &gBusGain);
     return true;
 }
 
@@ -112,9 +146,16 @@ AudioDevice::~AudioDevice() {
     disconnect();
     if (isSilent()) return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     clips_.reset();  // the chunks go before the device they were converted for
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int AudioDevice::outputChannels() const {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    return !isSilent() && Mix_QuerySpec(&rate, &format, &channels) ? channels : 0;
 }
 
 bool AudioDevice::preload(const std::string& clip) { return clips_ && clips_->get(clip); }

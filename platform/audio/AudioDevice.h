@@ -16,6 +16,10 @@
 // is heard; a loop or music started meanwhile starts held, to be heard from the
 // resume, and a sound that would end (a click, a one-shot) is dropped.
 //
+// The output is stereo whatever the card prefers. Every channel is mixed with
+// headroom and a limiter on the master bus keeps the sum below full scale, so many
+// sounds at once never clip.
+//
 //   auto audio = AudioDevice::openLater(assets);  // before the boot scene
 //   ...first frame presented...
 //   audio->finishOpening();
@@ -46,6 +50,8 @@ public:
 
     bool isSilent() const { return !clips_; }
     const std::string& driver() const { return driver_; }  // empty when silent
+    // The output's channels: 2 (stereo) once open, 0 when silent.
+    int outputChannels() const;
 
     // Loads a clip ahead of its first use; false (and the error in the log) when it
     // cannot be loaded or the device is silent.

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/DataFile.h"
 #include "core/DebugLog.h"
@@ -36,7 +37,9 @@ Mix_Chunk* ClipCache::load(const std::string& clip) {
         DebugLog::error("audio: bad clip name \"" + clip + "\"");
         return nullptr;
     }
-    const std::string file = soundDir_ + clip + ".wav";
+    // Long clips (music) are kept compressed; the rest as plain samples.
+    std::string file = soundDir_ + clip + ".ogg";
+    if (!std::filesystem::exists(file)) file = soundDir_ + clip + ".wav";
     std::string bytes;
     std::string reason;
     if (!DataFile::read(file, bytes, reason)) {

@@ -1,6 +1,6 @@
 #pragma once
 // The sound clips a device has loaded, by clip name ("sfx/coin" is
-// <assets>/Sounds/sfx/coin.wav). Each clip is read once; a clip that cannot be
+// <assets>/Sounds/sfx/coin.wav, or .ogg for a long clip). Each clip is read once; a clip that cannot be
 // loaded is reported once and then stays silent.
 #include <map>
 #include <string>

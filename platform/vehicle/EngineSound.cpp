@@ -5,6 +5,7 @@
 
 #include "audio/AudioSource.h"
 #include "core/DebugLog.h"
+#include "core/GameObject.h"
 #include "physics/Rigidbody.h"
 #include "vehicle/CarController.h"
 
@@ -18,6 +19,7 @@ void EngineSound::reflect(ClassBuilder<EngineSound>& c) {
         .field("idleVolume", &EngineSound::idleVolume_)
         .field("fullVolume", &EngineSound::fullVolume_)
         .field("soundSwitch", &EngineSound::soundSwitch_)
+        .field("quietUnder", &EngineSound::quietUnder_)
         .state("pace", &EngineSound::pace_)
         .state("audible", &EngineSound::audible_);
 }
@@ -51,7 +53,7 @@ bool EngineSound::switchedOn() {
 
 void EngineSound::update() {
     const CarController* car = getComponent<CarController>();
-    if (!car || !car->enabled() || !car->engineOn() || !switchedOn()) {
+    if (!car || !car->enabled() || !car->engineOn() || !switchedOn() || quietened()) {
         silence();
         return;
     }
@@ -68,6 +70,11 @@ void EngineSound::update() {
         if (!loop->isPlaying()) loop->play();
     }
     audible_ = true;
+}
+
+bool EngineSound::quietened() const {
+    return std::any_of(quietUnder_.begin(), quietUnder_.end(),
+                       [](const Handle<GameObject>& panel) { return panel && panel->activeInHierarchy(); });
 }
 
 void EngineSound::onDisable() { silence(); }

@@ -10,7 +10,8 @@
 // engine is off, while the component or car is switched off, and while the
 // process-wide switch named by `soundSwitch` ("Class.field", a static boolean of
 // any component class) reads false; an empty switch is always on. A switch that
-// names no such field is reported once and keeps the engine silent.
+// names no such field is reported once and keeps the engine silent. It also falls
+// silent while any object of `quietUnder` (panels that take over the screen) is shown.
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace sl {
 
 class AudioSource;
 class CarController;
+class GameObject;
 struct FieldInfo;
 
 class EngineSound : public Component {
@@ -38,6 +40,7 @@ public:
 
 private:
     bool switchedOn();
+    bool quietened() const;
     void silence();
 
     // Scene fields.
@@ -46,6 +49,7 @@ private:
     float idleVolume_ = 0.25f;
     float fullVolume_ = 0.8f;
     std::string soundSwitch_;
+    std::vector<Handle<GameObject>> quietUnder_;
 
     // Runtime.
     float pace_ = 0;

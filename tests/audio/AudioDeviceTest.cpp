@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -326,6 +329,46 @@ TEST_F(AudioDeviceTest, APauseBeforeTheOutputOpensHoldsTheMusicItStartsWith) {
     AudioMixer::setPaused(false);
     EXPECT_TRUE(device->isHeard(music));
     EXPECT_EQ(device->mixVolume(music), 128);
+}
+
+// SDL's disk driver writes the mixed samples to a file at the pace of a sound card:
+// what a player would hear, sample by sample.
+TEST_F(AudioDeviceTest, EverythingAtOnceStaysBelowFullScaleInStereo) {
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("stuntline-mix-" + std::to_string(::getpid()) + ".raw")).string();
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    openScene();
+    ASSERT_EQ(device->driver(), "disk");
+    EXPECT_EQ(device->outputChannels(), 2) << "stereo out";
+
+    // The music (on awake), the engine at full revs in two loops, coins in a row and the win jingle.
+    AudioSource& effects = source("/Effects");
+    effects.setVolume(1);
+    effects.playOneShot("engine/high");
+    effects.playOneShot("engine/mid");
+    effects.playOneShot("sfx/win");
+    for (int coin = 0; coin < 4; ++coin) {
+        effects.playOneShot("sfx/coin");
+        std::this_thread::sleep_for(60ms);
+    }
+    std::this_thread::sleep_for(900ms);
+    device.reset();  // closes the file
+
+    std::ifstream in(file, std::ios::binary);
+    std::vector<int16_t> samples;
+    for (int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);) samples.push_back(s);
+    std::filesystem::remove(file);
+    ASSERT_GT(samples.size(), size_t(44100)) << "the driver wrote half a second of the mix";
+    int peak = 0;
+    size_t atFullScale = 0;
+    for (int16_t s : samples) {
+        peak = std::max(peak, std::abs(int(s)));
+        atFullScale += (s == 32767 || s == -32768) ? 1 : 0;
+    }
+    EXPECT_EQ(atFullScale, 0u) << "clipped samples";
+    EXPECT_LT(peak, 32767 * 0.9);
+    EXPECT_GT(peak, 32767 / 4) << "the mix is heard, not muted";
 }
 
 }  // namespace

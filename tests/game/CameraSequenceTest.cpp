@@ -120,4 +120,21 @@ TEST(FlyThrough, TheSteeringHintsFollowTheControlScheme) {
     }
 }
 
+// The hints explain the driving controls; once the level ends (won or failed) they go.
+TEST(FlyThrough, TheSteeringHintsGoWhenTheLevelEnds) {
+    for (const std::string ending : {"enter /Levels/Level1/Finish", "call GamePlay.levelFailed"}) {
+        ConsoleSession game;
+        game.ok("set steering buttons");
+        loadLevel(game, 1);
+        game.ok("call LevelLoading.SkipButtonCamAnim");
+        ASSERT_GT(framesUntilActive(game, kOverlay), 0);
+        game.ok("frames 240");  // the skipped intro's first chain hands over again meanwhile
+        ASSERT_EQ(game.ok("get active /Canvas/Hints/LeftHint"), "ok true");
+        game.ok(ending);
+        game.ok("frames 1");
+        EXPECT_EQ(game.ok("get active /Canvas/Hints/LeftHint"), "ok false") << ending;
+        EXPECT_EQ(game.ok("get active /Canvas/Hints/RightHint"), "ok false") << ending;
+    }
+}
+
 }  // namespace

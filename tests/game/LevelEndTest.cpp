@@ -49,19 +49,29 @@ TEST(SkipLevel, TheCoinNoticeStaysOneRealSecondAlsoWhileTimeIsStopped) {
     EXPECT_EQ(game.ok("get active /Canvas/CoinsWarning"), "ok false");
 }
 
-TEST(SkipLevel, OnTheLastLevelItTakesTheCoinsAndStays) {
-    ConsoleSession game;
-    loadLevel(game, 4);
-    game.ok("set Main.totalLevels 4");  // level 4 is the last
-    game.ok("set store Coins 200");
-    for (int coinsAfter : {110, 20}) {
-        const ConsoleReply r = game.send("call GamePlay.SkipLevel");
-        EXPECT_EQ(game.ok("get store Coins"), "ok " + std::to_string(coinsAfter));
-        EXPECT_EQ(countOf(r.events, "event log \"SHOW INTERSTITIAL\""), 0);
+// The last level has no next one: a skip records it as played, once, and only that
+// skip costs coins; further presses (or a skip after finishing it) take nothing.
+TEST(SkipLevel, OnTheLastLevelItChargesOnlyWhileItStillRecordsTheLevel) {
+    struct Case {
+        int playedBefore;
+        int coinsAfterFirst;
+    };
+    for (const Case c : {Case{3, 110}, Case{4, 200}}) {
+        ConsoleSession game;
+        loadLevel(game, 4);
+        game.ok("set Main.totalLevels 4");  // level 4 is the last
+        game.ok("set store PlayedLevel " + std::to_string(c.playedBefore));
+        game.ok("set store Coins 200");
+        for (int press = 0; press < 2; ++press) {
+            const ConsoleReply r = game.send("call GamePlay.SkipLevel");
+            EXPECT_EQ(game.ok("get store Coins"), "ok " + std::to_string(c.coinsAfterFirst)) << c.playedBefore;
+            EXPECT_EQ(countOf(r.events, "event log \"SHOW INTERSTITIAL\""), 0);
+        }
+        EXPECT_EQ(game.ok("get store PlayedLevel"), "ok 4");
+        EXPECT_EQ(game.ok("get store OpenedLevel"), "ok 4");
+        EXPECT_EQ(game.ok("get active /Canvas/CoinsWarning"), "ok false");
+        EXPECT_EQ(game.ok("get active /Canvas/DummyPanel"), "ok false") << "no reload";
     }
-    EXPECT_EQ(game.ok("get store PlayedLevel"), "ok 4");
-    EXPECT_EQ(game.ok("get store OpenedLevel"), "ok 4");
-    EXPECT_EQ(game.ok("get active /Canvas/DummyPanel"), "ok false") << "no reload";
 }
 
 TEST(NextLevel, OnTheLastLevelOpensTheRatePanelAndWritesNothing) {
@@ -86,7 +96,10 @@ TEST(DoubleReward, DoublesTheWinOnceTheVideoPays) {
         EXPECT_EQ(game.ok("get text /Canvas/WinPanel/CoinsWon"), "ok \"" + std::to_string(10 * coins) + "\"");
         game.ok("press /Canvas/WinPanel/DoubleReward");
         EXPECT_EQ(game.ok("get store Coins"), "ok " + std::to_string(10 * coins)) << "nothing paid before the reward";
+        game.ok("press /Canvas/WinPanel/DoubleReward/NoVideo");
+        EXPECT_EQ(game.ok("get active /Canvas/WinPanel/NotAvailable2x"), "ok true");
         game.ok("call GamePlay.rewardCoins");  // what the ad service does on the reward
+        EXPECT_EQ(game.ok("get active /Canvas/WinPanel/NotAvailable2x"), "ok false") << "the used offer's notice goes";
         EXPECT_EQ(game.ok("get text /Canvas/WinPanel/CoinsWon"), "ok \"" + std::to_string(20 * coins) + "\"");
         EXPECT_EQ(game.ok("get store Coins"), "ok " + std::to_string(20 * coins));
         EXPECT_EQ(game.ok("get text /Canvas/WinPanel/Balance"), "ok \"" + std::to_string(20 * coins) + "\"");
@@ -101,6 +114,22 @@ TEST(DoubleReward, TheNoVideoNoticeShowsOnRequest) {
     game.ok("call GamePlay.NotAvilable");
     EXPECT_EQ(game.ok("get active /Canvas/WinPanel/NotAvailable2x"), "ok false") << "the win panel is closed";
     EXPECT_EQ(game.ok("get self-active /Canvas/WinPanel/NotAvailable2x"), "ok true");
+}
+
+// The panels that end or hold the drive take the engine's drone away, so the jingles
+// and the choices on them are heard over nothing.
+TEST(EndPanels, TheEngineFallsSilentUnderThem) {
+    for (const std::string opening : {"enter /Levels/Level2/Finish", "call GamePlay.levelFailed",
+                                      "call GamePlay.showRespawnPanel"}) {
+        ConsoleSession game;
+        loadLevel(game, 2);
+        game.ok("set Controls.isFX true");
+        game.ok("frames 2");
+        ASSERT_EQ(game.ok("get EngineSound.audible"), "ok true") << opening;
+        game.ok(opening);
+        game.ok("frames 62");
+        EXPECT_EQ(game.ok("get EngineSound.audible"), "ok false") << opening;
+    }
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ TEST_F(Respawn, TheCountdownFillsAFifthEachStepAndFailsAtSixSeconds) {
         game.ok("frames " + std::to_string(s.frames));
         EXPECT_NEAR(fill(), s.fill, 1e-5) << "after " << s.frames << " more frames";
         EXPECT_EQ(game.ok("get GamePlay.timer"), "ok " + std::to_string(s.timer));
+        EXPECT_EQ(game.ok("get text /Canvas/RespawnPanel/Seconds"), "ok \"" + std::to_string(5 - s.timer) + "\"")
+            << "the seconds left, one a step";
     }
     EXPECT_EQ(game.ok("get active /Canvas/FailPanel"), "ok false");
     const ConsoleReply last = game.send("frames 1");

@@ -1,5 +1,7 @@
 #include "GamePlay.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "Controls.h"
@@ -61,6 +63,7 @@ void GamePlay::reflect(sl::ClassBuilder<GamePlay>& c) {
         .field("NotAvailable2x", &GamePlay::NotAvailable2x)
         .field("respawnPanel", &GamePlay::respawnPanel)
         .field("respawnTimerBtn", &GamePlay::respawnTimerBtn)
+        .field("respawnSecondsTxt", &GamePlay::respawnSecondsTxt)
         .field("failPanel", &GamePlay::failPanel)
         .field("failSound", &GamePlay::failSound)
         .field("lvlNumberFail", &GamePlay::lvlNumberFail)
@@ -314,17 +317,20 @@ void GamePlay::nextLevel() {
 
 void GamePlay::SkipLevel() {
     playGuiSound();
+    const int level = ProgressValue::openedLevel(Main::totalLevels);
+    const bool lastLevel = level == Main::totalLevels;
+    // The last level once recorded has nothing left to skip to: no charge for nothing.
+    if (lastLevel && ProgressValue::playedLevel(Main::totalLevels) >= level) return;
     const int balance = ProgressValue::coins();
     if (balance < kSkipCost) {
         coinsWarning();
         return;
     }
-    const int level = ProgressValue::openedLevel(Main::totalLevels);
     {
         sl::StoreBatch skip;
         sl::Store::setInt("Coins", balance - kSkipCost);
         if (ProgressValue::playedLevel(Main::totalLevels) < level) sl::Store::setInt("PlayedLevel", level);
-        if (level == Main::totalLevels) return;
+        if (lastLevel) return;
         sl::Store::setInt("OpenedLevel", level + 1);
     }
     SceneSteps::show(dummyPanel, true);
@@ -367,6 +373,8 @@ void GamePlay::rewardCoins() {
     SceneSteps::setText(coinsTxt, balance);
     // A reward with no double-reward press in this level finds no button to withdraw.
     SceneSteps::show(doubleCoinBtn, false);
+    // The offer is used: its no-video notice goes with it.
+    SceneSteps::show(NotAvailable2x, false);
     SceneSteps::show(coins2x, true);
 }
 
@@ -418,6 +426,7 @@ void GamePlay::levelFailed() {
     if (OnceFail) return;
     if (Controls::isSound) SceneSteps::show(failSound, true);
     if (LevelLoading::instance) SceneSteps::show(LevelLoading::instance->startPanel, false);
+    if (LevelLoading::instance) LevelLoading::instance->hideSteeringHints();
     SceneSteps::setText(lvlNumberFail, ProgressValue::openedLevel(Main::totalLevels));
     SceneSteps::show(failPanel, true);
     showRespawnWarning();
@@ -433,6 +442,12 @@ void GamePlay::showRespawnPanel() {
     isRounine = true;
     if (LevelLoading::instance) LevelLoading::instance->freezePlayer();
     respawnRoutine = startRoutine(respawnTimerRoutine(float(kFirstCountdownWait)));
+    showCountdownSeconds();
+}
+
+// One second of the panel per step still to come; the first step waits two.
+void GamePlay::showCountdownSeconds() {
+    SceneSteps::setText(respawnSecondsTxt, std::max(kLastCountdownStep + 1 - timer, 0));
 }
 
 void GamePlay::showRespawnWarning() {
@@ -444,6 +459,7 @@ sl::Routine GamePlay::respawnTimerRoutine(float wait) {
     co_await sl::waitSeconds(wait);
     if (respawnTimerBtn) respawnTimerBtn->setFillAmount(respawnTimerBtn->fillAmount() + kCountdownStepFill);
     timer = sl::saturatingAdd(timer, 1);
+    showCountdownSeconds();
     if (timer > kLastCountdownStep) {
         if (respawnTimerBtn) respawnTimerBtn->setFillAmount(1);
         SceneSteps::show(respawnPanel, false);

@@ -111,6 +111,8 @@ public:
     sl::Handle<sl::GameObject> NotAvailable2x;
     sl::Handle<sl::GameObject> respawnPanel;
     sl::Handle<sl::Image> respawnTimerBtn;
+    // The countdown's seconds left, beside its fill (optional).
+    sl::Handle<sl::Text> respawnSecondsTxt;
     sl::Handle<sl::GameObject> failPanel;
     sl::Handle<sl::GameObject> failSound;
     sl::Handle<sl::Text> lvlNumberFail;
@@ -127,6 +129,7 @@ private:
     // is the player's to press.
     void pauseWhenInterrupted(bool interrupted);
     bool drivingOn() const;
+    void showCountdownSeconds();
 
     sl::Handle<sl::CarController> carController;
     sl::Handle<sl::GameObject> doubleCoinBtn;

@@ -265,6 +265,12 @@ void LevelLoading::showSteeringHints() {
     }
 }
 
+void LevelLoading::hideSteeringHints() {
+    SceneSteps::show(leftBtn, false);
+    SceneSteps::show(rightBtn, false);
+    SceneSteps::show(steering, false);
+}
+
 void LevelLoading::activateContainerCam() { setChaseOffset(kContainerDistance, kContainerHeight); }
 void LevelLoading::deactivateContainerCam() { setChaseOffset(kContainerDistance, kOpenHeight); }
 
@@ -283,6 +289,7 @@ void LevelLoading::levelWin() { startRoutine(levelWinAnim()); }
 
 sl::Routine LevelLoading::levelWinAnim() {
     stopChasing();
+    hideSteeringHints();
     sl::GameObject* pose = Collectables::instance ? Collectables::instance->finishCam.get() : nullptr;
     if (mainCam && pose) takePose(*mainCam, *pose);
     co_await sl::waitSeconds(1);

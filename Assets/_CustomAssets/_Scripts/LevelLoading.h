@@ -40,6 +40,8 @@ public:
     void deactivateContainerCam();
     void levelWin();
     sl::Routine levelWinAnim();
+    // The level has ended: the hints on the driving controls go with them.
+    void hideSteeringHints();
 
     void respawnPlayer();
     sl::Routine respawnRoutine();
