@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "RawSql.h"
 #include "TestFolder.h"
 #include "store/ProgressStore.h"
 #include "store/StoreBatch.h"
@@ -51,14 +52,7 @@ void writeRealStore(const std::string& path) {
 
 void makeReadOnly(const std::string& folder) { chmod(folder.c_str(), 0555); }
 
-// Changes a store behind the game's back, as another program or a hand edit would.
-void runSql(const std::string& path, const std::string& statements) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
-        sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        ADD_FAILURE() << statements << ": " << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
+using test::runSql;
 
 void editRealStore(const std::string& path, const std::string& statements) {
     writeRealStore(path);

@@ -10,6 +10,7 @@
 #include <map>
 #include <random>
 
+#include "RawSql.h"
 #include "TestFolder.h"
 #include "TestVfs.h"
 #include "store/ProgressStore.h"
@@ -28,26 +29,8 @@ protected:
     void TearDown() override { ProgressStore::setLogSink(nullptr); }
 };
 
-std::string sqlValue(const std::string& path, const std::string& query) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    std::string value = "(none)";
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0))
-        value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return value;
-}
-
-void runSql(const std::string& path, const std::string& statements) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
-        sqlite3_exec(db, statements.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        ADD_FAILURE() << statements << ": " << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
+using test::runSql;
+using test::sqlValue;
 
 std::vector<std::string> keptAside(const std::string& folder) {
     std::vector<std::string> kept;
