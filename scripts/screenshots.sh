@@ -3,13 +3,21 @@
 # its screens to docs/screenshots/: the 1280x720 tour of every screen, then the menu,
 # showroom, level map, a level and its pause panel at each screen shape in SHAPES
 # (SHAPE-SCREEN.png).
-# Usage: scripts/screenshots.sh [build-dir]
+# Usage: [SCREENSHOT_OUT=DIR] [SCREENSHOT_GLES=1] scripts/screenshots.sh [build-dir]
+#   SCREENSHOT_OUT: where the pictures go (default docs/screenshots); SCREENSHOT_GLES=1
+#   draws every one through OpenGL ES 3.0, as a phone does. Any GL error fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 game="$build_dir/app/stuntline"
-out=docs/screenshots
+out=$(realpath -m "${SCREENSHOT_OUT:-docs/screenshots}")
 mkdir -p "$out"
+gl=(--gl-check)
+if [ "${SCREENSHOT_GLES:-0}" = 1 ]; then
+  # Mesa gives OpenGL ES 3.0 on X through EGL.
+  export SDL_VIDEO_X11_FORCE_EGL=1 MESA_GLES_VERSION_OVERRIDE=3.0 STUNTLINE_TEST_GLES=1
+  gl+=(--gles)
+fi
 work=$(mktemp -d)
 xvfb=
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
@@ -25,14 +33,14 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-shot() { echo "screenshot $PWD/$out/$1.png"; }
+shot() { echo "screenshot $out/$1.png"; }
 
 # Runs console commands from stdin in a fresh windowed game with its own store;
 # the arguments go to the game. Fails when a command does.
 play() {
   local store
   store=$(mktemp -p "$work" store-XXXXXX.db)
-  if "$game" --console --store "$store" --data-dir "$work" "$@" | grep -E '^err'; then
+  if "$game" --console "${gl[@]}" --store "$store" --data-dir "$work" "$@" | grep -E '^err|GL error'; then
     echo "a console command failed" >&2
     exit 1
   fi
@@ -77,12 +85,12 @@ tour | play
 for s in $SHAPES; do shapes "$s" | play --size "$s"; done
 # The wheel scheme in play: one finger holds Go, another has turned the wheel a
 # sixth of a turn clockwise. The game answers where its controls are shown.
-coproc GAME { "$game" --console --store "$work/wheel.db" --data-dir "$work"; }
+coproc GAME { "$game" --console "${gl[@]}" --store "$work/wheel.db" --data-dir "$work"; }
 ask() {
   echo "$1" >&"${GAME[1]}"
   local line
   while read -r line <&"${GAME[0]}"; do
-    case $line in event*) ;; ok*) echo "${line#ok}"; return ;; *) echo "$1: $line" >&2; exit 1 ;; esac
+    case $line in "event log \"GL error"*) echo "$1: $line" >&2; exit 1 ;; event*) ;; ok*) echo "${line#ok}"; return ;; *) echo "$1: $line" >&2; exit 1 ;; esac
   done
 }
 for line in "frames 30" "wait 4.2" "set store OpenedLevel 2" "set steering wheel" "set scene GamePlay" "frames 1" \
