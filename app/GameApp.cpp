@@ -150,6 +150,7 @@ bool GameApp::openWindow(std::string& error) {
         error = "cannot open the game's window: " + error + "; use --headless to run without one";
         return false;
     }
+    if (commandLine_.msaaSamples) renderer_->setAntiAliasing(*commandLine_.msaaSamples);
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
     backKey_ = std::make_unique<sl::BackKey>(renderer_->window(), *uiInput_);

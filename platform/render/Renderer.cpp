@@ -11,6 +11,7 @@
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "render/GpuMesh.h"
+#include "render/MsaaTarget.h"
 #include "render/PixelRows.h"
 #include "render/PngFile.h"
 #include "render/ShaderProgram.h"
@@ -57,6 +58,7 @@ Renderer::~Renderer() {
     shadowDisc_.reset();
     textures_.reset();
     shadowMap_.reset();
+    msaa_.reset();
     for (auto& p : programs_) p.reset();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
@@ -64,11 +66,27 @@ Renderer::~Renderer() {
     currentRenderer = nullptr;
 }
 
+// Rasterisers on the CPU, where every sample is paid for in full: llvmpipe's 3D frame
+// costs about 2.5 times as much with 4 samples (docs/performance.md).
+static bool softwareRasteriser(const std::string& name) {
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
+void Renderer::setAntiAliasing(int samples) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    antiAliasSamples_ = samples > 1 ? std::min(samples, int(most)) : 0;
+}
+
 bool Renderer::init(std::string& error) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glRendererName_ = name ? name : "unknown";
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     glVersion_ = version ? version : "unknown";
+    msaa_ = std::make_unique<MsaaTarget>();
+    setAntiAliasing(softwareRasteriser(glRendererName_) ? 0 : defaultSamples);
     ui_ = UiRenderer::create(error);
     if (!ui_) return false;
     textures_ = std::make_unique<TextureCache>(engine_.options().assetRoot);
@@ -160,10 +178,16 @@ void Renderer::draw() {
     glClear(view.hasCamera && fillsWindow ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.hasCamera) {
         if (view.shadowKind == ShadowKind::Map) drawShadowMap(view, viewport);
+        const bool multisampled = antiAliasSamples_ > 1 && msaa_->prepare(viewport.z, viewport.w, antiAliasSamples_);
+        if (multisampled) {
+            msaa_->bind();
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
         // The sky goes after the meshes, at the far plane, so it only shades what they leave uncovered.
         drawMeshes(view);
         drawSky(view);
         drawShadows(view);
+        if (multisampled) msaa_->resolve(viewport.x, viewport.y);
     }
     // The UI is laid out in window pixels (its canvases fill the area themselves).
     glViewport(0, 0, size.x, size.y);
