@@ -104,6 +104,7 @@ ask "wait 0.8" >/dev/null
 ask "$(shot wheel)" >/dev/null
 exec {GAME[1]}>&-
 wait "$GAME_PID"
-# Levels in play, some way into their courses, driven by the autopilot.
-"$build_dir/tests/game/level_shots" "$out" 1 10 25 40 2>/dev/null >/dev/null
+# Levels in play, some way into their courses, driven by the autopilot; 2, 3, 4 and 8
+# show the four looks (dirt canyon, cobbled meadow, asphalt coast, gravel alpine).
+"$build_dir/tests/game/level_shots" "$out" 1 2 3 4 8 10 25 40 2>/dev/null >/dev/null
 ls "$out"
