@@ -56,14 +56,6 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                         std::to_string(CommandLine::WindowSize::largest) + " (such as 1280x720), not '" + size + "'";
                 return std::nullopt;
             }
-        } else if (a == "--msaa") {
-            std::string samples;
-            if (!value(samples)) return std::nullopt;
-            if (samples != "0" && samples != "2" && samples != "4" && samples != "8") {
-                error = "option --msaa takes 0, 2, 4 or 8 samples, not '" + samples + "'";
-                return std::nullopt;
-            }
-            cl.msaaSamples = std::stoi(samples);
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -82,7 +74,6 @@ std::string CommandLine::usage() {
            "  --store FILE        the progress store to use (created when missing)\n"
            "  --network on|off    network reachability reported to the game (default: the setting)\n"
            "  --size WxH          the window's size in pixels (default 1280x720); headless, the UI's\n"
-           "  --msaa 0|2|4|8      samples per pixel of the 3D picture (default 4, none on a software renderer)\n"
            "  --data-dir DIR      where the progress store and local analytics live\n"
            "  --assets DIR        the game's assets (scenes, settings)\n"
            "  --version           print the version and exit\n"

@@ -20,7 +20,6 @@ struct CommandLine {
     std::string dataDir;    // empty: the user data folder
     std::string assetDir;   // empty: the installed assets
     std::optional<bool> network;  // unset: the setting "network.reachable"
-    std::optional<int> msaaSamples;  // unset: the renderer's own choice
     WindowSize windowSize;        // the window's, and headless the UI's, size in pixels
 
     // Fills `error` and returns nothing when an argument is wrong.

@@ -155,7 +155,6 @@ bool GameApp::openWindow(std::string& error) {
         return false;
     }
     renderer_->checkGlErrorsEveryFrame(commandLine_.glCheck);
-    if (commandLine_.msaaSamples) renderer_->setAntiAliasing(*commandLine_.msaaSamples);
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
     backKey_ = std::make_unique<sl::BackKey>(renderer_->window(), *uiInput_);

@@ -423,15 +423,6 @@ def euler_of(yaw):
     return [0, r2(yaw % 360), 0]
 
 
-def coin_look(yaw):
-    """A gold disc standing on its rim, spinning about the upright (its trigger is round, so
-    the spin leaves the pick-up alone)."""
-    yaw = r2(yaw % 360)
-    return [comp("MeshRenderer", shape="cylinder", size=[0.9, 0.16, 0.9], color=[1, 0.78, 0.12, 1]),
-            comp("Tween", kind="rotate", **{"from": [90, yaw, 0]}, to=[90, r2(yaw + 360), 0], duration=1.6,
-                 ease="linear", loop="restart", playOnEnable=True)]
-
-
 def coins(w):
     out = []
     for kind, s, data in w.marks:
@@ -441,9 +432,9 @@ def coins(w):
         for k in range(count):
             p, yaw, _ = point_at(w.points, s + 6 + k * spacing)
             side = sway * math.sin(k * math.pi / 3)
-            out.append(obj(f"Coin{len(out) + 1}", [*coin_look(yaw), volume([1.5, 2, 1.5])],
+            out.append(obj(f"Coin{len(out) + 1}", [box([0.8, 0.8, 0.2], [1, 0.8, 0.1, 1]), volume([1.5, 2, 1.5])],
                            [obj("Effect", [burst(count=10, lifetime=0.45, speed=6, size=0.25)], active=False)],
-                           position=v3(offset(p, yaw, side, 1.0)), euler=[90, r2(yaw % 360), 0], tag="Coin"))
+                           position=v3(offset(p, yaw, side, 1.0)), euler=euler_of(yaw), tag="Coin"))
     return out
 
 

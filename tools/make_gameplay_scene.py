@@ -6,8 +6,7 @@ course as pieces, see course_builder.py) and running this script; the level list
 start positions and road texture numbers of the scene's controllers follow from the
 entries, and each level's centre line goes to tools/generated/centrelines.json; every road surface wears the shared road material
 (Assets/Materials/road.json), whose texture the level loader swaps. Everything else (vehicles, cameras, panels)
-is the same for every level and built here; the world around each course comes from
-scenery_builder.py.
+is the same for every level and built here.
 
     python3 tools/make_gameplay_scene.py [--check]
 
@@ -18,7 +17,6 @@ import pathlib
 import sys
 
 import course_builder
-import scenery_builder
 from course_builder import DataError
 from scene_objects import (BLUE, GOLD, GREEN, ORANGE, PANEL_EDGE, RED, SOFT, button_sprite, comp, mark_back_controls,
                            obj)
@@ -148,7 +146,6 @@ def build_levels(levels, texture_count):
         if not isinstance(road, int) or not 1 <= road <= texture_count:
             raise DataError(f"level {n + 1}: road must be a texture number from 1 to {texture_count}")
         root, line = course_builder.build_level(n + 1, course, LEVEL_UI, ROAD_MATERIAL)
-        root["children"].append(scenery_builder.build_scenery(n + 1, road, course_builder.walk(course["pieces"], f"level {n + 1}")))
         roots.append(root)
         lines.append(line)
     return roots, lines

@@ -1,8 +1,5 @@
 #include "render/Renderer.h"
 
-#include <algorithm>
-#include <limits>
-
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -11,7 +8,6 @@
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "render/GpuMesh.h"
-#include "render/MsaaTarget.h"
 #include "render/PixelRows.h"
 #include "render/PngFile.h"
 #include "render/ShaderProgram.h"
@@ -71,7 +67,6 @@ Renderer::~Renderer() {
     shadowDisc_.reset();
     textures_.reset();
     shadowMap_.reset();
-    msaa_.reset();
     for (auto& p : programs_) p.reset();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
@@ -79,27 +74,11 @@ Renderer::~Renderer() {
     currentRenderer = nullptr;
 }
 
-// Rasterisers on the CPU, where every sample is paid for in full: llvmpipe's 3D frame
-// costs about 2.5 times as much with 4 samples (docs/performance.md).
-static bool softwareRasteriser(const std::string& name) {
-    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
-        if (name.find(software) != std::string::npos) return true;
-    return false;
-}
-
-void Renderer::setAntiAliasing(int samples) {
-    GLint most = 0;
-    glGetIntegerv(GL_MAX_SAMPLES, &most);
-    antiAliasSamples_ = samples > 1 ? std::min(samples, int(most)) : 0;
-}
-
 bool Renderer::init(std::string& error) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glRendererName_ = name ? name : "unknown";
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     glVersion_ = version ? version : "unknown";
-    msaa_ = std::make_unique<MsaaTarget>();
-    setAntiAliasing(softwareRasteriser(glRendererName_) ? 0 : defaultSamples);
     ui_ = UiRenderer::create(error);
     if (!ui_) return false;
     textures_ = std::make_unique<TextureCache>(engine_.options().assetRoot);
@@ -206,17 +185,11 @@ void Renderer::draw() {
     glClear(view.hasCamera && fillsWindow ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.hasCamera) {
         if (view.shadowKind == ShadowKind::Map) drawShadowMap(view, viewport);
-        const bool multisampled = antiAliasSamples_ > 1 && msaa_->prepare(viewport.z, viewport.w, antiAliasSamples_);
-        if (multisampled) {
-            msaa_->bind();
-            glClear(GL_DEPTH_BUFFER_BIT);
-        }
         // The sky goes after the meshes, at the far plane, so it only shades what they leave uncovered.
         drawMeshes(view, view.batches);
         drawSky(view);
         drawShadows(view);
         drawTranslucent(view);
-        if (multisampled) msaa_->resolve(viewport.x, viewport.y);
     }
     // The UI is laid out in window pixels (its canvases fill the area themselves).
     glViewport(0, 0, size.x, size.y);
@@ -322,29 +295,6 @@ void Renderer::drawTranslucent(const SceneView& view) {
     glDisable(GL_BLEND);
 }
 
-// The batches in the order that lets the depth test skip the most fragments: the road
-// strips first (they cover most of the picture), then the rest by their nearest copy.
-// On a software rasteriser a fragment the depth test rejects early is almost free.
-static std::vector<const std::pair<const MeshKey, std::vector<MeshInstance>>*> nearestFirst(
-    const SceneView& view, const std::map<MeshKey, std::vector<MeshInstance>>& batches) {
-    std::vector<std::pair<float, const std::pair<const MeshKey, std::vector<MeshInstance>>*>> order;
-    order.reserve(batches.size());
-    for (const auto& batch : batches) {
-        float nearest = -1;  // strips: their origin says nothing of where the road is
-        if (batch.first.shape != MeshShape::Strip) {
-            nearest = std::numeric_limits<float>::max();
-            for (const MeshInstance& i : batch.second)
-                nearest = std::min(nearest, glm::distance(Vec3(i.model[3]), view.cameraPosition));
-        }
-        order.emplace_back(nearest, &batch);
-    }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<const std::pair<const MeshKey, std::vector<MeshInstance>>*> out;
-    out.reserve(order.size());
-    for (const auto& entry : order) out.push_back(entry.second);
-    return out;
-}
-
 void Renderer::drawMeshes(const SceneView& view, const std::map<MeshKey, std::vector<MeshInstance>>& batches) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -358,8 +308,7 @@ void Renderer::drawMeshes(const SceneView& view, const std::map<MeshKey, std::ve
     glActiveTexture(GL_TEXTURE0);
     std::erase_if(ownMeshes_, [](const auto& entry) { return entry.second.source.expired(); });
     const ShaderProgram* current = nullptr;
-    for (const auto* batch : nearestFirst(view, batches)) {
-        const auto& [key, instances] = *batch;
+    for (const auto& [key, instances] : batches) {
         // Untextured meshes take a variant without the texture lookup, one less per fragment.
         const ShaderProgram* lit = program(litProgram(mapped, !key.texture.empty()));
         if (!lit) continue;

@@ -32,7 +32,6 @@ namespace sl {
 
 class Engine;
 class GpuMesh;
-class MsaaTarget;
 class ShaderProgram;
 class ShadowMap;
 class TextureCache;
@@ -64,12 +63,6 @@ public:
     void showFirstPicture();
     // Draws the scene as it is now and writes it as a PNG, before any swap.
     bool screenshot(const std::string& path, std::string& error);
-
-    // Multisampling of the 3D pass: the samples per pixel (0 or 1: none), as many as the
-    // driver allows. It starts at defaultSamples on a GPU and off on a software rasteriser.
-    static constexpr int defaultSamples = 4;
-    void setAntiAliasing(int samples);
-    int antiAliasing() const { return antiAliasSamples_; }
 
     Window& window() { return *window_; }
     const std::string& glRendererName() const { return glRendererName_; }
@@ -114,8 +107,6 @@ private:
     std::array<std::unique_ptr<ShaderProgram>, size_t(Program::Count)> programs_;
     std::array<bool, size_t(Program::Count)> programFailed_{};
     std::unique_ptr<ShadowMap> shadowMap_;
-    std::unique_ptr<MsaaTarget> msaa_;
-    int antiAliasSamples_ = 0;
     bool shadowMapFailed_ = false;
     // How much of the sunlight a mapped shadow takes away.
     static constexpr float shadowStrength = 0.75f;

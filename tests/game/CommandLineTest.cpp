@@ -37,10 +37,6 @@ TEST(CommandLine, FlagsAnswerAsDocumented) {
         {{"--size", "1280x 720"}, 2, "", "not '1280x 720'"},
         {{"--size", "16385x720"}, 2, "", "not '16385x720'"},
         {{"--size", "99999999999x1"}, 2, "", "not '99999999999x1'"},
-        {{"--help"}, 0, "--msaa 0|2|4|8", ""},
-        {{"--msaa"}, 2, "", "option --msaa needs a value"},
-        {{"--msaa", "3"}, 2, "", "option --msaa takes 0, 2, 4 or 8 samples, not '3'"},
-        {{"--msaa", "4x"}, 2, "", "not '4x'"},
         {{"--headless", "--assets", "/nonexistent"}, 1, "", "/nonexistent/Scenes/build.json"},
     };
     for (const Case& c : cases) {
