@@ -8,6 +8,7 @@
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
 #include "automation/CommandRegistry.h"
+#include "automation/RenderCommands.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 
@@ -41,14 +42,12 @@ const Kind& kindOf(const Token& word) {
 }
 
 void push(SDL_Event& e) {
-    if (SDL_PushEvent(&e) < 0) throw CommandError(std::string("SDL refused the event: ") + SDL_GetError());
+    if (SDL_PushEvent(&e) != 1) throw CommandError(std::string("SDL did not take the event: ") + SDL_GetError());
 }
 
 std::string windowEvent(CommandCall& c) {
     const Kind& kind = kindOf(c.arg(0));
-    Renderer* renderer = Renderer::current();
-    if (!renderer) throw CommandError("there is no window in headless mode");
-    Window& window = renderer->window();
+    Window& window = RenderCommands::windowRenderer().window();
     SDL_Event e{};
     if (kind.appEvents.empty()) {
         e.type = SDL_WINDOWEVENT;
