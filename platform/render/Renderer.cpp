@@ -228,7 +228,10 @@ GpuMesh& Renderer::mesh(const MeshKey& key) {
         }
         return *own.gpu;
     }
-    auto& slot = meshes_[MeshKey{key.shape, key.size, {}}];
+    MeshKey shapeOnly;  // one mesh per shape and size, whatever its texture
+    shapeOnly.shape = key.shape;
+    shapeOnly.size = key.size;
+    auto& slot = meshes_[shapeOnly];
     if (!slot) slot = std::make_unique<GpuMesh>(MeshBuilder::build(key.shape, key.size), instanceBuffer_);
     return *slot;
 }

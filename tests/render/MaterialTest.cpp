@@ -153,7 +153,7 @@ TEST_F(MaterialTest, ChangingTheSharedTextureReachesEveryRendererWearingIt) {
 
     // The frame draws both roads in one tiled batch with the new texture.
     const SceneView view = SceneView::build(*engine, 16.0f / 9);
-    const MeshKey roads{MeshShape::Box, {12, 1, 20}, "road/cobbles", 6};
+    const MeshKey roads{MeshShape::Box, {12, 1, 20}, "road/cobbles", 6, nullptr};
     ASSERT_EQ(view.batches.count(roads), 1u);
     EXPECT_EQ(view.batches.at(roads).size(), 2u);
 

@@ -73,7 +73,7 @@ TEST_F(SceneViewTest, SameShapeAndSizeShareOneBatch) {
     engine->runFrame(engine->frameSeconds());
     const SceneView v = SceneView::build(*engine, 16.0f / 9);
     EXPECT_EQ(v.batches.size(), 2u);
-    EXPECT_EQ((v.batches.at({MeshShape::Box, {1.5f, 1.5f, 1.5f}, ""}).size()), 4u);
+    EXPECT_EQ((v.batches.at({MeshShape::Box, {1.5f, 1.5f, 1.5f}, "", 0, nullptr}).size()), 4u);
 }
 
 // A see-through renderer (a ghost) is drawn after the opaque ones and casts no shadow.
@@ -109,7 +109,7 @@ protected:
     }
     size_t unitBoxes() {
         const SceneView v = SceneView::build(*engine, 16.0f / 9);
-        const auto it = v.batches.find({MeshShape::Box, Vec3(1), ""});
+        const auto it = v.batches.find({MeshShape::Box, Vec3(1), "", 0, nullptr});
         return it == v.batches.end() ? 0 : it->second.size();
     }
     ParticleBurst* burst = nullptr;

@@ -111,6 +111,13 @@ const sqlite3_io_methods kFileMethods = {
     fileControl,
     fileSectorSize,
     fileDeviceCharacteristics,
+    // Version 1: no shared memory and no memory mapping.
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
@@ -185,6 +192,10 @@ TestVfs& TestVfs::instance() {
             vfsCurrentTime,
             vfsGetLastError,
             vfsCurrentTimeInt64,
+            // Version 2: no system-call overrides.
+            nullptr,
+            nullptr,
+            nullptr,
         };
         registered.mxPathname = base()->mxPathname;
         sqlite3_vfs_register(&registered, 0);

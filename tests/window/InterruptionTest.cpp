@@ -160,7 +160,9 @@ TEST_F(InterruptionTest, NeverPausesTwiceNorOverAPanelThatHidesThePauseButton) {
         EXPECT_EQ(game->ok("get engine " + kCar), c.engine);
         EXPECT_EQ(game->ok("get paused"), c.paused);
         EXPECT_EQ(game->ok("get active " + c.panel), "ok true");
-        if (c.paused == "ok true") EXPECT_EQ(game->ok("get tween /Canvas/PausePanel/Resume"), "ok 1");
+        if (c.paused == "ok true") {
+            EXPECT_EQ(game->ok("get tween /Canvas/PausePanel/Resume"), "ok 1");
+        }
         expectSoundHeld();
         game->ok("window-event restored");
         expectSoundOn();
