@@ -38,9 +38,13 @@ void Rigidbody::onDisable() {
     if (world_) world_->remove(*this);
 }
 
-void Rigidbody::setConstraints(bool px, bool py, bool pz, bool rx, bool ry, bool rz) {
-    freezePositionX_ = px, freezePositionY_ = py, freezePositionZ_ = pz;
-    freezeRotationX_ = rx, freezeRotationY_ = ry, freezeRotationZ_ = rz;
+void Rigidbody::setConstraints(AxisLock locks) {
+    freezePositionX_ = holds(locks, AxisLock::PositionX);
+    freezePositionY_ = holds(locks, AxisLock::PositionY);
+    freezePositionZ_ = holds(locks, AxisLock::PositionZ);
+    freezeRotationX_ = holds(locks, AxisLock::RotationX);
+    freezeRotationY_ = holds(locks, AxisLock::RotationY);
+    freezeRotationZ_ = holds(locks, AxisLock::RotationZ);
 }
 
 std::array<bool, 6> Rigidbody::constraints() const {

@@ -12,6 +12,7 @@
 #include <array>
 
 #include "core/Reflect.h"
+#include "physics/AxisLock.h"
 #include "physics/RigidbodySettings.h"
 
 class btRigidBody;
@@ -38,8 +39,8 @@ public:
     bool useGravity() const { return useGravity_; }
     void setUseGravity(bool on) { useGravity_ = on; }
 
-    void setConstraints(bool positionX, bool positionY, bool positionZ, bool rotationX, bool rotationY,
-                        bool rotationZ);
+    // Holds exactly the given axes still and frees the others.
+    void setConstraints(AxisLock locks);
     // Position x y z, rotation x y z.
     std::array<bool, 6> constraints() const;
 

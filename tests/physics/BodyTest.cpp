@@ -93,12 +93,11 @@ TEST_F(BodyTest, DragScalesVelocityByOneOverOnePlusDragTimesStep) {
 TEST_F(BodyTest, EachLockHoldsItsAxisOnly) {
     for (int axis = 0; axis < 6; ++axis) {
         SCOPED_TRACE(axis);
-        std::array<bool, 6> locks{};
-        locks[size_t(axis)] = true;
+        const AxisLock lock = AxisLock(1 << axis);  // PositionX … RotationZ in turn
         Rigidbody& rb = floating({0, 10.0f * float(axis), 0}, [&](Rigidbody& r) {
             r.setUseGravity(true);
             r.setAngularDrag(0);
-            r.setConstraints(locks[0], locks[1], locks[2], locks[3], locks[4], locks[5]);
+            r.setConstraints(lock);
             r.setVelocity({1, 2, 3});
             r.setAngularVelocity({1, 2, 3});
         });

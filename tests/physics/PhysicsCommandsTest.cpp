@@ -53,7 +53,7 @@ TEST_F(PhysicsCommandsTest, GetsReadTheRigidbody) {
 
     rb.setKinematic(true);
     rb.setDrag(0.25f);
-    rb.setConstraints(true, false, true, false, true, false);
+    rb.setConstraints(AxisLock::PositionX | AxisLock::PositionZ | AxisLock::RotationY);
     rb.setVelocity({1.5f, 0, -2});
     EXPECT_EQ(answer("get kinematic /Player"), "ok true");
     EXPECT_EQ(answer("get drag /Player"), "ok 0.25");

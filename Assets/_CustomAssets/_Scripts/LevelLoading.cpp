@@ -82,6 +82,21 @@ static constexpr double kStepWait = 0.001;
 static constexpr float kContainerDistance = 6;
 static constexpr float kContainerHeight = 1;
 static constexpr float kOpenHeight = 3;
+// The end of the fly-through: the start panel shows, its tween plays after a moment,
+// and the panel stays up until the player has the view for a while.
+static constexpr double kFlyEndTweenDelay = 0.3;
+static constexpr double kFlyEndPanelTime = 2;
+// The start without a fly-through: the same panel, a little slower.
+static constexpr double kStartCamTweenDelay = 0.6;
+static constexpr double kStartCamPanelTime = 1;
+// How long the finish pose holds before the vehicle stops.
+static constexpr double kFinishPoseTime = 1;
+// A respawn: the panel's tween after a moment, then the vehicle held still on its
+// checkpoint until the physics has settled it there.
+static constexpr double kRespawnTweenDelay = 0.2;
+static constexpr double kRespawnHoldTime = 0.7;
+static constexpr sl::AxisLock kRespawnHold = sl::AxisLock::All;
+static constexpr sl::AxisLock kFree = sl::AxisLock::None;
 
 static void takePose(sl::GameObject& object, const sl::GameObject& pose) {
     object.setPosition(pose.position());
@@ -209,13 +224,13 @@ sl::Routine LevelLoading::moveCam(float wait) {
         co_return;
     }
     SceneSteps::show(startPanel, true);
-    co_await sl::waitSeconds(0.3);
+    co_await sl::waitSeconds(kFlyEndTweenDelay);
     playTween(startPanel, false);
     SceneSteps::show(startCam, false);
     SceneSteps::show(SkipButton, false);
     SceneSteps::show(GamePlayBtn, true);
     switchOnDrivingView();
-    co_await sl::waitSeconds(2);
+    co_await sl::waitSeconds(kFlyEndPanelTime);
     SceneSteps::show(startPanel, false);
     showDrivingOverlay();
     showSteeringHints();
@@ -236,9 +251,9 @@ void LevelLoading::SkipButtonCamAnim() {
 sl::Routine LevelLoading::enableStartCam() {
     switchOnDrivingView();
     SceneSteps::show(startPanel, true);
-    co_await sl::waitSeconds(0.6);
+    co_await sl::waitSeconds(kStartCamTweenDelay);
     playTween(startPanel, false);
-    co_await sl::waitSeconds(1);
+    co_await sl::waitSeconds(kStartCamPanelTime);
     SceneSteps::show(startPanel, false);
     showDrivingOverlay();
 }
@@ -292,7 +307,7 @@ sl::Routine LevelLoading::levelWinAnim() {
     hideSteeringHints();
     sl::GameObject* pose = Collectables::instance ? Collectables::instance->finishCam.get() : nullptr;
     if (mainCam && pose) takePose(*mainCam, *pose);
-    co_await sl::waitSeconds(1);
+    co_await sl::waitSeconds(kFinishPoseTime);
     freezePlayer();
 }
 
@@ -308,12 +323,12 @@ void LevelLoading::respawnPlayer() {
 
 sl::Routine LevelLoading::respawnRoutine() {
     SceneSteps::show(startPanel, true);
-    co_await sl::waitSeconds(0.2);
+    co_await sl::waitSeconds(kRespawnTweenDelay);
     playTween(startPanel, true);
-    if (auto* body = playerBody()) body->setConstraints(true, true, true, true, true, true);
+    if (auto* body = playerBody()) body->setConstraints(kRespawnHold);
     if (player && checkPoint) takePose(*player, *checkPoint);
-    co_await sl::waitSeconds(0.7);
-    if (auto* body = playerBody()) body->setConstraints(false, false, false, false, false, false);
+    co_await sl::waitSeconds(kRespawnHoldTime);
+    if (auto* body = playerBody()) body->setConstraints(kFree);
     SceneSteps::show(startPanel, false);
     co_await sl::waitFrame();
 }
