@@ -18,7 +18,8 @@ constexpr int n = MeshBuilder::roundSegments, rings = MeshBuilder::sphereRings;
 INSTANTIATE_TEST_SUITE_P(All, MeshShapes,
                          ::testing::Values(ShapeCase{MeshShape::Box, 24, 12}, ShapeCase{MeshShape::Plane, 4, 2},
                                            ShapeCase{MeshShape::Cylinder, 2 * (n + 1) + 2 * (n + 1), 4 * n},
-                                           ShapeCase{MeshShape::Sphere, (rings + 1) * (n + 1), 2 * n * (rings - 1)}));
+                                           ShapeCase{MeshShape::Sphere, (rings + 1) * (n + 1), 2 * n * (rings - 1)}),
+                         [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(enumName(info.param.shape)); });
 
 TEST_P(MeshShapes, CountsMatchTheShape) {
     const MeshData m = MeshBuilder::build(GetParam().shape, {2, 3, 4});

@@ -34,7 +34,11 @@ class ImageFill : public ::testing::TestWithParam<FillCase> {};
 INSTANTIATE_TEST_SUITE_P(All, ImageFill,
                          ::testing::Values(FillCase{FillMethod::None, 0.3f, 1}, FillCase{FillMethod::Horizontal, 0.5f, 0.5f},
                                            FillCase{FillMethod::Horizontal, 0, 0}, FillCase{FillMethod::Radial, 0.25f, 0.25f},
-                                           FillCase{FillMethod::Radial, 0.5f, 0.5f}, FillCase{FillMethod::Radial, 0.75f, 0.75f}, FillCase{FillMethod::Radial, 1, 1}));
+                                           FillCase{FillMethod::Radial, 0.5f, 0.5f}, FillCase{FillMethod::Radial, 0.75f, 0.75f}, FillCase{FillMethod::Radial, 1, 1}),
+                         [](const ::testing::TestParamInfo<FillCase>& info) {
+                             // radial50: a radial fill of half the image.
+                             return enumName(info.param.method) + std::to_string(std::lround(info.param.amount * 100));
+                         });
 
 TEST_P(ImageFill, CoversItsShareOfTheRectangle) {
     Image image;
