@@ -212,7 +212,7 @@ def level_vehicle(index, components=(), children=(), quiet_under=()):
     car = {"class": "CarController", "fields": {
         "wheelbase": v.wheelbase, "track": v.track, "wheelRadius": v.wheel_radius,
         **{k: (v.wheel_height() if k == "wheelHeight" else h[k]) for k in CAR_FIELDS},
-        "wheelObjects": [name for name, _, _ in v.wheel_places()]}}
+        "wheelObjects": [name for name, _, _ in v.wheel_places()], "role": "player"}}
     engine = {"class": "EngineSound", "fields": {
         "loops": [f"Engine/Loop{k}" for k in range(len(ENGINE_LOOPS))],
         "fullSpeedKmh": h["topSpeed"], "soundSwitch": "Controls.isFX"}}

@@ -6,7 +6,6 @@
 #include "core/Engine.h"
 #include "core/SceneSwitcher.h"
 #include "physics/PhysicsWorld.h"
-#include "store/Store.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveInput.h"
 
@@ -15,7 +14,6 @@ namespace {
 // The test track's car driving a gentle curve: ten seconds of 60 fps frames an iteration.
 void BM_CarTenSeconds(benchmark::State& state) {
     sl::Engine engine({VEHICLE_SCENES, true});
-    sl::Store::setInt("MainSceneCarSelectionCheck", 0);  // a driven car, not a display one
     sl::PhysicsWorld::attach(engine);
     std::string error;
     if (!engine.scenes().setBuildList(VEHICLE_SCENES, error)) {

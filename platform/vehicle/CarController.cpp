@@ -11,7 +11,6 @@
 #include "physics/BulletConvert.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
-#include "store/Store.h"
 #include "vehicle/WheelRaycaster.h"
 
 namespace sl {
@@ -38,6 +37,7 @@ void CarController::reflect(ClassBuilder<CarController>& c) {
         .field("reverseSpeed", &CarController::reverseSpeed_)
         .field("airDamping", &CarController::airDamping_)
         .field("onScreenControls", &CarController::onScreenControls_)
+        .field("role", &CarController::role_)
         .field("wheelObjects", &CarController::wheelObjects_)
         .state("engineOn", &CarController::engineOn_)
         .state("driven", &CarController::driven_)
@@ -107,9 +107,8 @@ void CarController::onDisable() { dropVehicle(); }
 void CarController::onDestroy() { dropVehicle(); }
 
 void CarController::start() {
-    const int scene = Store::getInt("MainSceneCarSelectionCheck");
-    driven_ = scene != 1;
-    if (scene == 2 && onScreenControls_) controlsBinding() = this;
+    driven_ = role_ != CarRole::Display;
+    if (role_ == CarRole::Player && onScreenControls_) controlsBinding() = this;
     dashboardBinding() = this;
     ensureVehicle();
 }

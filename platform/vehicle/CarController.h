@@ -15,15 +15,16 @@
 // into braking), steer −1..1 (+ is right), brake 0..1. The driven car reads
 // DriveInput; a stopped engine gives no drive force (brakes still work).
 //
-// When a car starts it reads the progress store's "MainSceneCarSelectionCheck":
-// 1 (the menu's display cars) leaves it undriven; otherwise it reads the driver's
-// inputs, and with 2 (a level) the on-screen driving controls bind to it when
-// `onScreenControls` is on. The dashboard binds to every starting car.
+// When a car starts, its `role` (CarRole.h) decides: a display car stays undriven;
+// otherwise it reads the driver's inputs, and as the player's car the on-screen
+// driving controls bind to it when `onScreenControls` is on. The dashboard binds to
+// every starting car.
 #include <memory>
 #include <vector>
 
 #include "core/Handle.h"
 #include "core/Reflect.h"
+#include "vehicle/CarRole.h"
 #include "vehicle/DriveInput.h"
 
 class btRaycastVehicle;
@@ -58,6 +59,9 @@ public:
     float speedKmh() const { return speedKmh_; }
     int wheelsOnGround() const { return wheelsOnGround_; }
     bool driven() const { return driven_; }
+    CarRole role() const { return role_; }
+    // Read when the car starts.
+    void setRole(CarRole role) { role_ = role; }
     // What the car obeys when it is not reading the driver (tests, bots, replays).
     void setInputs(DriveValues inputs) { ownInputs_ = inputs; }
     DriveValues inputs() const;
@@ -101,6 +105,7 @@ private:
     float reverseSpeed_ = 35;
     float airDamping_ = 3;
     bool onScreenControls_ = true;
+    CarRole role_ = CarRole::Driven;
     std::vector<Handle<GameObject>> wheelObjects_;  // front left, front right, rear left, rear right
 
     // Runtime.

@@ -17,9 +17,10 @@ constexpr float wheelX = 240, wheelY = 360;
 
 class ControlsTest : public VehicleFixture {
 protected:
-    void openIn(int sceneCheck) {
-        Store::setInt("MainSceneCarSelectionCheck", sceneCheck);
+    // The scene's car is the player's; a test may make it another before it starts.
+    void openAs(CarRole role) {
         open("Controls");
+        car().setRole(role);
         seconds(1);
     }
     std::string speedShown() { return object("/Canvas/Speed").getComponent<Text>()->text(); }
@@ -30,7 +31,7 @@ protected:
 }  // namespace
 
 TEST_F(ControlsTest, InALevelTheControlsDriveTheStartingCar) {
-    openIn(2);
+    openAs(CarRole::Player);
     EXPECT_EQ(CarController::controlsTarget(), &car());
     input.pointerDown(throttleX, pedalY);
     seconds(2);
@@ -44,7 +45,7 @@ TEST_F(ControlsTest, InALevelTheControlsDriveTheStartingCar) {
 }
 
 TEST_F(ControlsTest, InTheMenuNeitherControlsNorDriverMoveTheCarButTheDashboardShowsIt) {
-    openIn(1);
+    openAs(CarRole::Display);
     EXPECT_EQ(CarController::controlsTarget(), nullptr);
     EXPECT_EQ(CarController::dashboardTarget(), &car());
     EXPECT_FALSE(car().driven());
@@ -61,7 +62,7 @@ TEST_F(ControlsTest, InTheMenuNeitherControlsNorDriverMoveTheCarButTheDashboardS
 }
 
 TEST_F(ControlsTest, ButtonsSteerInButtonMode) {
-    openIn(2);
+    openAs(CarRole::Player);
     for (auto [x, sign] : {std::pair{rightX, 1.0f}, std::pair{leftX, -1.0f}}) {
         input.pointerDown(x, pedalY);
         frames(1);
@@ -81,7 +82,7 @@ TEST_F(ControlsTest, WhatShowsFollowsTheSteeringSettings) {
         SCOPED_TRACE(std::to_string(c.tilt) + " " + std::to_string(c.wheel));
         SteeringSettings::setTilt(c.tilt);
         SteeringSettings::setWheel(c.wheel);
-        openIn(2);
+        openAs(CarRole::Player);
         EXPECT_EQ(object("/Canvas/Left").activeSelf(), c.buttonsShown);
         EXPECT_EQ(object("/Canvas/Right").activeSelf(), c.buttonsShown);
         EXPECT_EQ(object("/Canvas/Wheel").activeSelf(), c.wheelShown);
@@ -90,7 +91,7 @@ TEST_F(ControlsTest, WhatShowsFollowsTheSteeringSettings) {
 
 TEST_F(ControlsTest, TiltSteersInTiltMode) {
     SteeringSettings::setTilt(true);
-    openIn(2);
+    openAs(CarRole::Player);
     TiltInput::set(-0.4f);
     frames(1);
     EXPECT_FLOAT_EQ(DriveInput::steer(), -0.4f);
@@ -100,7 +101,7 @@ TEST_F(ControlsTest, TiltSteersInTiltMode) {
 }
 
 TEST_F(ControlsTest, OneFingerHoldsTheThrottleWhileAnotherSteers) {
-    openIn(2);
+    openAs(CarRole::Player);
     input.pointerDown(throttleX, pedalY, 1);
     seconds(1);
     const float before = car().speedKmh();
@@ -132,7 +133,7 @@ TEST_F(ControlsTest, TheWheelTurnsWithTheFingerThatGrabbedItAndSpringsBack) {
                           Drag{"an eighth", 60, -60, 45}}) {
         SCOPED_TRACE(d.what);
         SteeringSettings::setWheel(true);
-        openIn(2);
+        openAs(CarRole::Player);
         const SteeringWheel& wheel = *object("/Canvas/Wheel").getComponent<SteeringWheel>();
         input.pointerDown(wheelX, wheelY - 80, 7);
         input.pointerMove(wheelX + d.x, wheelY + d.y, 7);  // within one frame
@@ -151,7 +152,7 @@ TEST_F(ControlsTest, TheWheelTurnsWithTheFingerThatGrabbedItAndSpringsBack) {
 
 TEST_F(ControlsTest, TheWheelStopsAtItsLimitAndFollowsOnlyItsOwnFinger) {
     SteeringSettings::setWheel(true);
-    openIn(2);
+    openAs(CarRole::Player);
     const SteeringWheel& wheel = *object("/Canvas/Wheel").getComponent<SteeringWheel>();
     input.pointerDown(wheelX, wheelY - 80, 1);
     frames(1);

@@ -25,7 +25,6 @@ class VehicleFixture : public ::testing::Test {
 protected:
     VehicleFixture() : engine({SL_VEHICLE_SCENES, true}), world(PhysicsWorld::attach(engine)) {
         Store::use(nullptr);
-        Store::setInt("MainSceneCarSelectionCheck", 0);
         DriveInput::reset();
         SteeringSettings::reset();
         TiltInput::set(0);
