@@ -42,6 +42,10 @@
 
 namespace {
 
+// The game's name where the platform shows it and where it keeps the player's files.
+constexpr const char* kWindowTitle = "Stuntline";
+constexpr const char* kDataFolderName = "stuntline";
+
 volatile std::sig_atomic_t gInterrupted = 0;
 void onInterrupt(int) { gInterrupted = 1; }
 
@@ -107,6 +111,7 @@ bool GameApp::setUp(std::string& error) {
     if (!commandLine_.console)
         logConnection_ = sl::DebugLog::lines().connect(
             [](sl::LogLevel level, const std::string& text) { std::cerr << levelName(level) << text << "\n"; });
+    sl::Paths::setFolderName(kDataFolderName);
     if (!commandLine_.dataDir.empty()) sl::Paths::setUserDataDir(commandLine_.dataDir);
     const std::string assets = findAssets();
     engine_ = std::make_unique<sl::Engine>(sl::Engine::Options{assets, commandLine_.headless});
@@ -148,7 +153,8 @@ bool GameApp::setUp(std::string& error) {
 
 bool GameApp::openWindow(std::string& error) {
     const sl::GlApi api = commandLine_.gles ? sl::GlApi::Es : sl::GlApi::Desktop;
-    renderer_ = sl::Renderer::create(*engine_, error, commandLine_.windowSize.width, commandLine_.windowSize.height, api);
+    renderer_ = sl::Renderer::create(*engine_, error, commandLine_.windowSize.width, commandLine_.windowSize.height, api,
+                                     kWindowTitle);
     if (!renderer_) {
         // A windowed game nobody can see would run on unseen for ever.
         error = "cannot open the game's window: " + error + "; use --headless to run without one";

@@ -20,6 +20,11 @@ std::string& overrideDir() {
     return dir;
 }
 
+std::string& folderName() {
+    static std::string name;
+    return name;
+}
+
 // The folder, or an empty one with the reason.
 struct Resolved {
     std::string dir;
@@ -57,10 +62,15 @@ std::string clean(const std::string& path) { return std::filesystem::path(path).
 
 // The default folder, or an empty text with `why` set when the environment gives none.
 std::string defaultDir(std::string& why) {
+    const std::string& name = folderName();
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        why = "the app gave no usable name for its folder";
+        return {};
+    }
     const std::string xdg = envValue("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg.front() == '/') return clean(xdg + "/stuntline");
+    if (!xdg.empty() && xdg.front() == '/') return clean(xdg + "/" + name);
     const std::string home = envValue("HOME");
-    if (!home.empty()) return clean(home + "/.local/share/stuntline");
+    if (!home.empty()) return clean(home + "/.local/share/" + name);
     why = "neither XDG_DATA_HOME nor HOME is set";
     return {};
 }
@@ -142,6 +152,11 @@ void Paths::setUserDataDir(std::string dir) {
     if (!dir.empty() && dir.front() != '/') dir = std::filesystem::absolute(dir, ignored).string();
     if (!dir.empty()) dir = clean(dir);
     overrideDir() = std::move(dir);
+    resolved().reset();
+}
+
+void Paths::setFolderName(std::string name) {
+    folderName() = std::move(name);
     resolved().reset();
 }
 

@@ -8,8 +8,9 @@ namespace sl {
 class Paths {
 public:
     // The user data folder, created on first use with mode 0700:
-    // --data-dir if given, else $XDG_DATA_HOME/stuntline (only when that is an absolute
-    // path, as the XDG rules ask), else $HOME/.local/share/stuntline. The default folder
+    // --data-dir if given, else $XDG_DATA_HOME/NAME (only when that is an absolute
+    // path, as the XDG rules ask), else $HOME/.local/share/NAME, NAME the app's folder
+    // name (setFolderName; without one there is no default folder). The default folder
     // must be a folder of its own, not a link to one elsewhere. When no writable folder
     // can be had, an empty text: nothing is kept on disk (never a folder somewhere else,
     // where the next start from another place would not find it), the error goes to the
@@ -27,6 +28,9 @@ public:
 
     // The --data-dir override; an empty text goes back to the default folder.
     static void setUserDataDir(std::string dir);
+    // The name of the app's own folder in the platform's data folder, given by the app
+    // before the first use: one word, no '/'.
+    static void setFolderName(std::string name);
 };
 
 }  // namespace sl

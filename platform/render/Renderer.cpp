@@ -36,14 +36,15 @@ const char* glErrorName(GLenum e) {
 
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::create(Engine& engine, std::string& error, int width, int height, GlApi api) {
+std::unique_ptr<Renderer> Renderer::create(Engine& engine, std::string& error, int width, int height, GlApi api,
+                                           const std::string& title) {
     error.clear();
     if (engine.options().headless) return nullptr;
     if (currentRenderer) {
         error = "a renderer exists already";
         return nullptr;
     }
-    auto window = Window::open(width, height, api, error);
+    auto window = Window::open(title, width, height, api, error);
     if (!window) return nullptr;
     std::unique_ptr<Renderer> renderer(new Renderer(engine, std::move(window)));
     if (!renderer->init(error)) return nullptr;

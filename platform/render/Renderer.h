@@ -48,7 +48,7 @@ public:
     // Null when headless (error stays empty) or when no window or GL could be had
     // (error says why). GL errors left by the set-up are logged.
     static std::unique_ptr<Renderer> create(Engine& engine, std::string& error, int width = 1280, int height = 720,
-                                            GlApi api = GlApi::Desktop);
+                                            GlApi api = GlApi::Desktop, const std::string& title = {});
     // The renderer of this process; null when headless.
     static Renderer* current();
     ~Renderer();

@@ -41,7 +41,7 @@ bool invisibleAndUnasked(const char* driver) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(int width, int height, GlApi api, std::string& error) {
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, GlApi api, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = noDisplay() + ": cannot start SDL video: " + SDL_GetError();
         return nullptr;
@@ -58,7 +58,7 @@ std::unique_ptr<Window> Window::open(int width, int height, GlApi api, std::stri
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, es ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window = SDL_CreateWindow("Stuntline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         error = withoutDisplay(std::string("cannot open the window: ") + SDL_GetError());

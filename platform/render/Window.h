@@ -30,7 +30,7 @@ enum class GlApi { Desktop, Es };
 class Window {
 public:
     // Null, with the reason in error, when there is no display or no GL 3.3 (ES 3.0).
-    static std::unique_ptr<Window> open(int width, int height, GlApi api, std::string& error);
+    static std::unique_ptr<Window> open(const std::string& title, int width, int height, GlApi api, std::string& error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -32,9 +32,11 @@ protected:
         save("XDG_DATA_HOME", savedXdg_);
         save("HOME", savedHome_);
         Paths::setUserDataDir("");
+        Paths::setFolderName("stuntline");
     }
     void TearDown() override {
         Paths::setUserDataDir("");
+        Paths::setFolderName("");
         restore("XDG_DATA_HOME", savedXdg_);
         restore("HOME", savedHome_);
         fs::current_path(savedCwd_);
@@ -79,6 +81,24 @@ TEST_F(PathsTest, RelativeOrMissingXdgDataHomeFallsBackToHome) {
         EXPECT_EQ(Paths::userDataDir(), home + "/.local/share/stuntline") << "XDG_DATA_HOME=" << xdg;
     }
     EXPECT_EQ(modeOf(home + "/.local/share/stuntline"), 0700);
+}
+
+TEST_F(PathsTest, TheAppNamesItsFolderAndWithoutAUsableNameHasNoDefaultOne) {
+    ::setenv("XDG_DATA_HOME", dir.file("xdg").c_str(), 1);
+    Paths::setFolderName("othergame");
+    EXPECT_EQ(Paths::userDataDir(), dir.file("xdg/othergame"));
+
+    for (const char* name : {"", "..", "a/b"}) {
+        Paths::setFolderName(name);
+        log.clear();
+        EXPECT_EQ(Paths::userDataDir(), "") << name;
+        EXPECT_NE(Paths::userDataDirProblem().find("no usable name"), std::string::npos) << Paths::userDataDirProblem();
+        EXPECT_EQ(log.at(LogLevel::Error).size(), 1u) << name;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("xdg/a"))) << "a name is never a path";
+
+    Paths::setUserDataDir(dir.file("given"));  // a --data-dir needs no name
+    EXPECT_EQ(Paths::userDataDir(), dir.file("given"));
 }
 
 TEST_F(PathsTest, OverrideWinsAndIsMadeAbsolute) {

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -141,6 +142,14 @@ TEST_F(WindowTest, RedBoxInTheMiddleSkyInTheTopCorners) {
     // Right below the box its contact shadow darkens the grey ground.
     const Pixel ground = p.at(640, 700), shaded = p.at(640, 430);
     EXPECT_LT(shaded.r + shaded.g + shaded.b, ground.r + ground.g + ground.b);
+}
+
+TEST_F(WindowTest, TheWindowCarriesTheTitleTheAppGives) {
+    renderer.reset();
+    std::string error;
+    renderer = Renderer::create(*engine, error, 320, 200, testingOnGles() ? GlApi::Es : GlApi::Desktop, "A Title");
+    ASSERT_NE(renderer, nullptr) << error;
+    EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(renderer->window().id())), "A Title");
 }
 
 // 400x700: a 400x225 landscape band from y 237, black above and below.
