@@ -63,10 +63,14 @@ std::string joined(const std::string& call, const std::vector<std::string>& args
     return line;
 }
 
+CommandTable commands() { return {{"ad", {"ad EVENT | ad impression [NETWORK UNIT INSTANCE REVENUE]", 1, 5, report}}}; }
+
 }  // namespace
 
+void AdCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "ad SDK layer"); }
+
 void AdCommands::install(CommandRegistry& registry, EventCollector& events) {
-    registry.add("ad", {"ad EVENT | ad impression [NETWORK UNIT INSTANCE REVENUE]", 1, 5, report});
+    registry.add(commands());
     events.listen(AdSdk::calls(), joined);
     events.listen(SdkAnalytics::events(), [](const std::string& name, const AnalyticsParams& params) {
         return "sdk-analytics " + formatAnalyticsEvent(name, params);

@@ -11,6 +11,8 @@ class EventCollector;
 class AdCommands {
 public:
     static void install(CommandRegistry& registry, EventCollector& events);
+    // Its command names, for a console without this layer (PendingCommands).
+    static void reserve(CommandRegistry& registry);
 };
 
 }  // namespace sl

@@ -17,6 +17,14 @@ bool CommandRegistry::add(const std::string& name, Command command) {
     return true;
 }
 
+void CommandRegistry::add(const CommandTable& commands) {
+    for (const auto& [name, command] : commands) add(name, command);
+}
+
+void CommandRegistry::reserveLayer(const CommandTable& commands, const std::string& layer) {
+    for (const auto& entry : commands) reserve(entry.first, "the " + layer + " is not built yet");
+}
+
 void CommandRegistry::reserve(const std::string& name, const std::string& reason) {
     if (has(name)) return;
     Command command{name, 0, std::numeric_limits<size_t>::max(),

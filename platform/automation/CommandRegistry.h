@@ -7,10 +7,13 @@
 //   registry.add("get velocity", {"get velocity OBJ", 1, 1, [](CommandCall& c) { ... }});
 //
 // A name reserved for a later layer answers `err NAME: REASON` until that layer adds it.
+// A layer keeps its commands in one table (CommandTable), which both adds them and,
+// for a console the layer is not part of, reserves their names.
 #include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation/CommandCall.h"
@@ -28,12 +31,18 @@ struct Command {
     CommandHandler run;
 };
 
+// A layer's commands by name, in the order it registers them.
+using CommandTable = std::vector<std::pair<std::string, Command>>;
+
 class CommandRegistry {
 public:
     // A second registration of a name is a programming error: it is refused with a
     // log line, and the first stays. A reserved name is simply taken over.
     bool add(const std::string& name, Command command);
+    void add(const CommandTable& commands);
     void reserve(const std::string& name, const std::string& reason);
+    // Each name of the table answers `err NAME: the LAYER is not built yet`.
+    void reserveLayer(const CommandTable& commands, const std::string& layer);
     bool has(const std::string& name) const;
 
     struct Match {

@@ -59,15 +59,20 @@ std::string locks(CommandCall& c) {
     return out;
 }
 
+CommandTable commands() {
+    return {
+        {"enter", {"enter OBJ", 1, 1, enter}},
+        {"exit", {"exit OBJ", 1, 1, leave}},
+        {"get kinematic", {"get kinematic OBJ", 1, 1, kinematic}},
+        {"get drag", {"get drag OBJ", 1, 1, drag}},
+        {"get locks", {"get locks OBJ", 1, 1, locks}},
+        {"get velocity", {"get velocity OBJ", 1, 1, velocity}},
+    };
+}
+
 }  // namespace
 
-void PhysicsCommands::install(CommandRegistry& registry) {
-    registry.add("enter", {"enter OBJ", 1, 1, enter});
-    registry.add("exit", {"exit OBJ", 1, 1, leave});
-    registry.add("get kinematic", {"get kinematic OBJ", 1, 1, kinematic});
-    registry.add("get drag", {"get drag OBJ", 1, 1, drag});
-    registry.add("get locks", {"get locks OBJ", 1, 1, locks});
-    registry.add("get velocity", {"get velocity OBJ", 1, 1, velocity});
-}
+void PhysicsCommands::install(CommandRegistry& registry) { registry.add(commands()); }
+void PhysicsCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "physics layer"); }
 
 }  // namespace sl

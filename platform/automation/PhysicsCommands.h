@@ -15,6 +15,8 @@ class CommandRegistry;
 class PhysicsCommands {
 public:
     static void install(CommandRegistry& registry);
+    // Its command names, for a console without this layer (PendingCommands).
+    static void reserve(CommandRegistry& registry);
 };
 
 }  // namespace sl

@@ -124,14 +124,23 @@ Renderer& RenderCommands::windowRenderer() {
     return *renderer;
 }
 
-void RenderCommands::install(CommandRegistry& registry) {
-    registry.add("screenshot", {"screenshot FILE", 1, 1, screenshot});
-    registry.add("get frame-times", {"get frame-times", 0, 0, frameTimes});
-    registry.add("get renderer-info", {"get renderer-info", 0, 0, rendererInfo});
-    registry.add("play", {"play S", 1, 1, play});
-    registry.add("get camera", {"get camera OBJ", 1, 1, switchedOn<Camera>});
-    registry.add("get renderer", {"get renderer OBJ", 1, 1, switchedOn<MeshRenderer>});
-    registry.add("get texture", {"get texture REF.field", 1, 1, materialTexture});
+namespace {
+
+CommandTable commands() {
+    return {
+        {"screenshot", {"screenshot FILE", 1, 1, screenshot}},
+        {"get frame-times", {"get frame-times", 0, 0, frameTimes}},
+        {"get renderer-info", {"get renderer-info", 0, 0, rendererInfo}},
+        {"play", {"play S", 1, 1, play}},
+        {"get camera", {"get camera OBJ", 1, 1, switchedOn<Camera>}},
+        {"get renderer", {"get renderer OBJ", 1, 1, switchedOn<MeshRenderer>}},
+        {"get texture", {"get texture REF.field", 1, 1, materialTexture}},
+    };
 }
+
+}  // namespace
+
+void RenderCommands::install(CommandRegistry& registry) { registry.add(commands()); }
+void RenderCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "render layer"); }
 
 }  // namespace sl

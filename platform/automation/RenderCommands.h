@@ -16,6 +16,8 @@ class Renderer;
 class RenderCommands {
 public:
     static void install(CommandRegistry& registry);
+    // Its command names, for a console without this layer (PendingCommands).
+    static void reserve(CommandRegistry& registry);
     // The window's renderer, for commands of a window only; CommandError when headless.
     static Renderer& windowRenderer();
 };

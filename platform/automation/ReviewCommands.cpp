@@ -25,13 +25,17 @@ std::string answer(CommandCall& c) {
     return "";
 }
 
+CommandTable commands() { return {{"review", {"review fail|succeed", 1, 1, answer}}}; }
+
 }  // namespace
+
+void ReviewCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "store-review SDK layer"); }
 
 void ReviewCommands::install(CommandRegistry& registry, EventCollector& events) {
     ReviewManager& review = ReviewManager::instance();
     review.setScripted(true);
     review.setAnswer(ReviewAnswer::Succeed);
-    registry.add("review", {"review fail|succeed", 1, 1, answer});
+    registry.add(commands());
     events.listen(ReviewManager::calls(), [](const std::string& call) { return "review " + call; });
 }
 

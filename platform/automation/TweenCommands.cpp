@@ -18,10 +18,11 @@ std::string timesPlayed(CommandCall& c) {
     return std::to_string(tween->timesPlayed());
 }
 
+CommandTable commands() { return {{"get tween", {"get tween OBJ", 1, 1, timesPlayed}}}; }
+
 }  // namespace
 
-void TweenCommands::install(CommandRegistry& registry) {
-    registry.add("get tween", {"get tween OBJ", 1, 1, timesPlayed});
-}
+void TweenCommands::install(CommandRegistry& registry) { registry.add(commands()); }
+void TweenCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "tween layer"); }
 
 }  // namespace sl

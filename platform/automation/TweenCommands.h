@@ -7,6 +7,8 @@ class CommandRegistry;
 class TweenCommands {
 public:
     static void install(CommandRegistry& registry);
+    // Its command names, for a console without this layer (PendingCommands).
+    static void reserve(CommandRegistry& registry);
 };
 
 }  // namespace sl

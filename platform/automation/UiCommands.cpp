@@ -79,16 +79,22 @@ std::string color(CommandCall& c) {
 
 std::string fill(CommandCall& c) { return formatFloat(componentOf<Image>(object(c)).fillAmount()); }
 
+// Reserving names only: then no input is given, and no command runs.
+CommandTable commands(UiInput* input) {
+    return {
+        {"press", {"press OBJ", 1, 1, [input](CommandCall& c) { return press(*input, c); }}},
+        {"tap", {"tap X Y", 2, 2, [input](CommandCall& c) { return tap(*input, c); }}},
+        {"get ui-center", {"get ui-center OBJ", 1, 1, [input](CommandCall& c) { return center(*input, c); }}},
+        {"get ui-rect", {"get ui-rect OBJ", 1, 1, [input](CommandCall& c) { return rect(*input, c); }}},
+        {"get text", {"get text OBJ", 1, 1, text}},
+        {"get color", {"get color OBJ", 1, 1, color}},
+        {"get fill", {"get fill OBJ", 1, 1, fill}},
+    };
+}
+
 }  // namespace
 
-void UiCommands::install(CommandRegistry& registry, UiInput& input) {
-    registry.add("press", {"press OBJ", 1, 1, [&input](CommandCall& c) { return press(input, c); }});
-    registry.add("tap", {"tap X Y", 2, 2, [&input](CommandCall& c) { return tap(input, c); }});
-    registry.add("get ui-center", {"get ui-center OBJ", 1, 1, [&input](CommandCall& c) { return center(input, c); }});
-    registry.add("get ui-rect", {"get ui-rect OBJ", 1, 1, [&input](CommandCall& c) { return rect(input, c); }});
-    registry.add("get text", {"get text OBJ", 1, 1, text});
-    registry.add("get color", {"get color OBJ", 1, 1, color});
-    registry.add("get fill", {"get fill OBJ", 1, 1, fill});
-}
+void UiCommands::install(CommandRegistry& registry, UiInput& input) { registry.add(commands(&input)); }
+void UiCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(nullptr), "UI layer"); }
 
 }  // namespace sl

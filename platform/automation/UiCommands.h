@@ -13,6 +13,8 @@ class UiInput;
 class UiCommands {
 public:
     static void install(CommandRegistry& registry, UiInput& input);
+    // Its command names, for a console without this layer (PendingCommands).
+    static void reserve(CommandRegistry& registry);
 };
 
 }  // namespace sl

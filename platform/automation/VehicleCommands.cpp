@@ -54,14 +54,19 @@ std::string setSteering(CommandCall& c) {
     return "";
 }
 
+CommandTable commands() {
+    return {
+        {"drive", {"drive THROTTLE STEER BRAKE", 3, 3, drive}},
+        {"get chase", {"get chase OBJ", 1, 1, chase}},
+        {"get engine", {"get engine OBJ", 1, 1, engine}},
+        {"get steering", {"get steering", 0, 0, steering}},
+        {"set steering", {"set steering buttons|tilt|wheel|both", 1, 1, setSteering}},
+    };
+}
+
 }  // namespace
 
-void VehicleCommands::install(CommandRegistry& registry) {
-    registry.add("drive", {"drive THROTTLE STEER BRAKE", 3, 3, drive});
-    registry.add("get chase", {"get chase OBJ", 1, 1, chase});
-    registry.add("get engine", {"get engine OBJ", 1, 1, engine});
-    registry.add("get steering", {"get steering", 0, 0, steering});
-    registry.add("set steering", {"set steering buttons|tilt|wheel|both", 1, 1, setSteering});
-}
+void VehicleCommands::install(CommandRegistry& registry) { registry.add(commands()); }
+void VehicleCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "vehicle package"); }
 
 }  // namespace sl

@@ -13,6 +13,8 @@ class CommandRegistry;
 class VehicleCommands {
 public:
     static void install(CommandRegistry& registry);
+    // Its command names, for a console without this layer (PendingCommands).
+    static void reserve(CommandRegistry& registry);
 };
 
 }  // namespace sl

@@ -137,15 +137,15 @@ const std::vector<ProtocolCase> kCases = {
       "event sound /Game", "event analytics shop item=\"car\" price=2.5 new=true", "event log \"two\"", "event quit",
       "ok"}},
 
-    // Commands of layers not built yet.
+    // Commands of the platform's layers, in a console built without them.
     {"LaterLayersCommandsAreRefused",
      {"press /Canvas/Panel/Play", "get text /Canvas", "enter /Game", "get velocity /Game", "screenshot a.png",
-      "get steering", "ad rewarded", "review fail", "get player-data", "get Probe.count"},
+      "get steering", "ad rewarded", "review fail", "get tween /Game", "get Probe.count"},
      {"err press: the UI layer is not built yet", "err get text: the UI layer is not built yet",
       "err enter: the physics layer is not built yet", "err get velocity: the physics layer is not built yet",
       "err screenshot: the render layer is not built yet", "err get steering: the vehicle package is not built yet",
       "err ad: the ad SDK layer is not built yet", "err review: the store-review SDK layer is not built yet",
-      "err get player-data: the game layer is not built yet", "ok 3"}},
+      "err get tween: the tween layer is not built yet", "ok 3"}},
 };
 
 class ProtocolTest : public ConsoleFixture, public ::testing::WithParamInterface<ProtocolCase> {};
