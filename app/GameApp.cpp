@@ -49,17 +49,6 @@ constexpr const char* kDataFolderName = "stuntline";
 volatile std::sig_atomic_t gInterrupted = 0;
 void onInterrupt(int) { gInterrupted = 1; }
 
-const char* levelName(sl::LogLevel level) {
-    switch (level) {
-        case sl::LogLevel::Warning:
-            return "warning: ";
-        case sl::LogLevel::Error:
-            return "error: ";
-        default:
-            return "";
-    }
-}
-
 }  // namespace
 
 GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
@@ -75,10 +64,8 @@ GameApp::~GameApp() {
     sl::AudioMixer::setPaused(false);  // the mixer's state outlives this run in-process
     audio_.reset();
     uiInput_.reset();
-    engine_.reset();  // scene objects first: they may still use the store and the SDKs
-    sl::AdSdk::use(nullptr);
+    engine_.reset();  // scene objects first, then its SDKs: they may still use the store
     sl::Store::use(nullptr);
-    if (logConnection_) sl::DebugLog::lines().disconnect(logConnection_);
 }
 
 std::string GameApp::findAssets() const {
@@ -108,13 +95,13 @@ void GameApp::openStore() {
 }
 
 bool GameApp::setUp(std::string& error) {
-    if (!commandLine_.console)
-        logConnection_ = sl::DebugLog::lines().connect(
-            [](sl::LogLevel level, const std::string& text) { std::cerr << levelName(level) << text << "\n"; });
     sl::Paths::setFolderName(kDataFolderName);
     if (!commandLine_.dataDir.empty()) sl::Paths::setUserDataDir(commandLine_.dataDir);
     const std::string assets = findAssets();
     engine_ = std::make_unique<sl::Engine>(sl::Engine::Options{assets, commandLine_.headless});
+    if (!commandLine_.console)
+        engine_->logLines().connect(
+            [](sl::LogLevel level, const std::string& text) { std::cerr << sl::DebugLog::prefix(level) << text << "\n"; });
     // A window gives the UI its real size once it opens; headless, this is the size.
     const CommandLine::WindowSize& size = commandLine_.windowSize;
     uiInput_ = std::make_unique<sl::UiInput>(*engine_, float(size.width), float(size.height));

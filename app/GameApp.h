@@ -49,7 +49,6 @@ private:
     std::unique_ptr<sl::PointerInput> pointer_;
     std::unique_ptr<sl::DesktopDriveInput> desktopDrive_;
     std::unique_ptr<sl::BackKey> backKey_;
-    int logConnection_ = 0;
     int audioHook_ = 0;
     int interruptionHook_ = 0;
 };

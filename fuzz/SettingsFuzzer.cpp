@@ -12,6 +12,7 @@
 #include "FuzzFail.h"
 #include "FuzzScratch.h"
 #include "core/DebugLog.h"
+#include "core/Engine.h"
 #include "core/JsonText.h"
 #include "core/Settings.h"
 
@@ -32,8 +33,9 @@ struct Outcome {
 // only warns).
 Outcome loadAndRead(const std::string& file, const nlohmann::json& parsed) {
     Outcome out;
+    static sl::Engine engine({"", true});  // whose log the lines go to
     const int connection =
-        sl::DebugLog::lines().connect([&](sl::LogLevel, const std::string& line) { out.logged.push_back(line); });
+        engine.logLines().connect([&](sl::LogLevel, const std::string& line) { out.logged.push_back(line); });
     sl::Settings settings;
     settings.set("fuzz.kept", kKept);
     out.loaded = settings.load(file, out.error);
@@ -47,7 +49,7 @@ Outcome loadAndRead(const std::string& file, const nlohmann::json& parsed) {
             settings.flag(key, false);
         }
     }
-    sl::DebugLog::lines().disconnect(connection);
+    engine.logLines().disconnect(connection);
     return out;
 }
 

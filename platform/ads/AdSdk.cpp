@@ -1,27 +1,34 @@
 #include "ads/AdSdk.h"
 
 #include "ads/ScriptedAdSdk.h"
+#include "core/Engine.h"
 
 namespace sl {
 
-static std::unique_ptr<AdSdk>& slot() {
-    static std::unique_ptr<AdSdk> sdk;
-    return sdk;
-}
+namespace {
+
+// The SDK an engine's game uses, and every call into it.
+struct AdSdkSlot {
+    std::unique_ptr<AdSdk> sdk;
+    Signal<const std::string&, const std::vector<std::string>&> calls;
+};
+
+AdSdkSlot& slot() { return Engine::get().service<AdSdkSlot>(); }
+
+}  // namespace
 
 AdSdk& AdSdk::current() {
-    if (!slot()) slot() = std::make_unique<ScriptedAdSdk>();
-    return *slot();
+    if (!slot().sdk) slot().sdk = std::make_unique<ScriptedAdSdk>();
+    return *slot().sdk;
 }
 
-void AdSdk::use(std::unique_ptr<AdSdk> sdk) { slot() = std::move(sdk); }
+void AdSdk::use(std::unique_ptr<AdSdk> sdk) { slot().sdk = std::move(sdk); }
 
-Signal<const std::string&, const std::vector<std::string>&>& AdSdk::calls() {
-    static Signal<const std::string&, const std::vector<std::string>&> signal;
-    return signal;
+Signal<const std::string&, const std::vector<std::string>&>& AdSdk::calls() { return slot().calls; }
+
+void AdSdk::announce(const std::string& call, std::vector<std::string> args) {
+    if (Engine::exists()) calls().emit(call, args);
 }
-
-void AdSdk::announce(const std::string& call, std::vector<std::string> args) { calls().emit(call, args); }
 
 void AdSdk::validateIntegration() { announce("validate"); }
 void AdSdk::setMetaData(const std::string& key, const std::string& value) { announce("meta", {key, value}); }

@@ -42,7 +42,8 @@ public:
     Signal<> rewardedVideoRewarded;
     Signal<> rewardedVideoClicked;
 
-    // Every call: its name and arguments ("init", {"*********", "BANNER", ...}).
+    // Both belong to the current engine and go with it. Every call: its name and
+    // arguments ("init", {"*********", "BANNER", ...}).
     static Signal<const std::string&, const std::vector<std::string>&>& calls();
     // The SDK the game uses; a ScriptedAdSdk until the app chooses.
     static AdSdk& current();

@@ -2,6 +2,7 @@
 
 #include "analytics/EventFile.h"
 #include "core/DebugLog.h"
+#include "core/Engine.h"
 
 namespace sl {
 namespace {
@@ -11,9 +12,14 @@ EventFile& file() {
     return f;
 }
 
+// The events of one engine, for its console.
+struct AnalyticsSignals {
+    Signal<const std::string&, const AnalyticsParams&> events;
+};
+
 void record(const std::string& name, const AnalyticsParams& params) {
     file().append(name, params);
-    Analytics::events().emit(name, params);
+    if (Engine::exists()) Analytics::events().emit(name, params);
 }
 
 }  // namespace
@@ -31,8 +37,7 @@ void Analytics::customEvent(const std::string& name, const AnalyticsParams& para
 }
 
 Signal<const std::string&, const AnalyticsParams&>& Analytics::events() {
-    static Signal<const std::string&, const AnalyticsParams&> signal;
-    return signal;
+    return Engine::get().service<AnalyticsSignals>().events;
 }
 
 void Analytics::setOutputFile(const std::string& path) { file().setPath(path); }

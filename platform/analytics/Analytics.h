@@ -17,7 +17,7 @@ public:
     // An event without a name is refused with an error in the debug log.
     static void customEvent(const std::string& name, const AnalyticsParams& params = {});
 
-    // Every event, in order.
+    // Every event, in order, of the current engine (only while there is one).
     static Signal<const std::string&, const AnalyticsParams&>& events();
 
     // Default: <userDataDir>/analytics.jsonl. An empty path writes no file.

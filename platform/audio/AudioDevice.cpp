@@ -11,6 +11,7 @@
 #include "audio/AudioSource.h"
 #include "audio/ClipCache.h"
 #include "core/DebugLog.h"
+#include "core/Engine.h"
 #include "core/Object.h"
 
 namespace sl {
@@ -125,6 +126,8 @@ bool AudioDevice::openOutput(std::string& error) {
 }
 
 void AudioDevice::connect() {
+    engine_ = Engine::current();
+    if (!engine_) return;  // no sources to hear
     startedId_ = AudioSource::started().connect(
         [this](AudioSource& source, const std::string& clip) { onStarted(source, clip); });
     stoppedId_ = AudioSource::stopped().connect([this](AudioSource& source) { onStopped(source); });
@@ -134,12 +137,15 @@ void AudioDevice::connect() {
 }
 
 void AudioDevice::disconnect() {
+    if (!engine_) return;
+    Engine::Scope scope(*engine_);
     AudioSource::started().disconnect(startedId_);
     AudioSource::stopped().disconnect(stoppedId_);
     AudioMixer::volumeChanged().disconnect(volumeId_);
     AudioSource::volumeChanged().disconnect(sourceVolumeId_);
     AudioMixer::pauseChanged().disconnect(pauseId_);
     startedId_ = stoppedId_ = volumeId_ = sourceVolumeId_ = pauseId_ = 0;
+    engine_ = nullptr;
 }
 
 AudioDevice::~AudioDevice() {

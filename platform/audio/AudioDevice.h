@@ -34,6 +34,7 @@ namespace sl {
 
 class AudioSource;
 class ClipCache;
+class Engine;
 
 class AudioDevice {
 public:
@@ -108,6 +109,7 @@ private:
     std::vector<Waiting> waitingSounds_;
     std::vector<Voice> voices_;  // by channel
     int started_ = 0;
+    Engine* engine_ = nullptr;  // whose sources it hears; it must go before that engine
     int startedId_ = 0;
     int stoppedId_ = 0;
     int volumeId_ = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Engine.h"
+
 namespace sl {
 
 SL_REGISTER_COMPONENT(AudioSource)
@@ -20,60 +22,62 @@ void AudioSource::reflect(ClassBuilder<AudioSource>& c) {
         .op("playOneShot", &AudioSource::playOneShot);
 }
 
-Signal<AudioSource&, const std::string&>& AudioSource::started() {
-    static Signal<AudioSource&, const std::string&> s;
-    return s;
-}
+namespace {
 
-Signal<AudioSource&, bool>& AudioSource::musicSwitched() {
-    static Signal<AudioSource&, bool> s;
-    return s;
-}
+// What the sources of one engine tell its mixing backend and its console.
+struct SourceSignals {
+    Signal<AudioSource&, const std::string&> started;
+    Signal<AudioSource&, bool> musicSwitched;
+    Signal<AudioSource&> stopped;
+    Signal<AudioSource&> volumeChanged;
+};
 
-Signal<AudioSource&>& AudioSource::stopped() {
-    static Signal<AudioSource&> s;
-    return s;
-}
+SourceSignals& signals() { return Engine::get().service<SourceSignals>(); }
 
-Signal<AudioSource&>& AudioSource::volumeChanged() {
-    static Signal<AudioSource&> s;
-    return s;
-}
+// A source outside any engine has nobody to tell.
+SourceSignals* listeners() { return Engine::exists() ? &signals() : nullptr; }
+
+}  // namespace
+
+Signal<AudioSource&, const std::string&>& AudioSource::started() { return signals().started; }
+Signal<AudioSource&, bool>& AudioSource::musicSwitched() { return signals().musicSwitched; }
+Signal<AudioSource&>& AudioSource::stopped() { return signals().stopped; }
+Signal<AudioSource&>& AudioSource::volumeChanged() { return signals().volumeChanged; }
 
 void AudioSource::setVolume(float volume) {
     const float clamped = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
     if (clamped == volume_) return;
     volume_ = clamped;
-    volumeChanged().emit(*this);
+    if (auto* to = listeners()) to->volumeChanged.emit(*this);
 }
 
 void AudioSource::onEnable() {
-    if (music_) musicSwitched().emit(*this, true);
+    if (auto* to = listeners(); to && music_) to->musicSwitched.emit(*this, true);
     if (playOnAwake_) play();
 }
 
 void AudioSource::onDisable() {
     playing_ = false;
-    stopped().emit(*this);
-    if (music_) musicSwitched().emit(*this, false);
+    if (auto* to = listeners()) to->stopped.emit(*this);
+    if (auto* to = listeners(); to && music_) to->musicSwitched.emit(*this, false);
 }
 
 void AudioSource::play() {
     if (!isLive() || !enabled()) return;  // as on every engine: a switched-off source stays silent
     playing_ = true;
     ++timesStarted_;
-    started().emit(*this, clip_);
+    if (auto* to = listeners()) to->started.emit(*this, clip_);
 }
 
 void AudioSource::playOneShot(const std::string& clip) {
     if (!isLive() || !enabled()) return;
     ++timesStarted_;
-    started().emit(*this, clip);
+    if (auto* to = listeners()) to->started.emit(*this, clip);
 }
 
 void AudioSource::stop() {
     playing_ = false;
-    stopped().emit(*this);
+    if (auto* to = listeners()) to->stopped.emit(*this);
 }
 
 }  // namespace sl

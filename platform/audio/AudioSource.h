@@ -27,7 +27,8 @@ public:
     bool isMusic() const { return music_; }
     int timesStarted() const { return timesStarted_; }
 
-    // A source started playing (a clip or a one-shot).
+    // The current engine's sources (only while there is an engine):
+    // a source started playing (a clip or a one-shot).
     static Signal<AudioSource&, const std::string&>& started();
     // A source marked as music was switched on or off.
     static Signal<AudioSource&, bool>& musicSwitched();

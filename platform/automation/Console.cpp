@@ -14,6 +14,7 @@
 #include "automation/SceneCommands.h"
 #include "automation/StoreCommands.h"
 #include "automation/TimeCommands.h"
+#include "core/Engine.h"
 #include "device/LinkOpener.h"
 
 namespace sl {
@@ -38,6 +39,7 @@ Console::Console(Engine& engine, std::ostream& out) : engine_(engine), out_(out)
 
 void Console::execute(const std::string& line) {
     if (ignored(line)) return;
+    Engine::Scope scope(engine_);
     const std::string reply = answer(line);
     for (const std::string& event : events_.take()) write("event " + event);
     write(reply);

@@ -13,9 +13,10 @@
 namespace sl {
 
 void CoreEvents::install(EventCollector& events, Engine& engine) {
+    Engine::Scope scope(engine);  // the signals of this engine's services
     events.listen(engine.sceneActivated(), [](const std::string& name) { return "scene " + name; });
     events.listen(engine.quitRequests(), [] { return std::string("quit"); });
-    events.listen(DebugLog::lines(), [](LogLevel, const std::string& text) { return "log " + quoteJson(text); });
+    events.listen(engine.logLines(), [](LogLevel, const std::string& text) { return "log " + quoteJson(text); });
     events.listen(Analytics::events(), [](const std::string& name, const AnalyticsParams& params) {
         return "analytics " + formatAnalyticsEvent(name, params);
     });

@@ -1,6 +1,7 @@
 #include "Engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "ClassInfo.h"
 #include "Component.h"
@@ -12,7 +13,21 @@
 
 namespace sl {
 
-static Engine* gEngine = nullptr;
+namespace {
+
+// The newest engine alive on this thread (each links to the one before it), and the
+// innermost scope's. Plain pointers: an engine may outlive the thread's other objects.
+thread_local Engine* tNewest = nullptr;
+thread_local Engine* tScoped = nullptr;
+
+}  // namespace
+
+Engine* Engine::current() { return tScoped ? tScoped : tNewest; }
+Engine& Engine::get() { return *current(); }
+bool Engine::exists() { return current() != nullptr; }
+
+Engine::Scope::Scope(Engine& engine) : outer_(tScoped) { tScoped = &engine; }
+Engine::Scope::~Scope() { tScoped = outer_; }
 
 Engine::Engine(Options options)
     : options_(std::move(options)),
@@ -21,21 +36,26 @@ Engine::Engine(Options options)
       scenes_(std::make_unique<SceneSwitcher>(*this)),
       activeScene_(std::make_unique<Scene>("")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
-    if (gEngine) DebugLog::error("a second engine was created; the newest one is used");
-    gEngine = this;
+    older_ = std::exchange(tNewest, this);
     activeScene_->setLive(true);
     persistent_->setLive(true);
 }
 
 Engine::~Engine() {
-    // Tear the scenes down while the engine can still take calls from them.
-    for (Scene* s : {activeScene_.get(), persistent_.get()})
-        while (!s->roots().empty()) destroyNow(*s->roots().back());
-    if (gEngine == this) gEngine = nullptr;
+    {
+        // Tear the scenes down, then the services, while the engine can still take calls from them.
+        Scope scope(*this);
+        for (Scene* s : {activeScene_.get(), persistent_.get()})
+            while (!s->roots().empty()) destroyNow(*s->roots().back());
+        auto services = std::exchange(services_, {});
+        services.clear();
+    }
+    for (Engine** link = &tNewest; *link; link = &(*link)->older_)
+        if (*link == this) {
+            *link = older_;
+            break;
+        }
 }
-
-Engine& Engine::get() { return *gEngine; }
-bool Engine::exists() { return gEngine != nullptr; }
 
 double Engine::frameSeconds() const { return 1.0 / (targetFrameRate_ > 0 ? targetFrameRate_ : 60); }
 
@@ -51,6 +71,7 @@ void Engine::setInterrupted(bool interrupted) {
 }
 
 void Engine::runFrame(double realSeconds) {
+    Scope scope(*this);
     clock_.advance(realSeconds);
     const double dt = clock_.deltaTime();
     runStarts();
@@ -171,6 +192,7 @@ void Engine::makePersistent(GameObject& object) {
 }
 
 void Engine::activateScene(std::unique_ptr<Scene> scene) {
+    Scope scope(*this);
     while (!activeScene_->roots().empty()) destroyNow(*activeScene_->roots().back());
     activeScene_ = std::move(scene);
     activeScene_->setLive(true);

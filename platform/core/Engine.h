@@ -4,13 +4,22 @@
 //   advance time → scene-start steps → input and UI presses → physics and triggers →
 //   updates → routines and delayed calls → late updates (cameras) → render →
 //   end of frame (destructions, scene switches)
-// One engine exists per process (tests make and drop their own).
+//
+// An engine owns everything that lives for a run: its scenes, its clocks, the signals
+// the console and the shell listen to (its debug log, the services of other layers),
+// so two engines can live side by side and nothing outlives the one it belongs to.
+// The platform's static facades (Time, World, Application, DebugLog, ...) act on the
+// current engine: the one running a frame on this thread, else the newest one alive.
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
+#include "DebugLog.h"
 #include "DelayedCalls.h"
 #include "FrameClock.h"
 #include "Handle.h"
@@ -38,8 +47,35 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The current engine (see above); get() only while there is one.
     static Engine& get();
     static bool exists();
+    static Engine* current();
+
+    // Makes an engine the current one on this thread until the scope ends; the engine
+    // makes itself current while it runs a frame, activates a scene or tears down.
+    class Scope {
+    public:
+        explicit Scope(Engine& engine);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Engine* outer_;
+    };
+
+    // The debug-log lines written while this engine is current.
+    Signal<LogLevel, const std::string&>& logLines() { return logLines_; }
+
+    // A service of another layer that lives as long as this engine (its signals, its
+    // stand-ins): made on first use, gone after the engine's scenes.
+    template <class T>
+    T& service() {
+        std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
 
     const Options& options() const { return options_; }
     FrameClock& clock() { return clock_; }
@@ -112,6 +148,9 @@ private:
     Signal<const std::string&> sceneActivated_;
     Signal<> quitRequests_;
     Signal<bool> interruptions_;
+    Signal<LogLevel, const std::string&> logLines_;
+    std::map<std::type_index, std::shared_ptr<void>> services_;
+    Engine* older_ = nullptr;  // the engine alive on this thread before this one
     int targetFrameRate_ = -1;
     bool quitRequested_ = false;
     bool interrupted_ = false;

@@ -1,21 +1,20 @@
 #pragma once
-// Collects the debug-log lines written while it lives.
+// Collects the debug-log lines written while it lives, through an engine of its own:
+// the lines of the code under test go to the current engine, which is this one.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/DebugLog.h"
+#include "core/Engine.h"
 
 namespace sl::test {
 
 class LogCapture {
 public:
     LogCapture() {
-        id_ = DebugLog::lines().connect([this](LogLevel level, const std::string& text) {
-            lines_.emplace_back(level, text);
-        });
+        engine_.logLines().connect([this](LogLevel level, const std::string& text) { lines_.emplace_back(level, text); });
     }
-    ~LogCapture() { DebugLog::lines().disconnect(id_); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
@@ -36,8 +35,8 @@ public:
     void clear() { lines_.clear(); }
 
 private:
-    int id_ = 0;
     std::vector<std::pair<LogLevel, std::string>> lines_;
+    Engine engine_{Engine::Options{"", true}};  // declared last: it goes first, and its listener with it
 };
 
 }  // namespace sl::test

@@ -1,0 +1,116 @@
+// Two engines side by side: each owns its scenes, clock, debug log and the signals of
+// its services, and the static facades act on the engine that is running.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Probe.h"
+#include "audio/AudioSource.h"
+#include "core/DebugLog.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/Time.h"
+#include "core/World.h"
+
+namespace sl::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A scene of one object named `name` with a probe and a sound source.
+std::unique_ptr<Scene> sceneWith(const std::string& name) {
+    auto scene = std::make_unique<Scene>(name);
+    auto object = std::make_unique<GameObject>(name);
+    object->addComponent<Probe>();
+    object->addComponent<AudioSource>();
+    scene->addRoot(std::move(object));
+    return scene;
+}
+
+struct Heard {
+    explicit Heard(Engine& engine) {
+        engine.logLines().connect([this](LogLevel, const std::string& text) { log.push_back(text); });
+        Engine::Scope scope(engine);
+        AudioSource::started().connect(
+            [this](AudioSource& source, const std::string&) { sounds.push_back(source.gameObject()->name()); });
+    }
+    Lines log;
+    Lines sounds;
+};
+
+TEST(TwoEngines, EachRunsItsOwnFramesAndHearsOnlyItsOwnObjects) {
+    Engine a({"", true});
+    Engine b({"", true});
+    Heard heardA(a), heardB(b);
+    {
+        Engine::Scope scope(a);
+        a.activateScene(sceneWith("InA"));
+    }
+    b.activateScene(sceneWith("InB"));
+
+    // Each object acts in its own engine's frame, through the static facades.
+    auto act = [](Engine& engine, const std::string& path) {
+        GameObject* object = engine.findObject(path);
+        ASSERT_NE(object, nullptr) << path;
+        object->getComponent<Probe>()->onNextUpdate([object] {
+            DebugLog::log(object->name() + " in frame " + std::to_string(Time::frameCount()));
+            EXPECT_EQ(World::find("/" + object->name()), object) << "look-ups see the running engine";
+            object->getComponent<AudioSource>()->playOneShot("beep");
+        });
+    };
+    act(a, "/InA");
+    act(b, "/InB");
+    for (int i = 0; i < 3; ++i) a.runFrame(a.frameSeconds());
+    b.runFrame(b.frameSeconds());
+
+    EXPECT_EQ(heardA.log, Lines{"InA in frame 1"});
+    EXPECT_EQ(heardB.log, Lines{"InB in frame 1"});
+    EXPECT_EQ(heardA.sounds, Lines{"InA"});
+    EXPECT_EQ(heardB.sounds, Lines{"InB"});
+    EXPECT_EQ(a.clock().frame(), 3u);
+    EXPECT_EQ(b.clock().frame(), 1u);
+}
+
+TEST(TwoEngines, TheNewestIsCurrentUntilAScopeOrItsEndSaysOtherwise) {
+    Engine a({"", true});
+    Heard heardA(a);
+    {
+        Engine b({"", true});
+        Heard heardB(b);
+        EXPECT_EQ(Engine::current(), &b);
+        DebugLog::log("to b");
+        {
+            Engine::Scope scope(a);
+            EXPECT_EQ(Engine::current(), &a);
+            DebugLog::log("to a");
+        }
+        EXPECT_EQ(heardB.log, Lines{"to b"});
+    }
+    EXPECT_EQ(Engine::current(), &a);
+    DebugLog::log("to a again");
+    EXPECT_EQ(heardA.log, (Lines{"to a", "to a again"}));
+}
+
+// What one engine's listeners and services hold goes with it: the next engine starts
+// with none of them.
+TEST(TwoEngines, NothingOfAnEngineOutlivesIt) {
+    Lines heard;
+    {
+        Engine first({"", true});
+        AudioSource::started().connect([&](AudioSource&, const std::string& clip) { heard.push_back(clip); });
+        first.logLines().connect([&](LogLevel, const std::string& text) { heard.push_back(text); });
+    }
+    Engine second({"", true});
+    EXPECT_TRUE(AudioSource::started().empty());
+    EXPECT_TRUE(second.logLines().empty());
+    second.activateScene(sceneWith("Later"));
+    second.findObject("/Later")->getComponent<AudioSource>()->playOneShot("beep");
+    DebugLog::log("nobody listens");
+    EXPECT_TRUE(heard.empty());
+}
+
+}  // namespace
+}  // namespace sl::test
