@@ -10,6 +10,7 @@ struct FormatCase {
     AnalyticsParams params;
     std::string expected;
 };
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.label; }
 
 class AnalyticsFormatTest : public ::testing::TestWithParam<FormatCase> {};
 

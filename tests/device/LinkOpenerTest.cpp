@@ -44,6 +44,7 @@ struct LinkCase {
     std::string url;
     bool accepted;
 };
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.label; }
 
 class LinkValidationTest : public LinkOpenerTest, public ::testing::WithParamInterface<LinkCase> {};
 

@@ -71,6 +71,7 @@ struct BadFile {
     const char* content;  // nullptr: no file at all
     const char* expected;  // part of the error after the file name
 };
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.label; }
 
 class SettingsBadFileTest : public SettingsTest, public ::testing::WithParamInterface<BadFile> {};
 

@@ -89,6 +89,7 @@ struct Damage {
     const char* what;
     std::string (*apply)(std::string);
 };
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.what; }
 
 class DamagedRecording : public ::testing::TestWithParam<Damage> {};
 

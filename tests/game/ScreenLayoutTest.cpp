@@ -14,6 +14,7 @@ struct Shape {
 };
 
 std::string nameOf(const Shape& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+void PrintTo(const Shape& s, std::ostream* os) { *os << nameOf(s); }
 
 struct Box {
     double x = 0, y = 0, w = 0, h = 0;

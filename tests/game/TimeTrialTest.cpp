@@ -45,6 +45,7 @@ struct Hold {
     const char* name;
     std::vector<std::string> hold, release;
 };
+void PrintTo(const Hold& h, std::ostream* os) { *os << h.name; }
 
 class TimerStandsStill : public ::testing::TestWithParam<Hold> {};
 
@@ -117,6 +118,7 @@ struct BestCase {
     int after;  // -1: the run's own time
     bool newRecord;
 };
+void PrintTo(const BestCase& c, std::ostream* os) { *os << c.name; }
 
 class BestTimes : public ::testing::TestWithParam<BestCase> {};
 

@@ -10,6 +10,7 @@ struct ShapeCase {
     size_t vertices;
     size_t triangles;
 };
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << enumName(c.shape); }
 
 class MeshShapes : public ::testing::TestWithParam<ShapeCase> {};
 

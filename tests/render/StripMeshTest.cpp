@@ -30,6 +30,7 @@ struct StripCase {
     const char* name;
     StripInput input;
 };
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
 
 class StripLayout : public ::testing::TestWithParam<StripCase> {};
 

@@ -28,6 +28,7 @@ struct FillCase {
     float amount;
     float covered;  // of the rectangle
 };
+void PrintTo(const FillCase& c, std::ostream* os) { *os << enumName(c.method) << " " << c.amount; }
 
 class ImageFill : public ::testing::TestWithParam<FillCase> {};
 

@@ -20,6 +20,16 @@ using namespace std::string_literals;
 
 enum class Where { InMemory, OnDisk, Reopened };
 
+const char* nameOf(Where where) {
+    switch (where) {
+        case Where::InMemory: return "InMemory";
+        case Where::OnDisk: return "OnDisk";
+        case Where::Reopened: return "Reopened";
+    }
+    return "Unknown";
+}
+void PrintTo(Where where, std::ostream* os) { *os << nameOf(where); }
+
 class ProgressStoreSemantics : public ::testing::TestWithParam<Where> {
 protected:
     void SetUp() override {
@@ -137,14 +147,7 @@ TEST_P(ProgressStoreSemantics, UnusualKeysAndValuesRoundTrip) {
 
 INSTANTIATE_TEST_SUITE_P(Everywhere, ProgressStoreSemantics,
                          ::testing::Values(Where::InMemory, Where::OnDisk, Where::Reopened),
-                         [](const ::testing::TestParamInfo<Where>& info) {
-                             switch (info.param) {
-                             case Where::InMemory: return "InMemory";
-                             case Where::OnDisk: return "OnDisk";
-                             case Where::Reopened: return "Reopened";
-                             }
-                             return "Unknown";
-                         });
+                         [](const ::testing::TestParamInfo<Where>& info) { return std::string(nameOf(info.param)); });
 
 TEST(ProgressStore, AFileStoreIsPersistentAndAMemoryStoreIsNot) {
     TestFolder folder;
