@@ -3,34 +3,42 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Engine.h"
+
 namespace sl {
 
 static float gMasterVolume = 1;
 static bool gPaused = false;
 
+namespace {
+
+// Told to the current engine's listeners (its audio device).
+struct MixerSignals {
+    Signal<float> volumeChanged;
+    Signal<bool> pauseChanged;
+};
+
+MixerSignals& signals() { return Engine::get().service<MixerSignals>(); }
+
+}  // namespace
+
 float AudioMixer::masterVolume() { return gMasterVolume; }
 void AudioMixer::setMasterVolume(float volume) {
     if (!std::isfinite(volume)) return;
     gMasterVolume = std::clamp(volume, 0.0f, 1.0f);
-    volumeChanged().emit(gMasterVolume);
+    if (Engine::exists()) volumeChanged().emit(gMasterVolume);
 }
 
-Signal<float>& AudioMixer::volumeChanged() {
-    static Signal<float> s;
-    return s;
-}
+Signal<float>& AudioMixer::volumeChanged() { return signals().volumeChanged; }
 
 bool AudioMixer::paused() { return gPaused; }
 
 void AudioMixer::setPaused(bool paused) {
     if (paused == gPaused) return;
     gPaused = paused;
-    pauseChanged().emit(paused);
+    if (Engine::exists()) pauseChanged().emit(paused);
 }
 
-Signal<bool>& AudioMixer::pauseChanged() {
-    static Signal<bool> s;
-    return s;
-}
+Signal<bool>& AudioMixer::pauseChanged() { return signals().pauseChanged; }
 
 }  // namespace sl

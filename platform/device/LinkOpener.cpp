@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/DebugLog.h"
+#include "core/Engine.h"
 
 extern char** environ;
 
@@ -137,15 +138,21 @@ bool LinkOpener::open(const std::string& url) {
         DebugLog::error("Refused to open link " + quoted(url) + ": " + reason);
         return false;
     }
-    opened().emit(url);
+    if (Engine::exists()) opened().emit(url);
     if (state().launchEnabled) launch(url);
     return true;
 }
 
-Signal<const std::string&>& LinkOpener::opened() {
-    static Signal<const std::string&> signal;
-    return signal;
-}
+namespace {
+
+// The links opened while one engine runs, for its console.
+struct LinkSignals {
+    Signal<const std::string&> opened;
+};
+
+}  // namespace
+
+Signal<const std::string&>& LinkOpener::opened() { return Engine::get().service<LinkSignals>().opened; }
 
 void LinkOpener::setLaunchEnabled(bool enabled) { state().launchEnabled = enabled; }
 

@@ -18,6 +18,7 @@ public:
     static bool open(const std::string& url);
 
     // Every accepted link, before it is launched.
+    // The current engine's (only while there is one).
     static Signal<const std::string&>& opened();
 
     // The console and the tests turn launching off; opened() still fires.

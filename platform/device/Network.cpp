@@ -1,5 +1,7 @@
 #include "Network.h"
 
+#include "core/Engine.h"
+
 namespace sl {
 namespace {
 
@@ -21,12 +23,17 @@ void Network::setReachable(bool reachable) {
 void Network::setReachability(Reachability reachability) {
     if (current() == reachability) return;
     current() = reachability;
-    changed().emit(reachability);
+    if (Engine::exists()) changed().emit(reachability);
 }
 
-Signal<Reachability>& Network::changed() {
-    static Signal<Reachability> signal;
-    return signal;
-}
+namespace {
+
+struct NetworkSignals {
+    Signal<Reachability> changed;
+};
+
+}  // namespace
+
+Signal<Reachability>& Network::changed() { return Engine::get().service<NetworkSignals>().changed; }
 
 }  // namespace sl

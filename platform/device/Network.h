@@ -18,6 +18,7 @@ public:
     static void setReachability(Reachability reachability);
 
     // Emitted with the new value whenever it changes (not on a set to the same value).
+    // The current engine's (only while there is one).
     static Signal<Reachability>& changed();
 };
 

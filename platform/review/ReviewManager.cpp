@@ -12,18 +12,28 @@ ReviewManager& ReviewManager::instance() {
     return manager;
 }
 
-Signal<const std::string&>& ReviewManager::calls() {
-    static Signal<const std::string&> signal;
-    return signal;
+namespace {
+
+// The calls made while one engine runs, for its console.
+struct ReviewSignals {
+    Signal<const std::string&> calls;
+};
+
+void announce(const std::string& call) {
+    if (Engine::exists()) ReviewManager::calls().emit(call);
 }
 
+}  // namespace
+
+Signal<const std::string&>& ReviewManager::calls() { return Engine::get().service<ReviewSignals>().calls; }
+
 bool ReviewManager::init() {
-    calls().emit("init");
+    announce("init");
     return true;
 }
 
 void ReviewManager::requestReviewFlow(Callback onFailure, Callback onSuccess) {
-    calls().emit("request");
+    announce("request");
     if (scripted_)
         answerScripted(onFailure, onSuccess);
     else
@@ -31,7 +41,7 @@ void ReviewManager::requestReviewFlow(Callback onFailure, Callback onSuccess) {
 }
 
 void ReviewManager::launchReviewFlow(Callback onFailure, Callback onSuccess) {
-    calls().emit("launch");
+    announce("launch");
     if (scripted_) {
         answerScripted(onFailure, onSuccess);
         return;

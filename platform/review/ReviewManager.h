@@ -45,6 +45,7 @@ public:
     // Answers not delivered yet.
     size_t pendingCount() const { return pending_.size(); }
 
+    // The current engine's (only while there is one).
     static Signal<const std::string&>& calls();
 
 private:

@@ -12,6 +12,7 @@ namespace sl {
 class SdkAnalytics {
 public:
     static void logEvent(const std::string& name, const AnalyticsParams& params);
+    // The current engine's (only while there is one).
     static Signal<const std::string&, const AnalyticsParams&>& events();
     // An empty path writes no file.
     static void setOutputFile(const std::string& path);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/Engine.h"
+
 namespace sl {
 namespace {
 
@@ -16,6 +18,7 @@ TEST(NetworkTest, DesktopStartsReachableOverTheLocalArea) {
 }
 
 TEST(NetworkTest, ChangedFiresOncePerRealChange) {
+    Engine engine({"", true});  // whose listeners hear the changes
     Network::setReachable(true);
     std::vector<Reachability> seen;
     const int id = Network::changed().connect([&](Reachability r) { seen.push_back(r); });
