@@ -35,6 +35,11 @@ function(stuntline_precompile_headers dir)
   _stuntline_targets_below(${dir} targets)
   set(anchor ${CMAKE_BINARY_DIR}/pch/anchor.cpp)
   file(WRITE ${anchor} "// Compiles the precompiled header; nothing else.\n")
+  # GCC (12 at least) forgets that a precompiled header's code came from system headers
+  # when it warns after inlining: std::string's memcpy then gives false -Warray-bounds
+  # and -Wstringop-* in our files, which the same headers read as text never give.
+  # Real out-of-bounds accesses are the sanitized suite's to find.
+  set(gcc_pch_quirk "$<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds;-Wno-stringop-overflow;-Wno-stringop-overread>")
   add_library(stuntline_pch OBJECT ${anchor})
   target_link_libraries(stuntline_pch PRIVATE nlohmann_json::nlohmann_json glm::glm)
   target_precompile_headers(stuntline_pch PRIVATE ${STUNTLINE_PCH_HEADERS})
@@ -63,6 +68,7 @@ function(stuntline_precompile_headers dir)
       continue()
     endif()
     get_target_property(links ${target} LINK_LIBRARIES)
+    target_compile_options(${target} PRIVATE "${gcc_pch_quirk}")
     if(links MATCHES "GTest::" AND TARGET stuntline_test_pch)
       target_precompile_headers(${target} REUSE_FROM stuntline_test_pch)
     else()
