@@ -32,8 +32,9 @@ symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true
 # to look for leaks.
 window='^WindowTest\.'
 other_user='^Cases/TamperedStore\..*/ReadOnly'
+# Tests labelled tools run Python or glslang on files, none of our code: nothing to sanitize.
 cd build-asan
 status=0
-ctest --output-on-failure -j"$jobs" -E "$window|$other_user${SANITIZE_SKIP:+|$SANITIZE_SKIP}" "$@" || status=1
-ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -j"$jobs" -R "$window" "$@" || status=1
+ctest --output-on-failure -j"$jobs" -LE '^tools$' -E "$window|$other_user${SANITIZE_SKIP:+|$SANITIZE_SKIP}" "$@" || status=1
+ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" ctest --output-on-failure -j"$jobs" -LE '^tools$' -R "$window" "$@" || status=1
 exit "$status"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing) and builds.
-# Usage: scripts/setup.sh [build-dir]
+# Usage: scripts/setup.sh [build-dir] [target...]   (no target: everything)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
+targets=()
+for t in "${@:2}"; do targets+=(--target "$t"); done
 
 packages=(
   build-essential cmake pkg-config python3
@@ -26,4 +28,4 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"$(nproc)" "${targets[@]}"

@@ -19,6 +19,9 @@ A course is a list of pieces, each a short list: its kind, then its numbers.
                                -1 left); GRAVITY lets physics carry it
     ["rails", ON]              safety rails along the road from here (true) or not
 
+A number outside its piece's range (lengths from 1 to 1000, angles from 1 to 360, ...)
+or of the wrong type is refused with the level and the piece named ("level 3 piece 5:").
+
 The start is the origin, facing +z (+x to the right). Every course ends with its
 finish, and road runs on beyond it. Under the whole course lies a fail zone; every gap
 has its own, and so does each side of a bridge.
@@ -124,7 +127,7 @@ class Walker:
 
     def curve(self, radius, angle, bank, sign):
         if radius < 8:
-            raise DataError(f"{self.where}: a curve's radius must be at least 8, not {radius}")
+            raise DataError(f"a curve's radius must be at least 8, not {radius}")
         steps = max(2, int(math.ceil(abs(angle) / ARC_STEP_DEG)))
         speed = min(TOP_ADVISED, math.sqrt(LATERAL_GRIP * radius))
         for k in range(steps):
@@ -158,7 +161,7 @@ class Walker:
         needed = math.sqrt((gap + 8) * GRAVITY / max(math.sin(2 * theta), 0.05))
         speed = min(TOP_ADVISED, max(needed, 20.0))
         if needed > TOP_ADVISED:
-            raise DataError(f"{self.where}: a jump over {gap} from a {height} over {length} kicker needs "
+            raise DataError(f"a jump over {gap} from a {height} over {length} kicker needs "
                             f"{needed:.0f} m/s, more than a car gets to")
         steps = max(2, int(math.ceil(length / STEP)))
         for _ in range(steps):
@@ -169,7 +172,7 @@ class Walker:
 
     def gap(self, length, drop, speed=None):
         if length <= 0:
-            raise DataError(f"{self.where}: a gap must be longer than 0")
+            raise DataError(f"a gap must be longer than 0")
         if speed is None:
             fall = math.sqrt(2 * max(drop, 0.3) / GRAVITY)
             speed = min(TOP_ADVISED, max(18.0, (length + 6) / fall))
@@ -186,7 +189,7 @@ class Walker:
 
     def bridge(self, length, width):
         if not 3 <= width <= ROAD_WIDTH:
-            raise DataError(f"{self.where}: a bridge's width must be from 3 to {ROAD_WIDTH}, not {width}")
+            raise DataError(f"a bridge's width must be from 3 to {ROAD_WIDTH}, not {width}")
         self.width = width
         first = len(self.points) - 1
         self.points[-1]["width"] = width
@@ -208,14 +211,23 @@ class Walker:
         self.marks.append((kind, self.distance, data))
 
 
-def number(piece, k, where, default=None):
+# Bounds for the pieces' numbers: past them a course is nonsense, and a huge length or
+# angle would keep the builder drawing for hours.
+LENGTH = (1, 1000)       # metres along the road
+HALF_ROAD = (-ROAD_WIDTH / 2, ROAD_WIDTH / 2)
+
+
+def number(piece, k, default=None, bounds=(-math.inf, math.inf)):
     if k < len(piece):
         v = piece[k]
-        if isinstance(v, bool) or not isinstance(v, (int, float)):
-            raise DataError(f"{where}: {piece[0]} expects a number in place {k}, got {v!r}")
+        if isinstance(v, bool) or not isinstance(v, (int, float)) or not math.isfinite(v):
+            raise DataError(f"{piece[0]} expects a number in place {k}, got {v!r}")
+        low, high = bounds
+        if not low <= v <= high:
+            raise DataError(f"{piece[0]} expects a number from {low:g} to {high:g} in place {k}, got {v!r}")
         return float(v)
     if default is None:
-        raise DataError(f"{where}: {piece[0]} needs {k} numbers")
+        raise DataError(f"{piece[0]} needs {k} numbers")
     return default
 
 
@@ -227,43 +239,54 @@ def flag(piece, k, default):
     return default
 
 
+def lay(w, piece):
+    """Draws one piece; its errors say what is wrong, walk() says where."""
+    if not isinstance(piece, list) or not piece or not isinstance(piece[0], str):
+        raise DataError(f"a piece is a list starting with its kind, got {piece!r}")
+    kind = piece[0]
+    if kind == "straight":
+        w.straight(number(piece, 1, bounds=LENGTH))
+    elif kind in ("left", "right"):
+        w.curve(number(piece, 1, bounds=(-math.inf, 1000)), number(piece, 2, bounds=(1, 360)),
+                number(piece, 3, 0.0, bounds=(-45, 45)), 1 if kind == "right" else -1)
+    elif kind == "slope":
+        w.slope(number(piece, 1, bounds=LENGTH), number(piece, 2, bounds=(-100, 100)))
+    elif kind == "jump":
+        w.kicker(number(piece, 1, bounds=(1, 100)), number(piece, 2, bounds=(0.5, 20)),
+                 number(piece, 3, bounds=(1, 100)))
+    elif kind == "gap":
+        w.gap(number(piece, 1, bounds=(-math.inf, 100)), number(piece, 2, bounds=(0, 50)))
+    elif kind == "bridge":
+        w.bridge(number(piece, 1, bounds=LENGTH), number(piece, 2))
+    elif kind == "tunnel":
+        w.tunnel(number(piece, 1, bounds=LENGTH))
+    elif kind == "coins":
+        w.mark("coins", (int(number(piece, 1, bounds=(1, 50))), number(piece, 2, bounds=(1, 100)),
+                         number(piece, 3, 0.0, bounds=HALF_ROAD)))
+    elif kind == "checkpoint":
+        w.mark("checkpoint", flag(piece, 1, True))
+    elif kind == "ball":
+        side = number(piece, 2, bounds=(-1, 1))
+        if side not in (1, -1):
+            raise DataError(f"a ball comes from side 1 (right) or -1 (left), not {side:g}")
+        w.mark("ball", (number(piece, 1, bounds=(0, 1000)), side, flag(piece, 3, False),
+                        number(piece, 4, 12.0, bounds=(1, 50))))
+    elif kind == "rails":
+        w.rails = flag(piece, 1, True)
+        w.points[-1]["rails"] = w.rails
+    else:
+        raise DataError(f"unknown piece {kind!r}")
+
+
 def walk(pieces, where):
     if not isinstance(pieces, list) or not pieces:
         raise DataError(f"{where}: \"pieces\" must be a non-empty list")
     w = Walker(where)
     for k, piece in enumerate(pieces):
-        at = f"{where} piece {k + 1}"
-        if not isinstance(piece, list) or not piece or not isinstance(piece[0], str):
-            raise DataError(f"{at}: a piece is a list starting with its kind, got {piece!r}")
-        kind = piece[0]
-        if kind == "straight":
-            w.straight(number(piece, 1, at))
-        elif kind in ("left", "right"):
-            w.curve(number(piece, 1, at), number(piece, 2, at), number(piece, 3, at, 0.0), 1 if kind == "right" else -1)
-        elif kind == "slope":
-            w.slope(number(piece, 1, at), number(piece, 2, at))
-        elif kind == "jump":
-            w.kicker(number(piece, 1, at), number(piece, 2, at), number(piece, 3, at))
-        elif kind == "gap":
-            w.gap(number(piece, 1, at), number(piece, 2, at))
-        elif kind == "bridge":
-            w.bridge(number(piece, 1, at), number(piece, 2, at))
-        elif kind == "tunnel":
-            w.tunnel(number(piece, 1, at))
-        elif kind == "coins":
-            w.mark("coins", (int(number(piece, 1, at)), number(piece, 2, at), number(piece, 3, at, 0.0)))
-        elif kind == "checkpoint":
-            w.mark("checkpoint", flag(piece, 1, True))
-        elif kind == "ball":
-            side = number(piece, 2, at)
-            if side not in (1, -1):
-                raise DataError(f"{at}: a ball comes from side 1 (right) or -1 (left), not {side:g}")
-            w.mark("ball", (number(piece, 1, at), side, flag(piece, 3, False), number(piece, 4, at, 12.0)))
-        elif kind == "rails":
-            w.rails = flag(piece, 1, True)
-            w.points[-1]["rails"] = w.rails
-        else:
-            raise DataError(f"{at}: unknown piece {kind!r}")
+        try:
+            lay(w, piece)
+        except DataError as e:
+            raise DataError(f"{where} piece {k + 1}: {e}") from None
     w.mark("finish", None)
     w.straight(RUN_OUT)
     check_separation(w)

@@ -2,7 +2,8 @@
 """Writes the level scene Assets/Scenes/GamePlay.json from tools/levels.json.
 
 Adding a level is adding an entry to levels.json (its road texture number and its
-course as pieces, see course_builder.py) and running this script; the level list,
+course as pieces, see course_builder.py) and running tools/make_scenes.py, which
+runs this script with the menu's and the catalogue's; the level list,
 start positions and road texture numbers of the scene's controllers follow from the
 entries, and each level's centre line goes to tools/generated/centrelines.json; every road surface wears the shared road material
 (Assets/Materials/road.json), whose texture the level loader swaps. Everything else (vehicles, cameras, panels)
@@ -142,6 +143,8 @@ def build_levels(levels, texture_count):
     """The level roots and each level's centre line."""
     roots, lines = [], []
     for n, course in enumerate(levels):
+        if not isinstance(course, dict):
+            raise DataError(f"level {n + 1}: a level is an object with \"road\" and \"pieces\", got {course!r}")
         road = course.get("road")
         if not isinstance(road, int) or not 1 <= road <= texture_count:
             raise DataError(f"level {n + 1}: road must be a texture number from 1 to {texture_count}")

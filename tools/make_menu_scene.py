@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the menu scene, Assets/Scenes/Main.json.
 
-The scene is large and repetitive (forty level buttons with their locks, ten
-vehicles, five stars), so it is built here and the JSON is generated:
+The scene is large and repetitive (a button and a lock for each level of
+tools/levels.json, every vehicle of tools/vehicles.py, five stars), so it is built
+here and the JSON is generated:
 
     python3 tools/make_menu_scene.py            # writes the scene
     python3 tools/make_menu_scene.py --check    # fails when the scene is stale
@@ -16,6 +17,7 @@ import json
 import pathlib
 import sys
 
+import catalogue
 from scene_objects import (BLUE, GOLD, GREEN, GREY, INK, ORANGE, PANEL, PANEL_EDGE, RED, WHITE, button_sprite,
                            mark_back_controls, obj)
 import vehicles
@@ -26,9 +28,9 @@ MAIN = "/Canvas"  # the object that carries Main
 CONTROLS = "/Canvas/ControlPanel"  # the one that carries Controls
 COUNTER = "/CounterManager"  # counts what the player uses
 
-LEVEL_COUNT = 40
-LEVELS_PER_PAGE = 10
-PAGES = LEVEL_COUNT // LEVELS_PER_PAGE
+LEVEL_COUNT = catalogue.level_count()
+LEVELS_PER_PAGE = catalogue.LEVELS_PER_PAGE
+PAGES = catalogue.page_count(LEVEL_COUNT)
 STAR_COUNT = 5
 TOP_BAR_HEIGHT = 90
 
@@ -222,7 +224,7 @@ def lock(level, slot):
 
 def page(k):
     first = k * LEVELS_PER_PAGE + 1
-    levels = list(range(first, first + LEVELS_PER_PAGE))
+    levels = list(range(first, min(first + LEVELS_PER_PAGE, LEVEL_COUNT + 1)))
     children = [level_button(level, slot) for slot, level in enumerate(levels)]
     children += [lock(level, slot) for slot, level in enumerate(levels) if level >= 2]
     if k > 0:  # the previous-page arrow on page k passes k
@@ -517,10 +519,10 @@ def scene():
     }
 
 
-def main():
+def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="fail when the scene file is not up to date")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
     generated = json.dumps(scene(), indent=2, ensure_ascii=False) + "\n"
     if args.check:
         if SCENE.read_text(encoding="utf-8") != generated:

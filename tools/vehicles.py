@@ -1,4 +1,4 @@
-"""The game's ten vehicles, in showroom order: their models, colours and handling.
+"""The game's vehicles, in showroom order: their models, colours, handling and prices.
 
 The menu's showroom and the level scene both build their vehicles from here, so a
 vehicle looks the same in both and drives as its looks promise. A model is a list of
@@ -10,7 +10,6 @@ wheels are objects of their own that the car controller turns and springs.
     vehicles.showroom_vehicle(i, position, euler)   # the menu's display model
     vehicles.level_vehicle(i, extra_components, extra_children)  # the drivable car
 """
-COUNT = 10
 GRAVITY = 9.81
 
 TYRE = [0.08, 0.08, 0.09, 1]
@@ -37,8 +36,11 @@ class Vehicle:
     """One vehicle: its look (body box, cabin box, extras) and its handling."""
 
     def __init__(self, key, paint, body, cabin, cabin_z, wheel_radius, wheelbase, track, clearance,
-                 handling, extras=(), wheel_width=0.3):
+                 handling, extras=(), wheel_width=0.3, price=0, showroom_name="", gifted=False):
         self.key = key            # what it is, for people reading the scene
+        self.price = price        # coins in the showroom
+        self.showroom_name = showroom_name  # the name the showroom shows ("" for none)
+        self.gifted = gifted      # owned from the first menu start: no price tag ever shows
         self.paint = paint
         self.body = body          # width, height, length of the main body box
         self.cabin = cabin        # width, height, length of the glasshouse (None: open)
@@ -126,31 +128,38 @@ def handling(mass, engine, top, grip, brake, steer, stiffness=40, rest=0.3, comp
 VEHICLES = [
     Vehicle("hatchback", [0.1, 0.62, 0.8, 1], (1.8, 0.55, 3.7), (1.56, 0.55, 2.3), -0.7, 0.34, 2.5, 1.6, 0.36,
             handling(800, 5200, 140, 1.6, 9000, 32),
+            price=0,
             extras=[("RoofSpoiler", "box", (1.5, 0.06, 0.3), (0, 1.49, -1.72), [0.06, 0.4, 0.55, 1])]),
     Vehicle("saloon", [0.52, 0.1, 0.18, 1], (1.86, 0.5, 4.4), (1.6, 0.46, 2.2), -0.15, 0.35, 2.75, 1.62, 0.36,
             handling(950, 6300, 150, 1.7, 9500, 31),
+            price=350,
             extras=[("Grille", "box", (0.9, 0.18, 0.05), (0, 0.62, 2.23), CHROME)]),
     Vehicle("suv", [0.42, 0.5, 0.28, 1], (2.0, 0.85, 4.3), (1.84, 0.66, 2.7), -0.45, 0.44, 2.7, 1.74, 0.5,
             handling(1350, 8600, 135, 1.8, 12000, 30, stiffness=45, rest=0.35, roll=0.05),
+            price=700,
             extras=[("RoofRack", "box", (1.5, 0.08, 2.1), (0, 2.05, -0.45), DARK),
                     ("SpareWheel", "cylinder", (0.8, 0.24, 0.8), (0, 0.95, -2.27), TYRE, (90, 0, 0))]),
     Vehicle("pickup", [0.97, 0.76, 0.12, 1], (2.0, 0.7, 4.7), (1.84, 0.66, 1.5), 0.75, 0.43, 3.0, 1.72, 0.48,
             handling(1450, 9000, 140, 1.75, 12500, 29, stiffness=45, rest=0.35, roll=0.05),
+            price=1200,
             extras=[("BedFloor", "box", (1.8, 0.05, 2.0), (0, 1.19, -1.2), [0.25, 0.25, 0.27, 1]),
                     ("BedSideL", "box", (0.08, 0.32, 2.1), (-0.96, 1.34, -1.2), [0.97, 0.76, 0.12, 1]),
                     ("BedSideR", "box", (0.08, 0.32, 2.1), (0.96, 1.34, -1.2), [0.97, 0.76, 0.12, 1]),
                     ("Tailgate", "box", (2.0, 0.32, 0.08), (0, 1.34, -2.3), [0.85, 0.65, 0.1, 1])]),
     Vehicle("roadster", [0.55, 0.2, 0.75, 1], (1.8, 0.42, 3.7), (1.3, 0.3, 0.9), -0.25, 0.33, 2.4, 1.58, 0.3,
             handling(780, 6200, 165, 1.95, 9500, 32),
+            price=2000,
             extras=[("Spoiler", "box", (1.7, 0.06, 0.38), (0, 1.05, -1.65), DARK),
                     ("SpoilerPostL", "box", (0.06, 0.28, 0.1), (-0.6, 0.88, -1.65), DARK),
                     ("SpoilerPostR", "box", (0.06, 0.28, 0.1), (0.6, 0.88, -1.65), DARK)]),
     Vehicle("van", [0.93, 0.93, 0.93, 1], (2.05, 1.45, 4.8), (1.9, 0.5, 1.1), 1.6, 0.38, 3.1, 1.76, 0.4,
             handling(1600, 9200, 125, 1.6, 13000, 28, stiffness=48, rest=0.3, roll=0.04),
+            price=2800,
             extras=[("Stripe", "box", (2.07, 0.18, 4.6), (0, 1.2, -0.05), [0.85, 0.2, 0.2, 1]),
                     ("RoofTop", "box", (1.9, 0.12, 3.4), (0, 1.91, -0.6), [0.85, 0.85, 0.85, 1])]),
     Vehicle("buggy", [1.0, 0.5, 0.1, 1], (1.6, 0.35, 3.0), None, 0, 0.48, 2.3, 1.8, 0.5,
             handling(650, 5300, 150, 2.2, 8500, 34, stiffness=38, rest=0.4, compression=3.8, damping=4.2),
+            price=3200,
             extras=[("Seat", "box", (0.9, 0.35, 0.7), (0, 1.02, -0.35), DARK),
                     ("CagePostL", "box", (0.08, 0.8, 0.08), (-0.6, 1.25, -0.55), DARK),
                     ("CagePostR", "box", (0.08, 0.8, 0.08), (0.6, 1.25, -0.55), DARK),
@@ -159,6 +168,7 @@ VEHICLES = [
                     ("Engine", "box", (0.8, 0.35, 0.6), (0, 1.0, -1.2), CHROME)]),
     Vehicle("cyber truck", [0.7, 0.72, 0.75, 1], (2.1, 0.8, 5.0), None, 0, 0.45, 3.3, 1.9, 0.5,
             handling(2000, 14000, 170, 2.0, 16000, 29, stiffness=50, rest=0.33, roll=0.04),
+            price=3850, showroom_name="Cyber Truck", gifted=True,
             # A wedge: two flat plates meet at a ridge over the windscreen, glass under them.
             extras=[("Glasshouse", "box", (1.9, 0.42, 2.2), (0, 1.51, -0.1), GLASS),
                     ("WedgeFront", "box", (2.06, 0.08, 2.4), (0, 1.625, 1.35), [0.7, 0.72, 0.75, 1], (15.8, 0, 0)),
@@ -167,12 +177,14 @@ VEHICLES = [
                     ("LightBar", "box", (1.9, 0.07, 0.05), (0, 1.15, 2.53), HEADLIGHT)]),
     Vehicle("ferrar 124", [0.8, 0.05, 0.05, 1], (1.96, 0.48, 4.5), (1.45, 0.4, 1.6), -0.35, 0.35, 2.65, 1.78, 0.3,
             handling(1100, 9800, 200, 2.1, 11000, 30, high_steer=8),
+            price=4200, showroom_name="Ferrar 124", gifted=True,
             extras=[("Fastback", "box", (1.4, 0.05, 1.17), (0, 0.98, -1.7), GLASS, (-20, 0, 0)),
                     ("IntakeL", "box", (0.05, 0.2, 0.8), (-0.99, 0.6, -0.5), DARK),
                     ("IntakeR", "box", (0.05, 0.2, 0.8), (0.99, 0.6, -0.5), DARK),
                     ("Stripe", "box", (0.36, 0.02, 4.52), (0, 0.79, 0), [1, 0.9, 0.2, 1])]),
     Vehicle("lambo vembo", [0.55, 0.88, 0.1, 1], (2.1, 0.42, 4.6), (1.44, 0.34, 1.7), -0.1, 0.36, 2.7, 1.86, 0.28,
             handling(1150, 10800, 210, 2.2, 11500, 30, high_steer=8),
+            price=4800, showroom_name="Lambo vembo", gifted=True,
             extras=[("Windscreen", "box", (1.4, 0.05, 0.92), (0, 0.87, 1.175), GLASS, (21.8, 0, 0)),
                     ("EngineCover", "box", (1.4, 0.05, 0.99), (0, 0.895, -1.425), [0.45, 0.72, 0.08, 1], (-17, 0, 0)),
                     ("Wing", "box", (2.0, 0.06, 0.5), (0, 1.15, -2.05), DARK),
@@ -180,7 +192,7 @@ VEHICLES = [
                     ("WingPostR", "box", (0.06, 0.4, 0.12), (0.7, 0.9, -2.05), DARK),
                     ("Splitter", "box", (2.0, 0.04, 0.3), (0, 0.3, 2.35), DARK)]),
 ]
-assert len(VEHICLES) == COUNT
+COUNT = len(VEHICLES)
 
 
 def showroom_vehicle(index, position, euler, active=False):

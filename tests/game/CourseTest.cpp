@@ -6,11 +6,13 @@
 #include <cstdio>
 
 #include "Autopilot.h"
+#include "Catalogue.h"
 #include "LevelSession.h"
 
 namespace {
 
-constexpr int kLevels = 40;
+using catalogue::kLevelCount;
+using catalogue::kVehicleCount;
 
 const std::vector<CentreLine>& centreLines() {
     static const std::vector<CentreLine> lines = loadCentreLines(STUNTLINE_CENTRE_LINES);
@@ -20,11 +22,11 @@ const std::vector<CentreLine>& centreLines() {
 // Game seconds a course may take: half as long again as advised, and a margin.
 double driveLimit(const CentreLine& line) { return 1.5 * advisedSeconds(line) + 15; }
 
-TEST(Courses, EveryLevelHasItsCentreLine) { ASSERT_EQ(centreLines().size(), size_t(kLevels)); }
+TEST(Courses, EveryLevelHasItsCentreLine) { ASSERT_EQ(centreLines().size(), size_t(kLevelCount)); }
 
 TEST(Courses, EveryStartPutsAllFourWheelsOnTheRoad) {
     ConsoleSession game;
-    for (int level = 1; level <= kLevels; ++level) {
+    for (int level = 1; level <= kLevelCount; ++level) {
         loadLevel(game, level);
         game.ok("frames 60");
         EXPECT_EQ(game.ok("get CarController.wheelsOnGround"), "ok 4") << "level " << level;
@@ -36,7 +38,7 @@ void expectTimedRunAndItsGhost(ConsoleSession& game, int level, const CentreLine
 
 class CourseDrive : public ::testing::TestWithParam<int> {};
 
-INSTANTIATE_TEST_SUITE_P(Levels, CourseDrive, ::testing::Range(1, kLevels + 1),
+INSTANTIATE_TEST_SUITE_P(Levels, CourseDrive, ::testing::Range(1, kLevelCount + 1),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_P(CourseDrive, TheAutopilotFinishesInTimeWithoutFallingOff) {
@@ -87,7 +89,8 @@ void expectTimedRunAndItsGhost(ConsoleSession& game, int level, const CentreLine
 // each is fit for the jumps, gaps, narrow bridges and tunnels.
 class FleetCourseDrive : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
-INSTANTIATE_TEST_SUITE_P(Fleet, FleetCourseDrive, ::testing::Combine(::testing::Range(1, 10), ::testing::Range(1, kLevels + 1)),
+INSTANTIATE_TEST_SUITE_P(Fleet, FleetCourseDrive, ::testing::Combine(::testing::Range(1, kVehicleCount),
+                                                                  ::testing::Range(1, kLevelCount + 1)),
                          [](const auto& info) {
                              return "Car" + std::to_string(std::get<0>(info.param)) + "Level" +
                                     std::to_string(std::get<1>(info.param));

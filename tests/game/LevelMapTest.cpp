@@ -1,11 +1,13 @@
 // The level map: its page, locks and next-level marker for a completed-level count,
 // the locks taking presses, and choosing a level.
+#include "Catalogue.h"
 #include "MenuSession.h"
 
 namespace menu {
 namespace {
 
-constexpr int kLevels = 40;
+constexpr int kLevels = catalogue::kLevelCount;
+constexpr int kPages = catalogue::kLevelPages;
 
 TEST(LevelMap, PageLocksAndMarkerFollowThePlayedLevel) {
     struct Case {
@@ -13,7 +15,7 @@ TEST(LevelMap, PageLocksAndMarkerFollowThePlayedLevel) {
         int page;    // from 0
         int marker;  // level number; 0: none
     };
-    const Case cases[] = {{0, 0, 1}, {9, 0, 10}, {10, 1, 11}, {35, 3, 36}, {40, 3, 0}};
+    const Case cases[] = {{0, 0, 1}, {9, 0, 10}, {10, 1, 11}, {35, 3, 36}, {kLevels, kPages - 1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("PlayedLevel " + std::to_string(c.played));
         ConsoleSession game;
@@ -21,7 +23,7 @@ TEST(LevelMap, PageLocksAndMarkerFollowThePlayedLevel) {
         game.ok("set store PlayedLevel " + std::to_string(c.played));
         game.ok("press /Canvas/MainPanel/PlayBtn");
         game.ok("press /Canvas/CarPanel/SelectBtn");
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < kPages; ++k)
             EXPECT_EQ(game.ok("get self-active " + page(k)), k == c.page ? "ok true" : "ok false") << "page " << k;
         for (int level = 1; level <= kLevels; ++level) {
             EXPECT_EQ(game.ok("get self-active " + levelButton(level) + "/Marker"),

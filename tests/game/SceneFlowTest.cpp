@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Catalogue.h"
 #include "ConsoleSession.h"
 
 namespace {
@@ -82,7 +83,7 @@ TEST_F(MenuAndLevel, MenuStartWritesItsKeysAndFrameRate) {
     for (const char* key : {"Player0", "Player7", "Player8", "Player9"})
         EXPECT_EQ(game.ok(std::string("get store ") + key), "ok 1") << key;
     EXPECT_EQ(game.ok("get store Player"), "ok 0");
-    EXPECT_EQ(game.ok("get Main.totalLevels"), "ok 40");
+    EXPECT_EQ(game.ok("get Main.totalLevels"), "ok " + std::to_string(catalogue::kLevelCount));
     EXPECT_EQ(game.ok("get Controls.isFX"), "ok true");
     EXPECT_EQ(countOf(game.allEvents(), "event analytics Version_11"), 1);
     std::ifstream analytics(game.dataDir() + "/analytics.jsonl");
@@ -157,12 +158,13 @@ TEST_F(MenuAndLevel, NextLevelReloadStartsAtTimeScaleOne) {
 }
 
 TEST_F(MenuAndLevel, NextLevelOnTheLastLevelOpensTheRatePanelAndWritesNothing) {
-    game.ok("set store PlayedLevel 39");  // the last level open
-    ASSERT_GE(enterLevel(40), 0);
+    const int last = catalogue::kLevelCount;
+    game.ok("set store PlayedLevel " + std::to_string(last - 1));  // the last level open
+    ASSERT_GE(enterLevel(last), 0);
     game.ok("call GamePlay.nextLevel");
     EXPECT_EQ(game.ok("get active /Canvas/WinRatePanel"), "ok true");
-    EXPECT_EQ(game.ok("get store OpenedLevel"), "ok 40");
-    EXPECT_EQ(game.ok("get store LevelsPlayed41"), "ok 0");
+    EXPECT_EQ(game.ok("get store OpenedLevel"), "ok " + std::to_string(last));
+    EXPECT_EQ(game.ok("get store LevelsPlayed" + std::to_string(last + 1)), "ok 0");
 }
 
 TEST_F(MenuAndLevel, LevelsButtonReturnsToTheMenuAtOnceAndClearsItsFlag) {

@@ -18,6 +18,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "Catalogue.h"
 #include "LevelSession.h"
 #include "MenuSession.h"
 
@@ -26,8 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uid_t kOrdinaryUser = 65534;
-constexpr int kLevels = 40;
-constexpr int kVehicles = 10;
+constexpr int kLevels = catalogue::kLevelCount;
+constexpr int kVehicles = catalogue::kVehicleCount;
+constexpr int kPages = catalogue::kLevelPages;
 
 std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -314,7 +316,7 @@ struct OutOfRangeCase {
 const OutOfRangeCase kOutOfRangeCases[] = {
     {"OpenedLevel", 0, 0, 1, 0},          {"OpenedLevel", -3, 0, 1, 0},      {"OpenedLevel", 999, 0, kLevels, 0},
     {"Player", 42, 0, 1, kVehicles - 1},  {"Player", -1, 0, 1, 0},           {"PlayedLevel", -1, 0, 1, 0},
-    {"PlayedLevel", 10000, kLevels / 10 - 1, 1, 0}, {"Coins", -50, 0, 1, 0},
+    {"PlayedLevel", 10000, kPages - 1, 1, 0}, {"Coins", -50, 0, 1, 0},
 };
 
 void PrintTo(const OutOfRangeCase& c, std::ostream* out) { *out << c.key << " " << c.value; }
@@ -337,7 +339,7 @@ TEST_P(OutOfRangeValue, EveryScenePlaysOnAndTheLogNamesTheFault) {
     game.ok("press /Canvas/CarPanel/SelectBtn");
     game.ok("frames 30");
     EXPECT_EQ(game.ok("get active /Canvas/LevelPanel"), "ok true");
-    for (int k = 0; k < kLevels / 10; ++k)
+    for (int k = 0; k < kPages; ++k)
         EXPECT_EQ(game.ok("get active " + menu::page(k)), k == c.mapPage ? "ok true" : "ok false") << "page " << k;
     EXPECT_EQ(game.ok("get text /Canvas/TopBar/Coins"), "ok \"0\"");
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "Catalogue.h"
 #include "LevelSession.h"
 
 namespace {
@@ -158,7 +159,7 @@ double target(const std::string& medal, int level) {
 }
 
 TEST(Medals, TargetsGrowWithTheCourseAndGoldIsBelowSilver) {
-    for (int level = 1; level <= 40; ++level) {
+    for (int level = 1; level <= catalogue::kLevelCount; ++level) {
         EXPECT_GT(target("gold", level), 5) << level;
         EXPECT_LT(target("gold", level), target("silver", level)) << level;
     }

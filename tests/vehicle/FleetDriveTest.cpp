@@ -7,11 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "Catalogue.h"
 #include "LevelSession.h"
 
 namespace {
 
-constexpr int kVehicles = 10;
+constexpr int kVehicles = catalogue::kVehicleCount;
 
 // An angle in degrees, brought into -180..180.
 double signedDegrees(double a) { return std::remainder(a, 360.0); }

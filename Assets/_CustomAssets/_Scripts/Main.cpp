@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "Catalogue.h"
 #include "Controls.h"
 #include "MobileAds.h"
 #include "ProgressValue.h"
@@ -144,13 +145,14 @@ constexpr int kMenuFrameRate = 30;
 // The loading wait runs this many one-second rounds after the first.
 constexpr int kLoadingRounds = 4;
 
-// Per vehicle index. 7 to 9 are owned from the first menu start: their prices are never charged.
-constexpr int kCarPrices[] = {0, 350, 700, 1200, 2000, 2800, 3200, 3850, 4200, 4800};
-const char* const kCarNames[] = {"", "", "", "", "", "", "", "Cyber Truck", "Ferrar 124", "Lambo vembo"};
-constexpr int kCarCount = int(std::size(kCarPrices));
-// From this index on the price tag never shows.
-constexpr int kFirstGiftedCar = 7;
-constexpr int kAlwaysOwned[] = {0, 7, 8, 9};
+constexpr int kCarCount = catalogue::kVehicleCount;
+
+bool listed(int index) { return index >= 0 && index < kCarCount; }
+
+const char* carName(int index) { return listed(index) ? catalogue::kVehicles[index].name : ""; }
+
+// Past the listings there is no price to show either.
+bool gifted(int index) { return index >= kCarCount || (listed(index) && catalogue::kVehicles[index].gifted); }
 
 const sl::Vec3 kDisplaySpot{1.5f, -1, 0};
 const sl::Vec3 kLeftOffStage{-11, -1, 0};
@@ -159,8 +161,8 @@ constexpr float kSlideSpeed = 30;
 constexpr float kSlideInterval = 0.02f;
 constexpr float kArrivedWithin = 0.1f;
 
-constexpr int kLevelsPerPage = 10;
-constexpr int kLastPage = 3;
+constexpr int kLevelsPerPage = catalogue::kLevelsPerPage;
+constexpr int kLastPage = catalogue::kLevelPages - 1;
 
 const sl::Color kTopBarBright{1, 1, 1, 0.7f};
 const sl::Color kTopBarDim{1, 1, 1, 0.28f};
@@ -256,7 +258,8 @@ void Main::start() {
         isMainOnce = true;
         Controls::isFX = true;
         Controls::isSound = true;
-        for (int index : kAlwaysOwned) sl::Store::setInt(familyKey("Player", index), 1);
+        for (int index = 0; index < kCarCount; ++index)
+            if (catalogue::kVehicles[index].ownedFromStart) sl::Store::setInt(familyKey("Player", index), 1);
         sl::Analytics::customEvent("Version_11");
     }
     setRateButton();
@@ -383,8 +386,8 @@ void Main::FristCarSet() {
         shown->setActive(true);
         shown->setPosition(kDisplaySpot);
     }
-    SceneSteps::setText(carNameText, carIndex < kCarCount ? kCarNames[carIndex] : "");
-    if (carIndex >= kFirstGiftedCar) SceneSteps::show(carPriceBtn, false);
+    SceneSteps::setText(carNameText, carName(carIndex));
+    if (gifted(carIndex)) SceneSteps::show(carPriceBtn, false);
 }
 
 void Main::activateCurrentCar() {
@@ -408,11 +411,11 @@ void Main::unlockCar() {
 void Main::showPrice() { SceneSteps::setText(carPriceTxt, std::to_string(_price())); }
 
 int Main::_price() {
-    if (carIndex < 0 || carIndex >= kCarCount) {
+    if (!listed(carIndex)) {
         sl::DebugLog::error("Main: no price for vehicle " + std::to_string(carIndex));
         return std::numeric_limits<int>::max();  // never affordable
     }
-    return kCarPrices[carIndex];
+    return catalogue::kVehicles[carIndex].price;
 }
 
 void Main::nextCar() {
@@ -428,8 +431,8 @@ void Main::previousCar() {
 }
 
 void Main::Next(bool next) {
-    SceneSteps::setText(carNameText, carIndex >= 0 && carIndex < kCarCount ? kCarNames[carIndex] : "");
-    if (carIndex >= kFirstGiftedCar)
+    SceneSteps::setText(carNameText, carName(carIndex));
+    if (gifted(carIndex))
         SceneSteps::show(carPriceBtn, false);
     else if (!owned(carIndex))
         SceneSteps::show(carPriceBtn, true);

@@ -1,0 +1,56 @@
+"""The scene generators: the same input gives the same files, whatever Python's hash
+seed, and the counts the game reads follow levels.json and vehicles.py."""
+import json
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import unittest
+
+import catalogue
+import make_gameplay_scene
+import make_menu_scene
+import vehicles
+
+TOOLS = pathlib.Path(__file__).resolve().parent.parent
+
+
+class Deterministic(unittest.TestCase):
+    def test_two_runs_in_one_process_give_the_same_scenes(self):
+        data = json.loads(make_gameplay_scene.LEVELS_FILE.read_text())
+        self.assertEqual(make_gameplay_scene.build_scene(data), make_gameplay_scene.build_scene(data))
+        self.assertEqual(json.dumps(make_menu_scene.scene()), json.dumps(make_menu_scene.scene()))
+        self.assertEqual(catalogue.header(40), catalogue.header(40))
+
+    def test_every_hash_seed_gives_the_committed_files(self):
+        # --check compares with the committed files: under two seeds both must match them.
+        for seed in ("0", "4242"):
+            with self.subTest(seed=seed):
+                run = subprocess.run([sys.executable, str(TOOLS / "make_scenes.py"), "--check"],
+                                     env=dict(os.environ, PYTHONHASHSEED=seed), capture_output=True, text=True)
+                self.assertEqual(run.returncode, 0, run.stderr)
+
+
+class Catalogue(unittest.TestCase):
+    def test_the_header_counts_what_the_sources_hold(self):
+        text = catalogue.header(catalogue.level_count())
+        levels = len(json.loads(catalogue.LEVELS_FILE.read_text())["levels"])
+        self.assertIn(f"constexpr int kLevelCount = {levels};", text)
+        self.assertIn(f"constexpr int kVehicleCount = {len(vehicles.VEHICLES)};", text)
+        rows = re.findall(r"^    \{(\d+), \"([^\"]*)\", (true|false), (true|false)\},", text, re.M)
+        self.assertEqual([int(price) for price, *_ in rows], [v.price for v in vehicles.VEHICLES])
+
+    def test_pages_round_up_for_a_part_page(self):
+        self.assertEqual([catalogue.page_count(n) for n in (1, 10, 11, 40, 41)], [1, 1, 2, 4, 5])
+
+    def test_names_are_quoted_for_cpp(self):
+        self.assertEqual(catalogue.cpp_text('a "b" \\ é'), '"a \\"b\\" \\\\ \\u00e9"')
+
+    def test_the_menu_has_a_button_for_each_level_and_no_more(self):
+        levels = make_menu_scene.main_component()["fields"]["levels"]
+        self.assertEqual(len(levels), catalogue.level_count())
+
+
+if __name__ == "__main__":
+    unittest.main()
