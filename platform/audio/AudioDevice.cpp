@@ -152,6 +152,7 @@ AudioDevice::~AudioDevice() {
     disconnect();
     if (isSilent()) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     Mix_SetPostMix(nullptr, nullptr);
     clips_.reset();  // the chunks go before the device they were converted for
     Mix_CloseAudio();
@@ -167,27 +168,30 @@ int AudioDevice::outputChannels() const {
 bool AudioDevice::preload(const std::string& clip) { return clips_ && clips_->get(clip); }
 
 bool AudioDevice::isPlaying(const AudioSource& source) const {
+    if (stream_.source.get() == &source && Mix_PlayingMusic()) return true;
     for (size_t c = 0; c < voices_.size(); ++c)
         if (voices_[c].source.get() == &source && Mix_Playing(static_cast<int>(c))) return true;
     return false;
 }
 
 bool AudioDevice::heard(int channel) { return Mix_Playing(channel) && !Mix_Paused(channel); }
+bool AudioDevice::streamHeard() { return Mix_PlayingMusic() && !Mix_PausedMusic(); }
 
 bool AudioDevice::isHeard(const AudioSource& source) const {
+    if (stream_.source.get() == &source && streamHeard()) return true;
     for (size_t c = 0; c < voices_.size(); ++c)
         if (voices_[c].source.get() == &source && heard(static_cast<int>(c))) return true;
     return false;
 }
 
 int AudioDevice::soundCount() const {
-    int n = 0;
+    int n = stream_.source && Mix_PlayingMusic() ? 1 : 0;
     for (size_t c = 0; c < voices_.size(); ++c) n += Mix_Playing(static_cast<int>(c)) ? 1 : 0;
     return n;
 }
 
 int AudioDevice::heardCount() const {
-    int n = 0;
+    int n = stream_.source && streamHeard() ? 1 : 0;
     for (size_t c = 0; c < voices_.size(); ++c) n += heard(static_cast<int>(c)) ? 1 : 0;
     return n;
 }
@@ -198,6 +202,10 @@ int AudioDevice::mixVolume(const AudioSource& source) const {
         if (voices_[c].source.get() == &source && Mix_Playing(static_cast<int>(c)) &&
             (newest < 0 || voices_[c].order > voices_[newest].order))
             newest = static_cast<int>(c);
+    if (stream_.source.get() == &source && Mix_PlayingMusic() && (newest < 0 || stream_.order > voices_[newest].order)) {
+        const float level = std::clamp(stream_.volume, 0.0f, 1.0f) * AudioMixer::masterVolume();
+        return static_cast<int>(std::lround(level * MIX_MAX_VOLUME));
+    }
     return newest < 0 ? -1 : Mix_Volume(newest, -1);
 }
 
@@ -223,6 +231,7 @@ void AudioDevice::start(AudioSource& source, const std::string& clip, float volu
         if (held) halt(source, true);  // play() restarts the clip: the one before goes
         return;
     }
+    if (looping && startStream(source, clip, volume, paused)) return;
     Mix_Chunk* chunk = clips_->get(clip);
     if (!chunk) return;  // the cache has said why
     if (held) halt(source, true);  // play() restarts the clip
@@ -249,6 +258,35 @@ void AudioDevice::start(AudioSource& source, const std::string& clip, float volu
     }
 }
 
+bool AudioDevice::startStream(AudioSource& source, const std::string& clip, float volume, bool paused) {
+    Mix_Music* music = clips_->stream(clip);
+    if (!music) return false;
+    halt(source, true);  // play() restarts the clip
+    if (Mix_PlayingMusic()) return false;  // another source's loop holds the stream
+    stream_ = Voice{Handle<AudioSource>(&source), volume, true, ++started_};
+    // As for a channel: never heard louder, and held from its start while paused.
+    if (paused)
+        Mix_VolumeMusic(0);
+    else
+        applyStreamVolume();
+    if (Mix_PlayMusic(music, -1) < 0) {
+        DebugLog::warning("audio: cannot stream clip \"" + clip + "\": " + Mix_GetError());
+        stream_ = Voice{};
+        return false;
+    }
+    if (paused) {
+        Mix_PauseMusic();
+        applyStreamVolume();
+    }
+    return true;
+}
+
+// The stream is not mixed through the master bus's volume: it gets the same share here.
+void AudioDevice::applyStreamVolume() const {
+    const float level = std::clamp(stream_.volume, 0.0f, 1.0f) * AudioMixer::masterVolume();
+    Mix_VolumeMusic(static_cast<int>(std::lround(level * MIX_MAX_VOLUME)) * kBusVolume / MIX_MAX_VOLUME);
+}
+
 int AudioDevice::freeChannel() {
     for (size_t c = 0; c < voices_.size(); ++c)
         if (!Mix_Playing(static_cast<int>(c))) return static_cast<int>(c);
@@ -265,6 +303,10 @@ void AudioDevice::onStopped(AudioSource& source) {
 
 // Only the source's own sound follows its volume; one-shots keep the level they started at.
 void AudioDevice::onVolumeChanged(const AudioSource& source) {
+    if (stream_.source.get() == &source) {
+        stream_.volume = source.volume();
+        applyStreamVolume();
+    }
     for (size_t c = 0; c < voices_.size(); ++c) {
         Voice& voice = voices_[c];
         if (voice.source.get() != &source || !voice.held) continue;
@@ -274,6 +316,10 @@ void AudioDevice::onVolumeChanged(const AudioSource& source) {
 }
 
 void AudioDevice::halt(const AudioSource& source, bool heldOnly) {
+    if (stream_.source.get() == &source) {
+        Mix_HaltMusic();
+        stream_ = Voice{};
+    }
     for (size_t c = 0; c < voices_.size(); ++c) {
         Voice& voice = voices_[c];
         if (voice.source.get() != &source || (heldOnly && !voice.held)) continue;
@@ -288,15 +334,19 @@ void AudioDevice::applyVolume(int channel) const {
 }
 
 void AudioDevice::applyMasterVolume() const {
+    if (stream_.source) applyStreamVolume();
     for (size_t c = 0; c < voices_.size(); ++c) applyVolume(static_cast<int>(c));
 }
 
 void AudioDevice::applyPause(bool paused) const {
     if (!clips_) return;  // silent, or not open yet: start() reads the pause when it is
-    if (paused)
+    if (paused) {
         Mix_Pause(-1);
-    else
+        Mix_PauseMusic();
+    } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 }  // namespace sl

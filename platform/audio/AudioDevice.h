@@ -16,6 +16,9 @@
 // is heard; a loop or music started meanwhile starts held, to be heard from the
 // resume, and a sound that would end (a click, a one-shot) is dropped.
 //
+// A loop of a long clip (the music) is streamed, decoded as it plays, rather than
+// held decoded in memory; one stream at a time, a second long loop takes a channel.
+//
 // The output is stereo whatever the card prefers. Every channel is mixed with
 // headroom and a limiter on the master bus keeps the sum below full scale, so many
 // sounds at once never clip.
@@ -92,6 +95,9 @@ private:
     void disconnect();
     void onStarted(AudioSource& source, const std::string& clip);
     void start(AudioSource& source, const std::string& clip, float volume, bool held);
+    bool startStream(AudioSource& source, const std::string& clip, float volume, bool paused);
+    void applyStreamVolume() const;
+    static bool streamHeard();
     void keep(AudioSource& source, const std::string& clip, bool held);
     void onStopped(AudioSource& source);
     void onVolumeChanged(const AudioSource& source);
@@ -108,6 +114,7 @@ private:
     bool waiting_ = false;
     std::vector<Waiting> waitingSounds_;
     std::vector<Voice> voices_;  // by channel
+    Voice stream_;               // what SDL_mixer's music stream plays, and for whom
     int started_ = 0;
     Engine* engine_ = nullptr;  // whose sources it hears; it must go before that engine
     int startedId_ = 0;

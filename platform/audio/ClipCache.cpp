@@ -15,6 +15,8 @@ ClipCache::ClipCache(std::string assetRoot) : soundDir_(std::move(assetRoot) + "
 ClipCache::~ClipCache() {
     for (auto& [name, chunk] : clips_)
         if (chunk) Mix_FreeChunk(chunk);
+    for (auto& [name, stream] : streams_)
+        if (stream.music) Mix_FreeMusic(stream.music);
 }
 
 bool ClipCache::isValidName(const std::string& clip) {
@@ -32,20 +34,43 @@ Mix_Chunk* ClipCache::get(const std::string& clip) {
     return it->second;
 }
 
+Mix_Music* ClipCache::stream(const std::string& clip) {
+    auto it = streams_.find(clip);
+    if (it != streams_.end()) return it->second.music;
+    Stream& stream = streams_[clip];
+    if (!isValidName(clip) || longClipFile(clip).empty()) return nullptr;
+    std::string file;
+    if (!read(clip, file, stream.bytes)) return nullptr;
+    stream.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(stream.bytes.data(), int(stream.bytes.size())), 1);
+    if (!stream.music) {
+        DebugLog::error("audio: cannot stream clip \"" + clip + "\" from " + file + ": " + Mix_GetError());
+        std::string().swap(stream.bytes);
+    }
+    return stream.music;
+}
+
+std::string ClipCache::longClipFile(const std::string& clip) const {
+    std::string file = soundDir_ + clip + ".ogg";
+    return std::filesystem::exists(file) ? file : std::string();
+}
+
+bool ClipCache::read(const std::string& clip, std::string& file, std::string& bytes) const {
+    // Long clips (music) are kept compressed; the rest as plain samples.
+    file = longClipFile(clip);
+    if (file.empty()) file = soundDir_ + clip + ".wav";
+    std::string reason;
+    if (DataFile::read(file, bytes, reason)) return true;
+    DebugLog::error("audio: cannot load clip \"" + clip + "\" from " + file + ": " + reason);
+    return false;
+}
+
 Mix_Chunk* ClipCache::load(const std::string& clip) {
     if (!isValidName(clip)) {
         DebugLog::error("audio: bad clip name \"" + clip + "\"");
         return nullptr;
     }
-    // Long clips (music) are kept compressed; the rest as plain samples.
-    std::string file = soundDir_ + clip + ".ogg";
-    if (!std::filesystem::exists(file)) file = soundDir_ + clip + ".wav";
-    std::string bytes;
-    std::string reason;
-    if (!DataFile::read(file, bytes, reason)) {
-        DebugLog::error("audio: cannot load clip \"" + clip + "\" from " + file + ": " + reason);
-        return nullptr;
-    }
+    std::string file, bytes;
+    if (!read(clip, file, bytes)) return nullptr;
     // The chunk holds its own copy of the samples.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) DebugLog::error("audio: cannot load clip \"" + clip + "\" from " + file + ": " + Mix_GetError());

@@ -2,10 +2,15 @@
 // The sound clips a device has loaded, by clip name ("sfx/coin" is
 // <assets>/Sounds/sfx/coin.wav, or .ogg for a long clip). Each clip is read once; a clip that cannot be
 // loaded is reported once and then stays silent.
+//
+// A long clip can also be had as a stream (SDL_mixer's music): it stays compressed in
+// memory and is decoded as it plays, where a chunk holds every decoded sample (two
+// minutes of stereo are 20 MB).
 #include <map>
 #include <string>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace sl {
 
@@ -18,16 +23,26 @@ public:
 
     // The loaded clip, or nullptr (with the error in the log the first time).
     Mix_Chunk* get(const std::string& clip);
+    // The long clip as a stream, or nullptr: a short clip, or one that cannot be loaded.
+    Mix_Music* stream(const std::string& clip);
 
     // Clip names are relative paths of letters, digits, '_', '-' and '/'; anything
     // else could reach outside the sound folder.
     static bool isValidName(const std::string& clip);
 
 private:
+    struct Stream {
+        std::string bytes;  // the compressed file, read by the stream as it plays
+        Mix_Music* music = nullptr;
+    };
+
     Mix_Chunk* load(const std::string& clip);
+    bool read(const std::string& clip, std::string& file, std::string& bytes) const;
+    std::string longClipFile(const std::string& clip) const;
 
     std::string soundDir_;
     std::map<std::string, Mix_Chunk*> clips_;
+    std::map<std::string, Stream> streams_;
 };
 
 }  // namespace sl

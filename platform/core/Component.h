@@ -64,6 +64,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class LiveComponents;
     friend class SceneLoader;
 
     void becomeLive();   // awake if needed, then enable

@@ -109,20 +109,9 @@ void Engine::runStarts() {
     }
 }
 
-static void collectTree(GameObject& o, std::vector<Component*>& out) {
-    if (!o.isLive() || o.isPendingDestroy()) return;
-    for (auto& c : o.components()) out.push_back(c.get());
-    for (auto& child : o.children()) collectTree(*child, out);
-}
-
-void Engine::collectLive(std::vector<Component*>& out) const {
-    for (Scene* s : {activeScene_.get(), persistent_.get()})
-        for (auto& root : s->roots()) collectTree(*root, out);
-}
-
 void Engine::runUpdates(bool late) {
-    frameList_.clear();
-    collectLive(frameList_);
+    // A copy: an update may switch objects on or off, and the lists change with them.
+    frameList_ = late ? live_.lateUpdating() : live_.updating();
     for (Component* c : frameList_) {
         // Checked per call: an earlier update may have switched this one off.
         if (!c->started_ || !c->enabledLive_ || !c->gameObject()->isLive() || c->gameObject()->isPendingDestroy())
@@ -195,6 +184,7 @@ void Engine::activateScene(std::unique_ptr<Scene> scene) {
     Scope scope(*this);
     while (!activeScene_->roots().empty()) destroyNow(*activeScene_->roots().back());
     activeScene_ = std::move(scene);
+    live_.forget();
     activeScene_->setLive(true);
     // A creation step may move its root to the persistent objects: walk a copy.
     std::vector<Handle<GameObject>> roots;
@@ -223,17 +213,10 @@ void Engine::forEachActive(const std::function<void(GameObject&)>& visit) const 
             for (auto& root : s->roots()) collectActive(*root, visit);
 }
 
-std::vector<Component*> Engine::findLive(const ClassInfo& cls) const {
-    std::vector<Component*> out;
-    forEachActive([&](GameObject& o) {
-        for (auto& c : o.components())
-            if (&c->classInfo() == &cls) out.push_back(c.get());
-    });
-    return out;
-}
+std::vector<Component*> Engine::findLive(const ClassInfo& cls) const { return live_.ofClass(cls); }
 
 Component* Engine::findFirstLive(const ClassInfo& cls) const {
-    auto all = findLive(cls);
+    const auto& all = live_.ofClass(cls);
     return all.empty() ? nullptr : all.front();
 }
 

@@ -23,6 +23,7 @@
 #include "DelayedCalls.h"
 #include "FrameClock.h"
 #include "Handle.h"
+#include "LiveComponents.h"
 #include "RoutineScheduler.h"
 #include "Signal.h"
 
@@ -132,7 +133,6 @@ private:
     void runDestructions();
     void forEachActive(const std::function<void(GameObject&)>& visit) const;
     void destroyNow(GameObject& object);
-    void collectLive(std::vector<Component*>& out) const;
 
     Options options_;
     FrameClock clock_;
@@ -141,6 +141,8 @@ private:
     std::unique_ptr<SceneSwitcher> scenes_;
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> persistent_;
+    // Kept up to date as the scenes change; look-ups are const to their callers.
+    mutable LiveComponents live_{activeScene_, persistent_};
     std::vector<Handle<Component>> pendingStarts_;
     std::vector<Handle<GameObject>> pendingDestroys_;
     std::vector<Component*> frameList_;

@@ -1,6 +1,7 @@
 #include "GameObject.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "ClassInfo.h"
@@ -25,6 +26,7 @@ bool GameObject::activeInLiveScene() const {
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    structureChanged();
     refreshLive();
 }
 
@@ -36,6 +38,7 @@ void GameObject::refreshLive() {
 
 void GameObject::goLive() {
     live_ = true;
+    structureChanged();
     // By index: an awake may add components or children, or switch this object off.
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!live_ || pendingDestroy_) return;
@@ -49,18 +52,26 @@ void GameObject::goLive() {
 
 void GameObject::goDead() {
     live_ = false;
+    structureChanged();
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->becomeDead();
     for (size_t i = 0; i < children_.size(); ++i) children_[i]->refreshLive();
 }
 
 void GameObject::setScene(Scene* scene) {
+    structureChanged();
     scene_ = scene;
+    structureChanged();
     for (auto& c : children_) c->setScene(scene);
 }
 
 void GameObject::markPendingDestroy() {
     pendingDestroy_ = true;
+    structureChanged();
     for (auto& c : children_) c->markPendingDestroy();
+}
+
+void GameObject::structureChanged() const {
+    if (scene_) scene_->structureChanged();
 }
 
 GameObject* GameObject::child(size_t index) const {
@@ -104,7 +115,9 @@ std::string GameObject::path() const {
 GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
     GameObject* raw = child.get();
     raw->parent_ = this;
+    raw->forgetWorld();
     children_.push_back(std::move(child));
+    structureChanged();
     raw->setScene(scene_);
     raw->refreshLive();
     return raw;
@@ -115,7 +128,9 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
     if (it == children_.end()) return nullptr;
     auto out = std::move(*it);
     children_.erase(it);
+    structureChanged();
     out->parent_ = nullptr;
+    out->forgetWorld();
     return out;
 }
 
@@ -123,6 +138,7 @@ Component* GameObject::addComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    structureChanged();
     if (live_ && !pendingDestroy_) raw->becomeLive();
     return raw;
 }
@@ -139,47 +155,110 @@ static glm::mat4 localMatrix(const Vec3& p, const Vec3& e, const Vec3& s) {
     return glm::translate(glm::mat4(1), p) * glm::mat4_cast(quatFromEuler(e)) * glm::scale(glm::mat4(1), s);
 }
 
-bool GameObject::parentsIdentity() const {
-    for (const GameObject* p = parent_; p; p = p->parent_)
-        if (p->localEuler_ != Vec3(0) || p->localScale_ != Vec3(1)) return false;
-    return true;
+// Bit for bit: a -0 written over 0 is a change the world values must show.
+static bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+void GameObject::forgetWorld() {
+    if (!worldKnown_) return;  // nor do its children know anything
+    worldKnown_ = 0;
+    for (auto& c : children_) c->forgetWorld();
+}
+
+void GameObject::setLocalPosition(const Vec3& p) {
+    if (sameBits(p, localPosition_)) return;
+    localPosition_ = p;
+    forgetWorld();
+}
+
+void GameObject::setLocalEulerAngles(const Vec3& e) {
+    if (sameBits(e, localEuler_)) return;
+    localEuler_ = e;
+    forgetWorld();
+}
+
+void GameObject::setLocalScale(const Vec3& s) {
+    if (sameBits(s, localScale_)) return;
+    localScale_ = s;
+    forgetWorld();
+}
+
+bool GameObject::chainIdentity() const {
+    if (!(worldKnown_ & kChainIdentity)) {
+        // The parent is asked first, so it knows something whenever this object does.
+        const bool parents = !parent_ || parent_->chainIdentity();
+        chainIdentity_ = parents && localEuler_ == Vec3(0) && localScale_ == Vec3(1);
+        worldKnown_ |= kChainIdentity;
+    }
+    return chainIdentity_;
+}
+
+bool GameObject::parentsIdentity() const { return !parent_ || parent_->chainIdentity(); }
+
+const glm::mat4& GameObject::inverseWorldMatrix() const {
+    if (!(worldKnown_ & kInverse) || !inverseWorld_) {
+        const glm::mat4 inverse = glm::inverse(worldMatrix());
+        if (inverseWorld_)
+            *inverseWorld_ = inverse;
+        else
+            inverseWorld_ = std::make_unique<glm::mat4>(inverse);
+        worldKnown_ |= kInverse;
+    }
+    return *inverseWorld_;
 }
 
 glm::mat4 GameObject::worldMatrix() const {
-    const glm::mat4 local = localMatrix(localPosition_, localEuler_, localScale_);
-    return parent_ ? parent_->worldMatrix() * local : local;
+    if (!(worldKnown_ & kMatrix)) {
+        const glm::mat4 local = localMatrix(localPosition_, localEuler_, localScale_);
+        worldMatrix_ = parent_ ? parent_->worldMatrix() * local : local;
+        worldKnown_ |= kMatrix;
+    }
+    return worldMatrix_;
 }
 
 Vec3 GameObject::position() const {
     if (!parent_) return localPosition_;
-    if (parentsIdentity()) return parent_->position() + localPosition_;
-    return Vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1));
+    if (!(worldKnown_ & kPosition)) {
+        if (parentsIdentity())
+            worldPosition_ = parent_->position() + localPosition_;
+        else
+            worldPosition_ = Vec3(parent_->worldMatrix() * glm::vec4(localPosition_, 1));
+        worldKnown_ |= kPosition;
+    }
+    return worldPosition_;
 }
 
 void GameObject::setPosition(const Vec3& world) {
     if (!parent_)
-        localPosition_ = world;
+        setLocalPosition(world);
     else if (parentsIdentity())
-        localPosition_ = world - parent_->position();
+        setLocalPosition(world - parent_->position());
     else
-        localPosition_ = Vec3(glm::inverse(parent_->worldMatrix()) * glm::vec4(world, 1));
+        setLocalPosition(Vec3(parent_->inverseWorldMatrix() * glm::vec4(world, 1)));
 }
 
 Quat GameObject::rotation() const {
-    const Quat local = quatFromEuler(localEuler_);
-    return parent_ ? parent_->rotation() * local : local;
+    if (!(worldKnown_ & kRotation)) {
+        const Quat local = quatFromEuler(localEuler_);
+        worldRotation_ = parent_ ? parent_->rotation() * local : local;
+        worldKnown_ |= kRotation;
+    }
+    return worldRotation_;
 }
 
 Vec3 GameObject::eulerAngles() const {
     if (parentsIdentity()) return localEuler_;
-    return eulerFromQuat(rotation());
+    if (!(worldKnown_ & kEuler)) {
+        worldEuler_ = eulerFromQuat(rotation());
+        worldKnown_ |= kEuler;
+    }
+    return worldEuler_;
 }
 
 void GameObject::setEulerAngles(const Vec3& world) {
     if (parentsIdentity())
-        localEuler_ = world;
+        setLocalEulerAngles(world);
     else
-        localEuler_ = eulerFromQuat(glm::inverse(parent_->rotation()) * quatFromEuler(world));
+        setLocalEulerAngles(eulerFromQuat(glm::inverse(parent_->rotation()) * quatFromEuler(world)));
 }
 
 Vec3 GameObject::up() const { return rotation() * Vec3(0, 1, 0); }
@@ -188,10 +267,10 @@ Vec3 GameObject::forward() const { return rotation() * Vec3(0, 0, 1); }
 void GameObject::rotate(const Vec3& delta) {
     // A turn about the up axis of an upright object keeps the numbers exact.
     if (delta.x == 0 && delta.z == 0 && localEuler_.x == 0 && localEuler_.z == 0) {
-        localEuler_.y += delta.y;
+        setLocalEulerAngles(Vec3(localEuler_.x, localEuler_.y + delta.y, localEuler_.z));
         return;
     }
-    localEuler_ = eulerFromQuat(quatFromEuler(localEuler_) * quatFromEuler(delta));
+    setLocalEulerAngles(eulerFromQuat(quatFromEuler(localEuler_) * quatFromEuler(delta)));
 }
 
 }  // namespace sl

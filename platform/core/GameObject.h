@@ -1,9 +1,12 @@
 #pragma once
 // A scene object: name, tag, own active flag, parent and ordered children, a
 // transform (local position, Euler angles in degrees, scale) and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "Math.h"
@@ -52,13 +55,14 @@ public:
     std::unique_ptr<GameObject> detachChild(GameObject* child);
 
     // Transform. World values follow the parents; setting a world value keeps the
-    // exact numbers when the parents are neither rotated nor scaled.
+    // exact numbers when the parents are neither rotated nor scaled. World values are
+    // worked out when first asked for and kept until this object or a parent moves.
     const Vec3& localPosition() const { return localPosition_; }
     const Vec3& localEulerAngles() const { return localEuler_; }
     const Vec3& localScale() const { return localScale_; }
-    void setLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void setLocalEulerAngles(const Vec3& e) { localEuler_ = e; }
-    void setLocalScale(const Vec3& s) { localScale_ = s; }
+    void setLocalPosition(const Vec3& p);
+    void setLocalEulerAngles(const Vec3& e);
+    void setLocalScale(const Vec3& s);
     Vec3 position() const;
     void setPosition(const Vec3& world);
     Vec3 eulerAngles() const;
@@ -79,14 +83,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto t = dynamic_cast<T*>(c.get())) return t;
+            if (isKind<T>(*c)) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (isKind<T>(*c)) out.push_back(static_cast<T*>(c.get()));
         return out;
     }
     Component* getComponent(const ClassInfo& cls) const;
@@ -95,12 +99,35 @@ private:
     friend class Engine;
     friend class Scene;
 
+    // Whether a class is a T never changes, so the cast is worked out once per class:
+    // frames ask for components all the time.
+    template <class T, class C = Component>  // C: Component is complete where this is used
+    static bool isKind(const C& c) {
+        static std::vector<std::pair<const std::type_info*, bool>> known;
+        const std::type_info* type = &typeid(c);
+        for (const auto& [t, is] : known)
+            if (t == type) return is;
+        const bool is = dynamic_cast<const T*>(&c) != nullptr;
+        known.emplace_back(type, is);
+        return is;
+    }
+
     void refreshLive();
     void goLive();
     void goDead();
     void setScene(Scene* scene);
     void markPendingDestroy();
+    // Look-ups the engine keeps for the scene are stale.
+    void structureChanged() const;
+
+    // Which world values are worked out; a set bit in a child means its parent has one
+    // set too, so forgetting can stop at an object that knows none.
+    enum WorldBit : uint8_t { kPosition = 1, kRotation = 2, kEuler = 4, kMatrix = 8, kInverse = 16, kChainIdentity = 32 };
     bool parentsIdentity() const;
+    // It and all its parents are neither rotated nor scaled.
+    bool chainIdentity() const;
+    const glm::mat4& inverseWorldMatrix() const;
+    void forgetWorld();
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -114,6 +141,14 @@ private:
     Vec3 localPosition_{0};
     Vec3 localEuler_{0};
     Vec3 localScale_{1};
+
+    mutable uint8_t worldKnown_ = 0;
+    mutable bool chainIdentity_ = true;
+    mutable Vec3 worldPosition_{0};
+    mutable Vec3 worldEuler_{0};
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable glm::mat4 worldMatrix_{1};
+    mutable std::unique_ptr<glm::mat4> inverseWorld_;  // only the parents of objects placed in world space need it
 };
 
 }  // namespace sl

@@ -12,6 +12,7 @@ Scene::~Scene() = default;
 GameObject* Scene::addRoot(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     roots_.push_back(std::move(object));
+    structureChanged();
     raw->setScene(this);
     raw->refreshLive();
     return raw;
@@ -22,6 +23,7 @@ std::unique_ptr<GameObject> Scene::takeRoot(GameObject* object) {
     if (it == roots_.end()) return nullptr;
     auto out = std::move(*it);
     roots_.erase(it);
+    structureChanged();
     return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A loaded scene: an ordered list of root objects. Only a live scene's objects get
 // lifecycle calls; a scene being loaded in the background is not live yet.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,12 +33,18 @@ public:
     void setStartOrder(std::vector<std::string> classes) { startOrder_ = std::move(classes); }
     int startRank(const std::string& className) const;
 
+    // Counts every change to which objects and components are in it and which are
+    // active, so that look-ups kept from an earlier count are known to be stale.
+    void structureChanged() { ++version_; }
+    uint64_t version() const { return version_; }
+
 private:
     friend class Engine;
     void setLive(bool live) { live_ = live; }
 
     std::string name_;
     bool live_ = false;
+    uint64_t version_ = 0;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<std::string> startOrder_;
 };

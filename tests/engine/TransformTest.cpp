@@ -1,0 +1,121 @@
+// World transforms are kept between asks: every change of an object's own transform
+// or of its place in the tree must reach what it and everything under it report.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+
+namespace sl::test {
+namespace {
+
+// Local to world worked out from scratch, parent by parent.
+glm::mat4 freshWorld(const GameObject& o) {
+    const glm::mat4 local = glm::translate(glm::mat4(1), o.localPosition()) *
+                            glm::mat4_cast(quatFromEuler(o.localEulerAngles())) *
+                            glm::scale(glm::mat4(1), o.localScale());
+    return o.parent() ? freshWorld(*o.parent()) * local : local;
+}
+
+::testing::AssertionResult matchesFresh(const GameObject& o) {
+    const glm::mat4 fresh = freshWorld(o);
+    const Vec3 freshPosition(fresh[3]);
+    const Vec3 up = glm::normalize(Vec3(fresh * glm::vec4(0, 1, 0, 0)));
+    const float dx = glm::length(o.position() - freshPosition), du = glm::length(o.up() - up);
+    float dm = 0;
+    for (int c = 0; c < 4; ++c) dm = std::max(dm, glm::length(o.worldMatrix()[c] - fresh[c]));
+    if (dx < 1e-4f && du < 1e-4f && dm < 1e-4f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << o.path() << " is off by " << dx << " m, " << du << " in its up axis, "
+                                         << dm << " in its matrix";
+}
+
+class TransformTest : public EngineFixture {
+public:
+    using EngineFixture::engine;
+    // /A/B/C, each one metre above its parent, every world value asked for once.
+    void SetUp() override {
+        auto a = std::make_unique<GameObject>("A");
+        b = a->addChild(std::make_unique<GameObject>("B"));
+        c = b->addChild(std::make_unique<GameObject>("C"));
+        loose = b->addChild(std::make_unique<GameObject>("Loose"));
+        this->a = engine.activeScene().addRoot(std::move(a));
+        for (GameObject* o : {this->a, b, c, loose}) o->setLocalPosition(Vec3(0, 1, 0));
+        readAll();
+    }
+    void readAll() {
+        for (GameObject* o : {a, b, c, loose}) {
+            (void)o->position();
+            (void)o->eulerAngles();
+            (void)o->worldMatrix();
+            (void)o->up();
+        }
+    }
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    GameObject* c = nullptr;
+    GameObject* loose = nullptr;
+};
+
+TEST_F(TransformTest, EveryKindOfMoveReachesTheObjectsBelowIt) {
+    const struct {
+        const char* what;
+        std::function<void(TransformTest&)> move;
+    } moves[] = {
+        {"the root moves", [](TransformTest& t) { t.a->setLocalPosition(Vec3(5, 0, -2)); }},
+        {"the root turns", [](TransformTest& t) { t.a->setLocalEulerAngles(Vec3(0, 90, 0)); }},
+        {"the middle tilts", [](TransformTest& t) { t.b->rotate(Vec3(30, 0, 10)); }},
+        {"the middle turns about its up axis", [](TransformTest& t) { t.b->rotate(Vec3(0, 45, 0)); }},
+        {"the middle grows", [](TransformTest& t) { t.b->setLocalScale(Vec3(2, 2, 2)); }},
+        {"the middle is put in world space", [](TransformTest& t) { t.b->setPosition(Vec3(1, 2, 3)); }},
+        {"the middle is turned in world space", [](TransformTest& t) { t.b->setEulerAngles(Vec3(0, 0, 90)); }},
+        {"the leaf is put in world space under turned parents",
+         [](TransformTest& t) {
+             t.a->setLocalEulerAngles(Vec3(0, 90, 0));
+             t.readAll();
+             t.c->setPosition(Vec3(4, 0, 0));
+         }},
+        {"the leaf moves to the root", [](TransformTest& t) { t.a->addChild(t.b->detachChild(t.c)); }},
+        {"the middle leaves its parent", [](TransformTest& t) { t.engine.activeScene().addRoot(t.a->detachChild(t.b)); }},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        SetUp();
+        a->setLocalEulerAngles(Vec3(0, 0, 0));
+        readAll();
+        m.move(*this);
+        for (GameObject* o : {a, b, c, loose}) EXPECT_TRUE(matchesFresh(*o));
+        readAll();
+        // A second move after the first was read: nothing kept from before either.
+        b->setLocalPosition(b->localPosition() + Vec3(0, 0, 1));
+        for (GameObject* o : {a, b, c, loose}) EXPECT_TRUE(matchesFresh(*o));
+    }
+}
+
+TEST_F(TransformTest, AWorldPositionSetUnderATurnedParentReadsBack) {
+    a->setLocalEulerAngles(Vec3(0, 90, 0));
+    a->setLocalScale(Vec3(1, 2, 1));
+    readAll();
+    c->setPosition(Vec3(3, 4, 5));
+    EXPECT_LT(glm::length(c->position() - Vec3(3, 4, 5)), 1e-4f);
+    b->setEulerAngles(Vec3(0, 10, 0));  // the parent turns after: the leaf turns with it
+    EXPECT_TRUE(matchesFresh(*c));
+    EXPECT_GT(glm::length(c->position() - Vec3(3, 4, 5)), 0.1f);
+}
+
+TEST_F(TransformTest, UnturnedParentsKeepTheExactNumbers) {
+    a->setLocalPosition(Vec3(0.1f, 0.2f, 0.3f));
+    EXPECT_EQ(c->position(), Vec3(0.1f, 0.2f, 0.3f) + Vec3(0, 1, 0) + Vec3(0, 1, 0));
+    c->setPosition(Vec3(7, 8, 9));
+    EXPECT_EQ(c->position(), Vec3(7, 8, 9) - b->position() + b->position());
+    b->setLocalEulerAngles(Vec3(0, 0, 0.5f));
+    c->setEulerAngles(Vec3(0, 0, 0));
+    EXPECT_TRUE(matchesFresh(*c));
+    b->setLocalEulerAngles(Vec3(0, 0, 0));  // upright again: the numbers are the object's own
+    EXPECT_EQ(c->eulerAngles(), c->localEulerAngles());
+}
+
+}  // namespace
+}  // namespace sl::test
