@@ -153,8 +153,10 @@ def build_levels(levels, texture_count):
             raise DataError(f"level {n + 1}: road must be a texture number from 1 to {texture_count}")
         root, line = course_builder.build_level(n + 1, course, LEVEL_UI, ROAD_MATERIAL)
         name = SCENERY_MODEL.format(n + 1)
-        models[name] = scenery_builder.build_model(n + 1, road, course_builder.walk(course["pieces"], f"level {n + 1}"))
-        root["children"].append(obj("Scenery", [comp("ModelRenderer", model=name)]))
+        ground, world = scenery_builder.build_models(n + 1, road, course_builder.walk(course["pieces"], f"level {n + 1}"))
+        models[name], models[name + "Ground"] = world, ground
+        root["children"].append(obj("Scenery", [comp("ModelRenderer", model=name)],
+                                    [obj("Ground", [comp("ModelRenderer", model=name + "Ground", layer=1)])]))
         roots.append(root)
         lines.append(line)
     return roots, lines, models

@@ -120,7 +120,7 @@ def hill(theme, rng, x, z, floor, k):
         # stepped, so that from the road it reads as a butte, not a wall.
         body = [size, r2(size * 0.55), r2(size * rng.uniform(0.7, 1.0))]
         return obj(f"Hill{k}", children=[
-            shape("cylinder", [r2(size * 1.5), r2(size * 0.16), r2(body[2] * 1.5)], theme["scree"], [0, r2(size * 0.08), 0], name="Scree"),
+            shape("cylinder", [r2(size * 1.3), r2(size * 0.16), r2(body[2] * 1.3)], theme["scree"], [0, r2(size * 0.08), 0], name="Scree"),
             shape("cylinder", body, colour, [0, r2(size * 0.275), 0], name="Body"),
             shape("cylinder", [r2(size * 0.92), r2(size * 0.06), r2(body[2] * 0.92)], theme["cap"], [0, r2(size * 0.58), 0], name="Cap"),
         ], position=[r2(x), r2(floor), r2(z)], euler=[0, yaw, 0])
@@ -310,15 +310,15 @@ def start_and_finish(w, theme):
     return obj("Trackside", children=out)
 
 
-def scenery_tree(number, theme_number, w):
-    """The world and trackside of one level as a tree of shapes, from its walked course."""
+def scenery_trees(number, theme_number, w):
+    """The ground, and the rest of the world and trackside, of one level as two trees of
+    shapes, from its walked course."""
     theme = THEMES[(theme_number - 1) % len(THEMES)]
     rng = random.Random(number)
     low = min(p["p"][1] for p in w.points)
     top = max(p["p"][1] for p in w.points)
     floor = low - GROUND_DROP
-    return obj("Scenery", children=[
-        ground(w, theme, floor),
+    return ground(w, theme, floor), obj("Scenery", children=[
         hills(w, theme, rng, floor),
         clouds(w, rng, top),
         pillars(w, theme, floor),
@@ -354,8 +354,15 @@ def flatten(node, position, yaw, groups):
         flatten(child, here, yaw + ey, groups)
 
 
-def build_model(number, theme_number, w):
-    """One level's world as a model file's data: {"groups": [{shape, color, parts}]}."""
+def model_of(tree):
+    """A tree of shapes as a model file's data: {"groups": [{shape, color, parts}]}."""
     groups = {}
-    flatten(scenery_tree(number, theme_number, w), (0.0, 0.0, 0.0), 0.0, groups)
+    flatten(tree, (0.0, 0.0, 0.0), 0.0, groups)
     return {"groups": [{"shape": s, "color": list(colour), "parts": parts} for (s, colour), parts in groups.items()]}
+
+
+def build_models(number, theme_number, w):
+    """One level's ground and the rest of its world, as model files' data. The ground is
+    drawn last (everything else stands in front of it), so it is a model of its own."""
+    ground_tree, world_tree = scenery_trees(number, theme_number, w)
+    return model_of(ground_tree), model_of(world_tree)

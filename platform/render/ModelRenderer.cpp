@@ -13,21 +13,27 @@ namespace sl {
 
 SL_REGISTER_COMPONENT(ModelRenderer)
 
-void ModelRenderer::reflect(ClassBuilder<ModelRenderer>& c) { c.field("model", &ModelRenderer::model_); }
+void ModelRenderer::reflect(ClassBuilder<ModelRenderer>& c) {
+    c.field("model", &ModelRenderer::model_).field("layer", &ModelRenderer::layer_);
+}
 
 namespace {
 
-using RegionKey = std::tuple<float, float, float, float, int, int>;  // colour, region
+using RegionKey = std::tuple<bool, int, int>;  // see-through, region
 
 RegionKey regionOf(const Color& c, const Vec3& p) {
-    return {c.r, c.g, c.b, c.a, int(std::floor(p.x / ModelRenderer::regionSize)),
-            int(std::floor(p.z / ModelRenderer::regionSize))};
+    return {c.a < 1, int(std::floor(p.x / ModelRenderer::regionSize)), int(std::floor(p.z / ModelRenderer::regionSize))};
 }
 
-void append(MeshData& into, const MeshData& part, const ModelPart& where) {
+MeshData partMesh(MeshShape shape, const Vec3& size) {
+    return shape == MeshShape::Cylinder ? MeshBuilder::cylinder(size, ModelRenderer::roundSides) : MeshBuilder::build(shape, size);
+}
+
+void append(MeshData& into, const MeshData& part, const ModelPart& where, const Color& c) {
     const Quat turn = quatFromEuler(where.euler);
     const auto base = std::uint32_t(into.vertices.size());
     for (const MeshVertex& v : part.vertices) into.vertices.push_back({where.position + turn * v.position, turn * v.normal, v.uv});
+    into.colors.resize(into.vertices.size(), glm::vec4(c.r, c.g, c.b, c.a));
     for (const std::uint32_t i : part.indices) into.indices.push_back(base + i);
 }
 
@@ -36,7 +42,7 @@ std::size_t vertexCount(const std::vector<ModelGroup>& groups) {
     std::size_t total = 0;
     for (const ModelGroup& g : groups) {
         auto [it, fresh] = perShape.try_emplace(g.shape, 0);
-        if (fresh) it->second = MeshBuilder::build(g.shape, Vec3(1)).vertices.size();
+        if (fresh) it->second = partMesh(g.shape, Vec3(1)).vertices.size();
         total += it->second * g.parts.size();
     }
     return total;
@@ -59,16 +65,12 @@ const std::vector<ModelRenderer::Piece>& ModelRenderer::pieces() const {
         return pieces_;
     }
     std::map<RegionKey, MeshData> merged;
-    std::map<RegionKey, Color> colours;
     for (const ModelGroup& g : groups_)
-        for (const ModelPart& part : g.parts) {
-            const RegionKey key = regionOf(g.color, part.position);
-            append(merged[key], MeshBuilder::build(g.shape, part.size), part);
-            colours[key] = g.color;
-        }
+        for (const ModelPart& part : g.parts)
+            append(merged[regionOf(g.color, part.position)], partMesh(g.shape, part.size), part, g.color);
     for (auto& [key, mesh] : merged) {
         if (mesh.vertices.empty()) continue;
-        Piece piece{nullptr, colours[key], Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())};
+        Piece piece{nullptr, std::get<0>(key), Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())};
         for (const MeshVertex& v : mesh.vertices) piece.min = glm::min(piece.min, v.position), piece.max = glm::max(piece.max, v.position);
         piece.mesh = std::make_shared<const MeshData>(std::move(mesh));
         pieces_.push_back(std::move(piece));

@@ -1,5 +1,6 @@
 #include "render/SceneView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -91,10 +92,10 @@ void addModels(SceneView& v, const Engine& engine, const Frustum& frustum) {
                 ++v.culled;
                 continue;
             }
-            const Color& col = piece.color;
-            const float order = 1 + glm::distance(glm::clamp(v.cameraPosition, min, max), v.cameraPosition);
-            (col.a < 1 ? v.translucent : v.batches)[{MeshShape::Box, Vec3(0), {}, 0, piece.mesh, order}].push_back(
-                {model, {col.r, col.g, col.b, col.a}, normals});
+            const float nearest = glm::distance(glm::clamp(v.cameraPosition, min, max), v.cameraPosition);
+            const float order = 1 + float(std::clamp(r->layer(), 0, 1000)) * 1e6f + std::min(nearest, 1e6f - 1);
+            (piece.seeThrough ? v.translucent : v.batches)[{MeshShape::Box, Vec3(0), {}, 0, piece.mesh, order}].push_back(
+                {model, glm::vec4(1), normals});
         }
     }
 }

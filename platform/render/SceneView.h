@@ -35,7 +35,7 @@ struct MeshKey {
     std::shared_ptr<const MeshData> ownMesh;  // a renderer's own mesh (a strip, a model's piece), told apart by identity
     // Batches are drawn by this first: 0 for renderers, more for a model's pieces, which
     // come after the course (what lies under the road then costs only its depth test),
-    // the nearest first.
+    // by their model's layer, then the nearest first.
     float drawOrder = 0;
     bool operator<(const MeshKey& o) const {
         const auto mine = reinterpret_cast<std::uintptr_t>(ownMesh.get());

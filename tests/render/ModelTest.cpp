@@ -78,12 +78,15 @@ protected:
 TEST_F(ModelTest, PartsMergeByColourAndRegionInPlace) {
     EXPECT_TRUE(errors.empty()) << errors.front();
     const auto& pieces = model("/World").pieces();
-    // The two near red boxes are one mesh; the far one lies in another region; the cylinder is blue.
+    // The two near red boxes are one mesh; the far one and the blue cylinder (at x = -5)
+    // lie in other regions. Each vertex keeps its part's colour.
     ASSERT_EQ(pieces.size(), 3u);
     const size_t box = MeshBuilder::box(Vec3(1)).vertices.size();
     size_t redNear = 0;
     for (const auto& p : pieces) {
-        if (p.color.b == 1) {
+        ASSERT_EQ(p.mesh->colors.size(), p.mesh->vertices.size());
+        EXPECT_FALSE(p.seeThrough);
+        if (p.mesh->colors[0] == glm::vec4(0, 0, 1, 1)) {
             // Laid on its side (pitched 90 degrees): 6 long along z, centred at z = 30.
             EXPECT_NEAR(p.min.z, 27, 1e-4);
             EXPECT_NEAR(p.max.z, 33, 1e-4);
@@ -94,6 +97,7 @@ TEST_F(ModelTest, PartsMergeByColourAndRegionInPlace) {
             EXPECT_NEAR(p.min.x, -1, 1e-4);  // the first at the origin's x
             EXPECT_NEAR(p.max.x, 6, 1e-4);   // the second at x = 5, 2 wide
             EXPECT_NEAR(p.max.y, 2, 1e-4);   // 4 high
+            EXPECT_EQ(p.mesh->colors.back(), glm::vec4(1, 0, 0, 1));
         } else {
             EXPECT_NEAR(p.max.z, -999.5, 1e-3);
         }
@@ -110,11 +114,12 @@ TEST_F(ModelTest, TheViewDrawsPiecesAfterTheRenderersAndCullsThoseBehind) {
     EXPECT_EQ(it->first.ownMesh, nullptr);
     ++it;
     const float first = it->first.drawOrder;
-    EXPECT_NE(it->first.ownMesh, nullptr);
-    EXPECT_EQ(it->second.at(0).color, glm::vec4(1, 0, 0, 1));  // the nearer piece before the farther
+    ASSERT_NE(it->first.ownMesh, nullptr);
+    EXPECT_EQ(it->first.ownMesh->colors.at(0), glm::vec4(1, 0, 0, 1));  // the nearer piece before the farther
+    EXPECT_EQ(it->second.at(0).color, glm::vec4(1));  // the colours are the vertices'
     ++it;
     EXPECT_GT(it->first.drawOrder, first);
-    EXPECT_EQ(it->second.at(0).color, glm::vec4(0, 0, 1, 1));
+    EXPECT_EQ(it->first.ownMesh->colors.at(0), glm::vec4(0, 0, 1, 1));
 
     // Switched off, or under an inactive object, a model draws nothing; the hidden one
     // is never even read, so its missing file is no error yet.
