@@ -24,9 +24,9 @@ namespace {
 constexpr float kSkyTop[3] = {0.33f, 0.55f, 0.85f};
 constexpr float kSkyBottom[3] = {0.78f, 0.86f, 0.95f};
 constexpr int kTolerance = 10;  // of 255, per channel: the gradient's dithering and rounding
-// Roads and rails alone in the sky leave 36 to 38% of these pictures sky; with the
+// Roads and rails alone in the sky leave 31 to 38% of these pictures sky; with the
 // world around them 12 to 20% is.
-constexpr double kMostSky = 0.3;
+constexpr double kMostSky = 0.25;
 
 // The share of pixels that are the sky gradient's colour for their row.
 double skyShare(const std::string& png) {
