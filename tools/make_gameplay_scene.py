@@ -7,8 +7,8 @@ start positions and road texture numbers of the scene's controllers follow from 
 entries, and each level's centre line goes to tools/generated/centrelines.json; every road surface wears the shared road material
 (Assets/Materials/road.json), whose texture the level loader swaps. Everything else (vehicles, cameras, panels)
 is the same for every level and built here; the world around each course comes from
-scenery_builder.py, as one model file a level under Assets/Models/Scenery/, which the level's
-Scenery object draws.
+scenery_builder.py, as two model files a level (the ground apart) under Assets/Models/Scenery/,
+which the level's Scenery object and its Ground child draw.
 
     python3 tools/make_gameplay_scene.py [--check]
 

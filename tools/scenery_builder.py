@@ -7,10 +7,11 @@ the road wherever the pieces take it. Nothing here has a collider or a trigger: 
 props stand beside the road or under it and never change the driving, and each one
 stands on something (a ledge off the road's edge, a deck, a pillar down to the ground).
 
-The world is not scene objects: one level's world is a model file of coloured boxes,
-cylinders and planes (Assets/Models/Scenery/LevelN.json), which the level's
-ModelRenderer merges into a few meshes when that level is played. So the level scene
-carries one object a level for it, and only the played level's world is ever read.
+The world is not scene objects: one level's world is two model files of coloured boxes,
+cylinders and planes (Assets/Models/Scenery/LevelN.json and, drawn last, its ground
+LevelNGround.json), which the level's ModelRenderers merge into a few meshes when that
+level is played. So the level scene carries two small objects a level for it, and only
+the played level's world is ever read.
 """
 import math
 import random
