@@ -446,6 +446,21 @@ def euler_of(yaw):
     return [0, r2(yaw % 360), 0]
 
 
+COIN_PIECE = "Pieces/Coin.json"  # beside the level scene
+
+
+def coin_piece():
+    """Every coin: a gold disc standing on its rim, spinning about the upright (its trigger
+    spins with it, and is as deep as it is wide, so the spin leaves the pick-up alone), with
+    the burst it leaves behind. Spinning, a coin needs no heading of its own."""
+    return obj("Coin", [comp("MeshRenderer", shape="cylinder", size=[0.9, 0.16, 0.9], color=[1, 0.78, 0.12, 1]),
+                        comp("Tween", kind="rotate", **{"from": [90, 0, 0]}, to=[90, 360, 0], duration=1.6,
+                             ease="linear", loop="restart", playOnEnable=True),
+                        volume([1.5, 2, 1.5])],
+               [obj("Effect", [burst(count=10, lifetime=0.45, speed=6, size=0.25)], active=False)],
+               euler=[90, 0, 0], tag="Coin")
+
+
 def coins(w):
     out = []
     for kind, s, data in w.marks:
@@ -455,9 +470,7 @@ def coins(w):
         for k in range(count):
             p, yaw, _ = point_at(w.points, s + 6 + k * spacing)
             side = sway * math.sin(k * math.pi / 3)
-            out.append(obj(f"Coin{len(out) + 1}", [box([0.8, 0.8, 0.2], [1, 0.8, 0.1, 1]), volume([1.5, 2, 1.5])],
-                           [obj("Effect", [burst(count=10, lifetime=0.45, speed=6, size=0.25)], active=False)],
-                           position=v3(offset(p, yaw, side, 1.0)), euler=euler_of(yaw), tag="Coin"))
+            out.append({"include": COIN_PIECE, "name": f"Coin{len(out) + 1}", "position": v3(offset(p, yaw, side, 1.0))})
     return out
 
 

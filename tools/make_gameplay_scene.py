@@ -7,7 +7,9 @@ runs this script with the menu's and the catalogue's; the level list,
 start positions and road texture numbers of the scene's controllers follow from the
 entries, and each level's centre line goes to tools/generated/centrelines.json; every road surface wears the shared road material
 (Assets/Materials/road.json), whose texture the level loader swaps. Everything else (vehicles, cameras, panels)
-is the same for every level and built here.
+is the same for every level and built here; the world around each course comes from
+scenery_builder.py, as two model files a level (the ground apart) under Assets/Models/Scenery/,
+which the level's Scenery object and its Ground child draw.
 
     python3 tools/make_gameplay_scene.py [--check]
 
@@ -18,6 +20,7 @@ import pathlib
 import sys
 
 import course_builder
+import scenery_builder
 from course_builder import DataError
 from scene_objects import (BLUE, GOLD, GREEN, ORANGE, PANEL_EDGE, RED, SOFT, button_sprite, comp, mark_back_controls,
                            obj)
@@ -28,6 +31,9 @@ LEVELS_FILE = ROOT / "tools" / "levels.json"
 SCENE_FILE = ROOT / "Assets" / "Scenes" / "GamePlay.json"
 # Each level's centre line with its advised speeds, for drivers that are not people (tests, bots).
 CENTRE_LINES_FILE = ROOT / "tools" / "generated" / "centrelines.json"
+# Each level's world, read only when that level is played.
+MODELS_DIR = ROOT / "Assets" / "Models"
+SCENERY_MODEL = "Scenery/Level{}"
 # Each level's medal targets in seconds, as settings the game reads at start.
 MEDALS_FILE = ROOT / "Assets" / "Settings" / "medals.json"
 
@@ -140,8 +146,8 @@ LEVEL_UI = {"winPanel": "/Canvas/WinPanel", "winLevel": "/Canvas/WinPanel/Level"
 
 
 def build_levels(levels, texture_count):
-    """The level roots and each level's centre line."""
-    roots, lines = [], []
+    """The level roots, each level's centre line and each level's scenery model."""
+    roots, lines, models = [], [], {}
     for n, course in enumerate(levels):
         if not isinstance(course, dict):
             raise DataError(f"level {n + 1}: a level is an object with \"road\" and \"pieces\", got {course!r}")
@@ -149,9 +155,14 @@ def build_levels(levels, texture_count):
         if not isinstance(road, int) or not 1 <= road <= texture_count:
             raise DataError(f"level {n + 1}: road must be a texture number from 1 to {texture_count}")
         root, line = course_builder.build_level(n + 1, course, LEVEL_UI, ROAD_MATERIAL)
+        name = SCENERY_MODEL.format(n + 1)
+        ground, world = scenery_builder.build_models(n + 1, road, course_builder.walk(course["pieces"], f"level {n + 1}"))
+        models[name], models[name + "Ground"] = world, ground
+        root["children"].append(obj("Scenery", [comp("ModelRenderer", model=name)],
+                                    [obj("Ground", [comp("ModelRenderer", model=name + "Ground", layer=1)])]))
         roots.append(root)
         lines.append(line)
-    return roots, lines
+    return roots, lines, models
 
 
 def build_fly_through(levels):
@@ -462,7 +473,7 @@ def build_scene(data):
         raise DataError("levels.json: \"levels\" must be a non-empty list")
     if not isinstance(textures, list) or not textures or not all(isinstance(t, str) for t in textures):
         raise DataError("levels.json: \"roadTextures\" must be a non-empty list of texture names")
-    level_objects, centre_lines = build_levels(levels, len(textures))
+    level_objects, centre_lines, models = build_levels(levels, len(textures))
     names = [f"Level{n + 1}" for n in range(len(levels))]
     loader = comp("LevelLoading",
                   levels=[f"/Levels/{n}" for n in names],
@@ -476,7 +487,7 @@ def build_scene(data):
                   levelTxt="/Canvas/StartPanel/LevelNumber", demoPanel="/Canvas/DemoPanel",
                   leftBtn="/Canvas/Hints/LeftHint", rightBtn="/Canvas/Hints/RightHint",
                   steering="/Canvas/Hints/SteeringHint", levelRoad="/LevelsData")
-    return centre_lines, {
+    return centre_lines, models, {
         "name": "GamePlay",
         "startOrder": ["LevelLoading", "GamePlay", "LevelTimer", "GhostCar"],
         "objects": [
@@ -511,11 +522,19 @@ def compact(value, indent=0):
     return json.dumps(value, ensure_ascii=False)
 
 
+def model_text(model):
+    """A model file with one group a line."""
+    groups = ",\n ".join(json.dumps(g, separators=(",", ":")) for g in model["groups"])
+    return '{"groups": [\n ' + groups + "\n]}\n"
+
+
 def main(argv):
     try:
         data = json.loads(LEVELS_FILE.read_text())
-        centre_lines, scene = build_scene(data)
+        centre_lines, models, scene = build_scene(data)
         outputs = {SCENE_FILE: compact(scene) + "\n",
+                   **{MODELS_DIR / f"{name}.json": model_text(model) for name, model in models.items()},
+                   SCENE_FILE.parent / course_builder.COIN_PIECE: compact(course_builder.coin_piece()) + "\n",
                    CENTRE_LINES_FILE: compact({"comment": "Generated by tools/make_gameplay_scene.py: x, y, z and the "
                                                           "advised speed (m/s) along each level's road.",
                                                "levels": centre_lines}) + "\n",

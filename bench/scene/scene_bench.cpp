@@ -1,5 +1,6 @@
 // The level scene, all forty courses in one file: read, built, made live and its
-// level set up (the first frame), as the game does behind its loading wait.
+// level set up (the first frame), as the game does behind its loading wait; and the
+// level's world merged into its meshes, which a window's first picture of it does.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
 #include "physics/PhysicsWorld.h"
+#include "render/ModelRenderer.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
 
@@ -33,6 +35,8 @@ void BM_LevelSceneLoad(benchmark::State& state) {
         }
         engine->activateScene(std::move(scene));
         engine->runFrame(engine->frameSeconds());
+        for (sl::Component* c : engine->findLive(sl::ModelRenderer::staticClass()))
+            benchmark::DoNotOptimize(static_cast<sl::ModelRenderer*>(c)->pieces().size());
         state.PauseTiming();  // tearing the engine down is not part of the wait
         engine.reset();
         state.ResumeTiming();

@@ -105,4 +105,11 @@ bool DataFile::read(const std::string& path, std::string& bytes, std::string& re
     }
 }
 
+bool DataFile::isSafeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-/") != std::string::npos)
+        return false;
+    return name.find("//") == std::string::npos;
+}
+
 }  // namespace sl

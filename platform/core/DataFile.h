@@ -18,6 +18,10 @@ public:
     // "a directory, not a file", "larger than 16 MB", ...).
     static bool read(const std::string& path, std::string& bytes, std::string& reason,
                      std::size_t maxBytes = kMaxBytes);
+
+    // Whether a name given by data stays inside the asset folder it is looked up in:
+    // letters, digits, '_', '-', and '/' between parts.
+    static bool isSafeName(const std::string& name);
 };
 
 }  // namespace sl

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace sl {
 
@@ -35,6 +36,17 @@ Vec3 eulerFromQuat(const Quat& qIn) {
         z = 0;
     }
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+void transformBox(const glm::mat4& m, const Vec3& lo, const Vec3& hi, Vec3& min, Vec3& max) {
+    min = Vec3(std::numeric_limits<float>::max());
+    max = -min;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
+        const Vec3 w(m * glm::vec4(corner, 1));
+        min = glm::min(min, w);
+        max = glm::max(max, w);
+    }
 }
 
 Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxStep) {

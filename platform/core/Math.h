@@ -18,6 +18,8 @@ Quat quatFromEuler(const Vec3& eulerDegrees);
 Vec3 eulerFromQuat(const Quat& q);  // each angle in [0, 360)
 Vec3 moveTowards(const Vec3& from, const Vec3& to, float maxStep);
 float distance(const Vec3& a, const Vec3& b);
+// The axis-aligned box around the box lo..hi carried through m.
+void transformBox(const glm::mat4& m, const Vec3& lo, const Vec3& hi, Vec3& min, Vec3& max);
 
 // Sums and products that stop at the int limits instead of wrapping round: a balance
 // or a counter at its limit stays there.

@@ -37,19 +37,21 @@ void TypeCodec<Vec3>::read(Vec3& out, const nlohmann::json& j, LoadContext&) {
     out = Vec3(readFloat(j[0], name()), readFloat(j[1], name()), readFloat(j[2], name()));
 }
 
-void TypeCodec<Color>::read(Color& out, const nlohmann::json& j, LoadContext&) {
+void TypeCodec<Color>::read(Color& out, const nlohmann::json& j, LoadContext&) { out = readColor(j); }
+
+Color readColor(const nlohmann::json& j) {
+    const char* name = TypeCodec<Color>::name();
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         const bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
                          s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-        if (!hex) throwWrongType(name(), j);
+        if (!hex) throwWrongType(name, j);
         auto byte = [&](size_t at) { return float(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f; };
-        out = Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
-        return;
+        return Color{byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throwWrongType(name(), j);
-    out = Color{readFloat(j[0], name()), readFloat(j[1], name()), readFloat(j[2], name()),
-                j.size() == 4 ? readFloat(j[3], name()) : 1.0f};
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throwWrongType(name, j);
+    return Color{readFloat(j[0], name), readFloat(j[1], name), readFloat(j[2], name),
+                 j.size() == 4 ? readFloat(j[3], name) : 1.0f};
 }
 
 bool TypeCodec<Handle<GameObject>>::fromValue(Handle<GameObject>& out, const Value& v) {

@@ -39,6 +39,9 @@ std::string jsonKind(const nlohmann::json& j);
 // A JSON number as a float; FieldError when it is not a number or beyond a float's
 // range (1e39 would be infinite, and the physics then NaN).
 float readFloat(const nlohmann::json& j, const char* expected);
+// A colour as scenes write it ([r, g, b], [r, g, b, a], "#rrggbb" or "#rrggbbaa"), for
+// data files that are not scenes; FieldError otherwise.
+Color readColor(const nlohmann::json& j);
 
 template <>
 struct TypeCodec<int> {

@@ -24,6 +24,7 @@ private:
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
+    unsigned colorBuffer_ = 0;
     size_t indexCount_ = 0;
 };
 

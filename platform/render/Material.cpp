@@ -5,9 +5,7 @@
 
 #include "core/DataFile.h"
 #include "core/Engine.h"
-#include "core/GameObject.h"
 #include "core/JsonText.h"
-#include "core/Scene.h"
 
 namespace sl {
 
@@ -15,24 +13,6 @@ namespace {
 
 std::mutex registryMutex;
 std::map<std::string, std::shared_ptr<Material>> registry;  // by file path
-
-// A name stays inside Materials/: letters, digits, '_', '-', and '/' between parts.
-bool isSafeName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
-    if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-/") != std::string::npos)
-        return false;
-    return name.find("//") == std::string::npos;
-}
-
-Color readColor(const nlohmann::json& j) {
-    // The scene codec's colour rules; it needs a holder, which it never uses.
-    Scene scene("material");
-    GameObject holder;
-    LoadContext ctx(scene, holder);
-    Color out;
-    TypeCodec<Color>::read(out, j, ctx);
-    return out;
-}
 
 }  // namespace
 
@@ -42,7 +22,7 @@ std::shared_ptr<Material> Material::find(const std::string& name) {
 }
 
 std::shared_ptr<Material> Material::find(const std::string& assetRoot, const std::string& name) {
-    if (!isSafeName(name))
+    if (!DataFile::isSafeName(name))
         throw MaterialError("material " + quoteJson(name) + ": a name is letters, digits, '_', '-' and '/' between parts");
     const std::string path = assetRoot + "/Materials/" + name + ".json";
     std::lock_guard lock(registryMutex);

@@ -1,5 +1,6 @@
 #include "render/MeshBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sl {
@@ -61,10 +62,10 @@ MeshData MeshBuilder::strip(const StripInput& in) {
     return m;
 }
 
-MeshData MeshBuilder::cylinder(const Vec3& size) {
+MeshData MeshBuilder::cylinder(const Vec3& size, int segments) {
     MeshData m;
     const Vec3 r = size * 0.5f;
-    const int n = roundSegments;
+    const int n = std::max(segments, 3);
     // The side: a ring of vertex pairs, the seam doubled so the texture wraps once.
     for (int i = 0; i <= n; ++i) {
         const float a = glm::two_pi<float>() * float(i) / float(n);

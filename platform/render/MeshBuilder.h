@@ -26,6 +26,9 @@ struct MeshVertex {
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle
+    // A colour per vertex, multiplied into the renderer's; empty: white everywhere. A
+    // merged model keeps its parts' colours here, so one draw call takes them all.
+    std::vector<glm::vec4> colors;
     size_t triangleCount() const { return indices.size() / 3; }
 };
 
@@ -36,7 +39,8 @@ public:
 
     static MeshData build(MeshShape shape, const Vec3& size);
     static MeshData box(const Vec3& size);
-    static MeshData cylinder(const Vec3& size);
+    // With fewer sides where it is seen from afar or should look cut.
+    static MeshData cylinder(const Vec3& size, int segments = roundSegments);
     static MeshData sphere(const Vec3& size);
     static MeshData plane(const Vec3& size);
     static MeshData strip(const StripInput& in);

@@ -64,14 +64,7 @@ void MeshRenderer::worldBounds(Vec3& min, Vec3& max) const { worldBounds(gameObj
 void MeshRenderer::worldBounds(const glm::mat4& m, Vec3& min, Vec3& max) const {
     Vec3 lo, hi;
     localBounds(lo, hi);
-    min = Vec3(std::numeric_limits<float>::max());
-    max = -min;
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 corner(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
-        const Vec3 w(m * glm::vec4(corner, 1));
-        min = glm::min(min, w);
-        max = glm::max(max, w);
-    }
+    transformBox(m, lo, hi, min, max);
 }
 
 }  // namespace sl

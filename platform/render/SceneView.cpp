@@ -1,5 +1,6 @@
 #include "render/SceneView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -8,6 +9,7 @@
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/MeshRenderer.h"
+#include "render/ModelRenderer.h"
 #include "render/ParticleBurst.h"
 #include "render/ShadowPlacer.h"
 
@@ -72,6 +74,28 @@ void addParticles(SceneView& v, const Engine& engine, const Frustum& frustum) {
             const glm::mat4 model = glm::scale(turn, Vec3(p.size));
             v.batches[{MeshShape::Box, Vec3(1), {}, 0, nullptr}].push_back(
                 {model, {col.r, col.g, col.b, col.a}, glm::mat3(turn)});
+        }
+    }
+}
+
+// Each merged piece of a model is a batch of its own, culled by its box.
+void addModels(SceneView& v, const Engine& engine, const Frustum& frustum) {
+    for (Component* c : engine.findLive(ModelRenderer::staticClass())) {
+        if (!drawn(c)) continue;
+        const auto* r = static_cast<const ModelRenderer*>(c);
+        const glm::mat4 model = r->gameObject()->worldMatrix();
+        const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(model)));
+        for (const ModelRenderer::Piece& piece : r->pieces()) {
+            Vec3 min, max;
+            transformBox(model, piece.min, piece.max, min, max);
+            if (!frustum.seesSphere((min + max) * 0.5f, glm::length(max - min) * 0.5f)) {
+                ++v.culled;
+                continue;
+            }
+            const float nearest = glm::distance(glm::clamp(v.cameraPosition, min, max), v.cameraPosition);
+            const float order = 1 + float(std::clamp(r->layer(), 0, 1000)) * 1e6f + std::min(nearest, 1e6f - 1);
+            (piece.seeThrough ? v.translucent : v.batches)[{MeshShape::Box, Vec3(0), {}, 0, piece.mesh, order}].push_back(
+                {model, glm::vec4(1), normals});
         }
     }
 }
@@ -142,6 +166,7 @@ SceneView SceneView::build(const Engine& engine, float aspect) {
             {model, {col.r, col.g, col.b, col.a}, glm::transpose(glm::inverse(glm::mat3(model)))});
     }
     addParticles(v, engine, frustum);
+    addModels(v, engine, frustum);
     if (mapped) return v;
     for (const ShadowDisc& d : ShadowPlacer::place(boxes)) {
         if (!frustum.seesSphere(d.centre, std::max(d.radii.x, d.radii.y))) continue;

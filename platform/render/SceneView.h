@@ -32,12 +32,16 @@ struct MeshKey {
     Vec3 size{1};
     std::string texture;
     float tiling = 0;  // world units per texture repeat; 0: the mesh's own UVs
-    std::shared_ptr<const MeshData> ownMesh;  // a renderer's own mesh (a strip), told apart by identity
+    std::shared_ptr<const MeshData> ownMesh;  // a renderer's own mesh (a strip, a model's piece), told apart by identity
+    // Batches are drawn by this first: 0 for renderers, more for a model's pieces, which
+    // come after the course (what lies under the road then costs only its depth test),
+    // by their model's layer, then the nearest first.
+    float drawOrder = 0;
     bool operator<(const MeshKey& o) const {
         const auto mine = reinterpret_cast<std::uintptr_t>(ownMesh.get());
         const auto theirs = reinterpret_cast<std::uintptr_t>(o.ownMesh.get());
-        return std::tie(shape, size.x, size.y, size.z, texture, tiling, mine) <
-               std::tie(o.shape, o.size.x, o.size.y, o.size.z, o.texture, o.tiling, theirs);
+        return std::tie(drawOrder, shape, size.x, size.y, size.z, texture, tiling, mine) <
+               std::tie(o.drawOrder, o.shape, o.size.x, o.size.y, o.size.z, o.texture, o.tiling, theirs);
     }
 };
 

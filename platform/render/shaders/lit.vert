@@ -10,6 +10,7 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aTint;  // the vertex's own colour (white unless the mesh has colours)
 uniform mat4 uViewProjection;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -18,8 +19,8 @@ uniform vec3 uCameraPosition;
 uniform vec2 uFogRange;
 uniform float uTiling;  // world units per repeat; 0: the mesh's UVs
 out vec2 vUv;
-// The instance's colour times what lights it (without the sun when the map shadows
-// it): one product, since the colour is the same at every vertex.
+// The instance's colour (times the vertex's) times what lights it (without the sun when
+// the map shadows it).
 out vec4 vShade;
 out float vFog;  // 0 before the fog starts, 1 where it is thick; not yet clamped
 #ifdef SHADOW_MAP
@@ -29,17 +30,18 @@ out float vFacing;
 out vec4 vShadow;
 #endif
 void main() {
+    vec4 color = aColor * aTint;
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 n = normalize(aNormalMatrix * aNormal);
     float facing = dot(n, uToLight);
     vec3 sun = uLightColor * max(facing, 0.0);
 #ifdef SHADOW_MAP
-    vShade = vec4(aColor.rgb * uAmbient, aColor.a);
-    vSun = aColor.rgb * sun;
+    vShade = vec4(color.rgb * uAmbient, color.a);
+    vSun = color.rgb * sun;
     vFacing = facing;
     vShadow = uLightViewProjection * world;
 #else
-    vShade = vec4(aColor.rgb * (uAmbient + sun), aColor.a);
+    vShade = vec4(color.rgb * (uAmbient + sun), color.a);
 #endif
     // Tiled in world units along the face's main plane, so neighbouring pieces line up.
     vUv = aUv;
