@@ -53,6 +53,7 @@ void Engine::setInterrupted(bool interrupted) {
 void Engine::runFrame(double realSeconds) {
     clock_.advance(realSeconds);
     const double dt = clock_.deltaTime();
+    phase(FramePhase::StartOfFrame).emit(dt);
     runStarts();
     phase(FramePhase::Input).emit(dt);
     phase(FramePhase::Physics).emit(dt);
