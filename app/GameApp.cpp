@@ -64,6 +64,7 @@ GameApp::~GameApp() {
     sl::AudioMixer::setPaused(false);  // the mixer's state outlives this run in-process
     audio_.reset();
     uiInput_.reset();
+    frameCommits_.reset();
     engine_.reset();  // scene objects first, then its SDKs: they may still use the store
     sl::Store::use(nullptr);
 }
@@ -92,6 +93,7 @@ void GameApp::openStore() {
                                  : sl::Paths::dataFile("progress.db", sl::ProgressStore::companionSuffixes(), problem);
     store_ = file.empty() ? sl::ProgressStore::inMemory(problem) : sl::ProgressStore::open(file);
     sl::Store::use(store_.get());  // a problem is in the log already; the boot scene shows it
+    frameCommits_ = std::make_unique<FrameCommits>(*engine_, *store_);
 }
 
 bool GameApp::setUp(std::string& error) {

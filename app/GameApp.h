@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "FrameCommits.h"
 
 namespace sl {
 class AudioDevice;
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<sl::Engine> engine_;
     std::unique_ptr<sl::Console> console_;  // with --console: made first, so it sees every set-up line
     std::unique_ptr<sl::ProgressStore> store_;
+    std::unique_ptr<FrameCommits> frameCommits_;  // needs the engine and the store
     std::unique_ptr<sl::UiInput> uiInput_;
     std::unique_ptr<sl::Renderer> renderer_;  // none when headless
     std::unique_ptr<sl::AudioDevice> audio_;  // none when headless; silent without a sound card

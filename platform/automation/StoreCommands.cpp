@@ -17,20 +17,23 @@ std::string key(CommandCall& c) { return ArgumentParser::name(c.arg(0), "KEY"); 
 std::string getInt(CommandCall& c) { return std::to_string(Store::getInt(key(c))); }
 std::string getText(CommandCall& c) { return quoteJson(Store::getString(key(c))); }
 
-// The value holds in memory either way; the answer says whether it reached the disk.
-std::string saved(bool reachedTheFile) {
-    if (!reachedTheFile) throw CommandError(Store::current()->problem());
+// The value holds in memory either way; the answer waits until it is on the disk and
+// says whether it got there.
+std::string savedOnDisk() {
+    if (!Store::current()->flush()) throw CommandError(Store::current()->problem());
     return "";
 }
 
 std::string setInt(CommandCall& c) {
     const std::string k = key(c);
-    return saved(Store::setInt(k, int(ArgumentParser::wholeNumber(c.arg(1), "INT", INT_MIN, INT_MAX))));
+    Store::setInt(k, int(ArgumentParser::wholeNumber(c.arg(1), "INT", INT_MIN, INT_MAX)));
+    return savedOnDisk();
 }
 
 std::string setText(CommandCall& c) {
     const std::string k = key(c);
-    return saved(Store::setString(k, ArgumentParser::text(c.arg(1), "TEXT")));
+    Store::setString(k, ArgumentParser::text(c.arg(1), "TEXT"));
+    return savedOnDisk();
 }
 
 }  // namespace

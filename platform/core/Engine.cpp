@@ -74,6 +74,7 @@ void Engine::runFrame(double realSeconds) {
     Scope scope(*this);
     clock_.advance(realSeconds);
     const double dt = clock_.deltaTime();
+    phase(FramePhase::StartOfFrame).emit(dt);
     runStarts();
     phase(FramePhase::Input).emit(dt);
     phase(FramePhase::Physics).emit(dt);

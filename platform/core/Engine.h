@@ -1,7 +1,7 @@
 #pragma once
 // The engine: owns the clocks, the loaded scenes, routines and delayed calls, and
 // runs the frame in a fixed order:
-//   advance time → scene-start steps → input and UI presses → physics and triggers →
+//   advance time → start of frame → scene-start steps → input and UI presses → physics and triggers →
 //   updates → routines and delayed calls → late updates (cameras) → render →
 //   end of frame (destructions, scene switches)
 //
@@ -35,7 +35,7 @@ class GameObject;
 class Scene;
 class SceneSwitcher;
 
-enum class FramePhase { Input, Physics, Render, EndOfFrame, Count };
+enum class FramePhase { StartOfFrame, Input, Physics, Render, EndOfFrame, Count };
 
 class Engine {
 public:

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace sl {
@@ -200,15 +201,23 @@ bool isSystemError(int code) {
 
 }  // namespace
 
+void ProgressStore::Changes::absorb(Changes newer) {
+    for (auto& [key, value] : newer.values) values[key] = std::move(value);
+    for (auto& [name, bytes] : newer.recordings) recordings[name] = std::move(bytes);
+}
+
 ProgressStore::ProgressStore(std::string path, Options options)
     : path_(std::move(path)), options_(std::move(options)) {}
 
 ProgressStore::~ProgressStore() {
-    std::lock_guard lock(mutex_);
-    batchDepth_ = 0;
-    if (!flushLocked())
-        log("progress store: " + std::to_string(pending_.size()) +
-            " changed values were lost at close: " + writeProblem_);
+    stopWriter();
+    {
+        std::lock_guard lock(mutex_);
+        if (!unsaved_.empty())
+            writerLog_.push_back("progress store: " + std::to_string(unsaved_.values.size() + unsaved_.recordings.size()) +
+                                 " changed values were lost at close: " + writeProblem_);
+    }
+    deliverLogs();
     detach();
 }
 
@@ -217,6 +226,9 @@ std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& path) { re
 std::unique_ptr<ProgressStore> ProgressStore::open(const std::string& path, const Options& options) {
     std::unique_ptr<ProgressStore> store(new ProgressStore(path, options));
     store->attach();
+    store->persistent_ = store->db_ != nullptr;
+    if (store->persistent_) store->startWriter();
+    store->deliverLogs();
     return store;
 }
 
@@ -246,18 +258,34 @@ std::string ProgressStore::getString(const std::string& key) const {
     }
 }
 
-bool ProgressStore::setInt(const std::string& key, int value) { return write(key, value); }
+void ProgressStore::setInt(const std::string& key, int value) { stage(key, value); }
 
-bool ProgressStore::setString(const std::string& key, const std::string& value) { return write(key, value); }
+void ProgressStore::setString(const std::string& key, const std::string& value) { stage(key, value); }
 
 bool ProgressStore::flush() {
-    std::lock_guard lock(mutex_);
-    return flushLocked();
+    bool saved = true;
+    {
+        std::unique_lock lock(mutex_);
+        if (!persistent_) return true;
+        // What the writer has tried already is not tried again here: a refused step
+        // waits for the next one, or the close.
+        if (batchDepth_ == 0 && !staged_.empty()) handOverLocked(lock);
+        const std::uint64_t target = submittedSerial_;
+        tried_.wait(lock, [&] { return triedSerial_ >= target; });
+        saved = !failed_ && writeProblem_.empty() && staged_.empty();
+    }
+    deliverLogs();
+    return saved;
 }
 
 bool ProgressStore::hasPendingWrites() const {
     std::lock_guard lock(mutex_);
-    return !pending_.empty();
+    return !staged_.empty() || !submitted_.empty() || committing_ || !unsaved_.empty();
+}
+
+bool ProgressStore::failingToSave() const {
+    std::lock_guard lock(mutex_);
+    return failed_;
 }
 
 const std::string& ProgressStore::path() const { return path_; }
@@ -272,11 +300,16 @@ std::string ProgressStore::problem() const {
 }
 
 unsigned ProgressStore::problemSerial() const {
-    std::lock_guard lock(mutex_);
-    return problemSerial_;
+    unsigned serial = 0;
+    {
+        std::lock_guard lock(mutex_);
+        serial = problemSerial_;
+    }
+    deliverLogs();
+    return serial;
 }
 
-bool ProgressStore::persistent() const { return db_ != nullptr; }
+bool ProgressStore::persistent() const { return persistent_; }
 
 void ProgressStore::setLogSink(std::function<void(const std::string&)> sink) {
     std::lock_guard lock(logMutex());
@@ -314,6 +347,7 @@ void ProgressStore::attach() {
         case Outcome::Damaged:
             detach();
             values_.clear();
+            recordings_.clear();
             removeCompanionsAddedSince(path_, companions);
             startAfresh(reason, companions);
             return;
@@ -328,11 +362,13 @@ void ProgressStore::attach() {
         case Outcome::Locked:
             detach();
             values_.clear();
+            recordings_.clear();
             runFromMemory("Your progress file " + path_ + " is in use by another program; " + kNotSaved);
             return;
         case Outcome::Unavailable: {
             detach();
             values_.clear();
+            recordings_.clear();
             const std::string cause = accessProblem(path_);
             if (!cause.empty()) log("progress store: " + path_ + ": " + reason);
             const std::string why = " (" + (cause.empty() ? reason : cause) + "); ";
@@ -347,6 +383,7 @@ void ProgressStore::attach() {
     } catch (const std::exception& error) {
         detach();
         values_.clear();
+        recordings_.clear();
         runFromMemory(std::string("Your progress file could not be opened (") + error.what() + "); " + kNotSaved);
     }
 }
@@ -359,7 +396,10 @@ ProgressStore::Outcome ProgressStore::connect(std::string& reason) {
         return Outcome::Damaged;
     }
     const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
-    int rc = sqlite3_open_v2(plainFileName(path_).c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    // One thread at a time uses the connection (the opener, then the writer), so it
+    // needs no lock of its own around every call: a fifth of the time a load takes.
+    int rc = sqlite3_open_v2(plainFileName(path_).c_str(), &db_,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, vfs);
     if (rc != SQLITE_OK) return failure(rc, reason);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
@@ -377,6 +417,7 @@ ProgressStore::Outcome ProgressStore::connect(std::string& reason) {
         return layout;
     }
     if (const Outcome loaded = loadValues(reason); loaded != Outcome::Opened) return loaded;
+    if (const Outcome loaded = loadRecordings(reason); loaded != Outcome::Opened) return loaded;
     if ((rc = prepareForWrites()) != SQLITE_OK) return failure(rc, reason);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Outcome::Opened;
@@ -547,14 +588,19 @@ bool ProgressStore::loadWithoutWriting() {
     const char* vfs = options_.vfs.empty() ? nullptr : options_.vfs.c_str();
     std::string reason;
     bool loaded =
-        sqlite3_open_v2(immutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs) == SQLITE_OK &&
+        sqlite3_open_v2(immutableUri(path_).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        vfs) == SQLITE_OK &&
         checkHealth(reason) == Outcome::Opened;
     if (loaded) {
         const Outcome layout = checkLayout(reason);
         if (layout == Outcome::Newer) loadNewerValues();
-        loaded = layout == Outcome::Newer || (layout == Outcome::Opened && loadValues(reason) == Outcome::Opened);
+        loaded = layout == Outcome::Newer || (layout == Outcome::Opened && loadValues(reason) == Outcome::Opened &&
+                                              loadRecordings(reason) == Outcome::Opened);
     }
-    if (!loaded) values_.clear();
+    if (!loaded) {
+        values_.clear();
+        recordings_.clear();
+    }
     detach();
     return loaded;
 }
@@ -564,11 +610,22 @@ bool ProgressStore::loadWithoutWriting() {
 // stays: values read fine, and writes succeed again once there is room. The same
 // commit brings an older layout up to date.
 void ProgressStore::checkWritable() {
-    std::lock_guard lock(mutex_);
-    layoutSaved_ = false;  // rewriting the header is a real, durable write that touches no key
-    if (flushLocked()) return;
-    log("progress store: " + path_ + " cannot be written");
-    log(writeProblem_);
+    std::unique_lock lock(mutex_);
+    // A version-1 file gets every row again, with its checksum.
+    if (layout_ == Layout::Version1)
+        for (const auto& [key, value] : values_) unsaved_.values.emplace(key, value);
+    // Rewriting the header of a current file is a real write that touches no key and
+    // changes nothing, so it need not wait for the disk: torn or lost in a power cut,
+    // the log simply ends before it. A new or older file's layout is synced as any step.
+    const bool unchanged = layout_ == Layout::Current;
+    if (unchanged) exec("PRAGMA synchronous=OFF");
+    layoutSaved_ = false;
+    ++submittedSerial_;
+    commitHandedOver(lock);
+    if (unchanged) exec(("PRAGMA synchronous=" + options_.synchronous).c_str());
+    if (writeProblem_.empty()) return;
+    writerLog_.push_back("progress store: " + path_ + " cannot be written");
+    writerLog_.push_back(writeProblem_);
 }
 
 void ProgressStore::detach() {
@@ -595,6 +652,7 @@ void ProgressStore::startAfresh(const std::string& damage, const std::vector<std
     if (connect(reason) != Outcome::Opened) {
         detach();
         values_.clear();
+        recordings_.clear();
         runFromMemory(unreadable + "; it was kept as " + keptAs + ", but a new progress file could not be started (" +
                       reason + "), so " + kNotSaved);
         return;
@@ -611,67 +669,139 @@ void ProgressStore::runFromMemory(std::string problem) {
     log(openProblem_);
 }
 
+void ProgressStore::startWriter() {
+    try {
+        writer_ = std::thread([this] { runWriter(); });
+    } catch (const std::exception& error) {
+        // Without a thread of its own the store commits on the caller's.
+        log(std::string("progress store: no writer thread (") + error.what() + "); writes wait for the disk");
+    }
+}
+
+// Whatever is still pending is committed first, and waited for.
+void ProgressStore::stopWriter() {
+    {
+        std::unique_lock lock(mutex_);
+        batchDepth_ = 0;
+        if (persistent_) handOverLocked(lock);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) writer_.join();
+}
+
+void ProgressStore::runWriter() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || submittedSerial_ != triedSerial_; });
+        if (submittedSerial_ == triedSerial_) return;
+        commitHandedOver(lock);
+    }
+}
+
 void ProgressStore::beginBatch() {
     std::lock_guard lock(mutex_);
     ++batchDepth_;
 }
 
 bool ProgressStore::endBatch() {
-    std::lock_guard lock(mutex_);
-    if (batchDepth_ > 0 && --batchDepth_ > 0) return true;
-    return flushLocked();
+    {
+        std::unique_lock lock(mutex_);
+        if (batchDepth_ > 0 && --batchDepth_ > 0) return false;
+        if (persistent_ && !staged_.empty()) handOverLocked(lock);
+    }
+    deliverLogs();
+    return true;
 }
 
-bool ProgressStore::write(const std::string& key, Value value) {
+void ProgressStore::stage(const std::string& key, Value value) {
     try {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         values_[key] = value;
-        if (!db_) return true;  // running from memory, as the player was told
-        pending_[key] = std::move(value);
-        return batchDepth_ > 0 || flushLocked();
+        if (!persistent_) return;  // running from memory, as the player was told
+        staged_.values[key] = std::move(value);
+        if (batchDepth_ == 0) handOverLocked(lock);
     } catch (...) {
         log("progress store: out of memory while writing a value");
-        return false;
     }
 }
 
-bool ProgressStore::flushLocked() {
-    if (!db_) return true;
-    if (batchDepth_ > 0) return pending_.empty();
-    if (pending_.empty() && layoutSaved_) return true;
+// The open step's writes go to the writer as they are; a step still open (a batch
+// around a flush) stays where it is, so it is never saved in part.
+void ProgressStore::handOverLocked(std::unique_lock<std::mutex>& lock) {
+    if (batchDepth_ == 0) submitted_.absorb(std::exchange(staged_, {}));
+    ++submittedSerial_;
+    if (writer_.joinable())
+        wake_.notify_one();
+    else if (!stopping_)
+        commitHandedOver(lock);
+}
+
+// Takes everything handed over (after what the disk refused before, so later writes
+// win), commits it with the lock released, and records how that went.
+void ProgressStore::commitHandedOver(std::unique_lock<std::mutex>& lock) {
+    const std::uint64_t serial = submittedSerial_;
+    Changes changes = std::exchange(unsaved_, {});
+    changes.absorb(std::exchange(submitted_, {}));
+    committing_ = true;
+    lock.unlock();
     std::string error;
-    if (commitPending(error) == SQLITE_OK) {
-        pending_.clear();
-        layout_ = Layout::Current;
-        layoutSaved_ = true;
+    const bool committed = commitNow(changes, error);
+    lock.lock();
+    committing_ = false;
+    recordOutcome(committed, std::move(changes), error);
+    triedSerial_ = serial;
+    tried_.notify_all();
+}
+
+// Touches only what the writer owns: the connection and the layout it has saved.
+bool ProgressStore::commitNow(Changes& changes, std::string& error) {
+    if (changes.empty() && layoutSaved_) return true;
+    if (commitChanges(changes, error) != SQLITE_OK) return false;
+    layout_ = Layout::Current;
+    layoutSaved_ = true;
+    return true;
+}
+
+void ProgressStore::recordOutcome(bool committed, Changes changes, const std::string& error) {
+    if (committed) {
+        failed_ = false;
         setWriteProblem("");
-        return true;
+        return;
     }
-    if (!pending_.empty()) {
+    if (!changes.empty()) {
+        constexpr size_t kKeysNamed = 20;
         std::string keys;
-        for (const auto& [key, value] : pending_) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
-        log("progress store: could not save " + keys + " to " + path_ + ": " + error);
+        size_t named = 0;
+        for (const auto& [key, value] : changes.values)
+            if (named++ < kKeysNamed) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+        for (const auto& [name, bytes] : changes.recordings)
+            if (named++ < kKeysNamed) keys += (keys.empty() ? "the recording \"" : ", the recording \"") + name + "\"";
+        if (named > kKeysNamed) keys += " and " + std::to_string(named - kKeysNamed) + " more";
+        writerLog_.push_back("progress store: could not save " + keys + " to " + path_ + ": " + error);
     }
+    failed_ = !changes.empty();
+    unsaved_ = std::move(changes);
     setWriteProblem("Your progress cannot be saved right now (" + error +
                     "); this session's progress is kept while the game runs and saved once there is room.");
-    return false;
 }
 
 // One transaction: the layout when the file does not hold the current one yet, then
-// every pending value. A failure anywhere leaves the file as it was.
-int ProgressStore::commitPending(std::string& error) {
+// every changed value and recording. A failure anywhere leaves the file as it was.
+int ProgressStore::commitChanges(const Changes& changes, std::string& error) {
     int rc = exec("BEGIN IMMEDIATE");
     if (rc == SQLITE_OK && !layoutSaved_) {
         if (layout_ == Layout::Empty) rc = exec(kCurrentTable);
-        if (rc == SQLITE_OK && layout_ == Layout::Version1) {
-            rc = exec(kAddChecksums);
-            for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it)
-                if (!pending_.count(it->first)) rc = saveRow(it->first, it->second);
-        }
+        if (rc == SQLITE_OK && layout_ == Layout::Version1) rc = exec(kAddChecksums);
         if (rc == SQLITE_OK) rc = exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
         if (rc == SQLITE_OK) rc = exec(("PRAGMA user_version=" + std::to_string(kLayoutVersion)).c_str());
     }
-    for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) rc = saveRow(it->first, it->second);
+    for (auto it = changes.values.begin(); rc == SQLITE_OK && it != changes.values.end(); ++it)
+        rc = saveRow(it->first, it->second);
+    if (rc == SQLITE_OK && !changes.recordings.empty())
+        rc = exec(("CREATE TABLE IF NOT EXISTS" + std::string(kRecordingsTable).substr(std::strlen("CREATE TABLE"))).c_str());
+    for (auto it = changes.recordings.begin(); rc == SQLITE_OK && it != changes.recordings.end(); ++it)
+        rc = saveRecording(it->first, it->second);
     if (rc == SQLITE_OK) rc = exec("COMMIT");
     if (rc == SQLITE_OK) return rc;
     error = lastError();
@@ -702,18 +832,42 @@ int ProgressStore::saveRow(const std::string& key, const Value& value) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+int ProgressStore::saveRecording(const std::string& name, const std::string& bytes) {
+    sqlite3_stmt* upsert = nullptr;
+    int rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO recordings (name, data) VALUES (?1, ?2) "
+                                "ON CONFLICT (name) DO UPDATE SET data = excluded.data",
+                                -1, &upsert, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text64(upsert, 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_blob64(upsert, 2, bytes.data(), bytes.size(), SQLITE_STATIC);
+        rc = sqlite3_step(upsert);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(upsert);
+    return rc;
+}
+
 void ProgressStore::setWriteProblem(std::string text) {
     if (text == writeProblem_) return;
     writeProblem_ = std::move(text);
     ++problemSerial_;
 }
 
+void ProgressStore::deliverLogs() const {
+    std::vector<std::string> lines;
+    {
+        std::lock_guard lock(mutex_);
+        lines.swap(writerLog_);
+    }
+    for (const std::string& line : lines) log(line);
+}
+
 std::string ProgressStore::getRecording(const std::string& name) const {
     try {
         std::lock_guard lock(mutex_);
         const auto found = recordings_.find(name);
-        if (found != recordings_.end()) return found->second;
-        return recordings_[name] = loadRecording(name);
+        return found == recordings_.end() ? std::string() : found->second;
     } catch (...) {
         return std::string();
     }
@@ -721,46 +875,34 @@ std::string ProgressStore::getRecording(const std::string& name) const {
 
 void ProgressStore::setRecording(const std::string& name, const std::string& bytes) {
     try {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         recordings_[name] = bytes;
-        if (db_) saveRecording(name, bytes);
+        if (!persistent_) return;
+        staged_.recordings[name] = bytes;
+        if (batchDepth_ == 0) handOverLocked(lock);
     } catch (...) {
         log("progress store: out of memory while writing a recording");
     }
 }
 
-// A store written before recordings existed has no table: nothing is recorded.
-std::string ProgressStore::loadRecording(const std::string& name) const {
-    if (!db_) return std::string();
+// Every recording, at open: after that only the writer uses the file. A store written
+// before recordings existed has no table: nothing is recorded.
+ProgressStore::Outcome ProgressStore::loadRecordings(std::string& reason) {
+    int rc = SQLITE_OK;
+    const std::string count = queryText("SELECT count(*) FROM sqlite_schema WHERE name = 'recordings'", rc);
+    if (rc != SQLITE_OK) return failure(rc, reason);
+    if (count == "0") return Outcome::Opened;
     sqlite3_stmt* select = nullptr;
-    std::string bytes;
-    if (sqlite3_prepare_v2(db_, "SELECT data FROM recordings WHERE name = ?1", -1, &select, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text64(select, 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
-        if (sqlite3_step(select) == SQLITE_ROW) {
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(select, 0));
-            if (data) bytes.assign(data, static_cast<size_t>(sqlite3_column_bytes(select, 0)));
-        }
+    rc = sqlite3_prepare_v2(db_, "SELECT name, data FROM recordings", -1, &select, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(select, 1));
+        recordings_[columnText(select, 0)] =
+            data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(select, 1))) : std::string();
     }
     sqlite3_finalize(select);
-    return bytes;
-}
-
-void ProgressStore::saveRecording(const std::string& name, const std::string& bytes) {
-    sqlite3_stmt* upsert = nullptr;
-    int rc = exec(("CREATE TABLE IF NOT EXISTS" + std::string(kRecordingsTable).substr(std::strlen("CREATE TABLE"))).c_str());
-    if (rc == SQLITE_OK)
-        rc = sqlite3_prepare_v2(db_,
-                                "INSERT INTO recordings (name, data) VALUES (?1, ?2) "
-                                "ON CONFLICT (name) DO UPDATE SET data = excluded.data",
-                                -1, &upsert, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_bind_text64(upsert, 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
-        sqlite3_bind_blob64(upsert, 2, bytes.data(), bytes.size(), SQLITE_STATIC);
-        rc = sqlite3_step(upsert) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-    }
-    if (rc != SQLITE_OK)
-        log("progress store: could not save the recording \"" + name + "\" to " + path_ + ": " + lastError());
-    sqlite3_finalize(upsert);
+    if (rc != SQLITE_DONE) return failure(rc, reason);
+    return Outcome::Opened;
 }
 
 int ProgressStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }

@@ -15,9 +15,9 @@ ProgressStore& standIn() {
 }  // namespace
 
 int Store::getInt(const std::string& key) { return current()->getInt(key); }
-bool Store::setInt(const std::string& key, int value) { return current()->setInt(key, value); }
+void Store::setInt(const std::string& key, int value) { current()->setInt(key, value); }
 std::string Store::getString(const std::string& key) { return current()->getString(key); }
-bool Store::setString(const std::string& key, const std::string& value) { return current()->setString(key, value); }
+void Store::setString(const std::string& key, const std::string& value) { current()->setString(key, value); }
 
 std::string Store::getRecording(const std::string& name) { return current()->getRecording(name); }
 void Store::setRecording(const std::string& name, const std::string& bytes) { current()->setRecording(name, bytes); }

@@ -13,9 +13,9 @@ StoreBatch::~StoreBatch() {
 }
 
 bool StoreBatch::commit() {
-    if (!open_) return !store_.hasPendingWrites();
+    if (!open_) return store_.flush();
     open_ = false;
-    return store_.endBatch();
+    return !store_.endBatch() || store_.flush();
 }
 
 }  // namespace sl

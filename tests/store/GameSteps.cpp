@@ -11,8 +11,9 @@ namespace {
 // One run of the game on an open store.
 class Run {
 public:
-    Run(ProgressStore& store, StoreValues& now, std::vector<StoreValues>& states, const std::function<void()>& acked)
-        : store_(store), now_(now), states_(states), acked_(acked) {}
+    Run(ProgressStore& store, StoreValues& now, GameSteps::Played& played, int flushEvery,
+        const std::function<void()>& mark)
+        : store_(store), now_(now), played_(played), flushEvery_(flushEvery), mark_(mark) {}
 
     void set(const std::string& key, std::variant<int, std::string> value) {
         if (const int* number = std::get_if<int>(&value))
@@ -24,32 +25,44 @@ public:
     int get(const std::string& key) const { return store_.getInt(key); }
     void add(const std::string& key, int amount) { set(key, get(key) + amount); }
 
-    // A step, saved as one; acknowledged only when it reached the file.
+    // A step, saved as one; acknowledged only once it reached the file.
     void step(const std::function<void()>& changes) {
-        StoreBatch batch(store_);
-        changes();
-        if (batch.commit()) acknowledge();
+        bool saved = false;
+        {
+            StoreBatch batch(store_);
+            changes();
+            if (flushEvery_ == 1) saved = batch.commit();
+        }
+        played_.states.push_back(now_);
+        if (flushEvery_ > 1 && ++handedOver_ % flushEvery_ == 0) saved = store_.flush();
+        if (saved) acknowledge();
+    }
+    void finish() {
+        if (store_.flush()) acknowledge();
     }
     void acknowledge() {
-        acked_();
-        states_.push_back(now_);
+        mark_();
+        played_.acknowledged.push_back(played_.states.size() - 1);
     }
 
     ProgressStore& store_;
     StoreValues& now_;
-    std::vector<StoreValues>& states_;
-    const std::function<void()>& acked_;
+    GameSteps::Played& played_;
+    int flushEvery_;
+    int handedOver_ = 0;
+    const std::function<void()>& mark_;
 };
 
 }  // namespace
 
-std::vector<StoreValues> GameSteps::play(const std::string& path, const ProgressStore::Options& options,
-                                         const std::function<void()>& acknowledged) const {
-    std::vector<StoreValues> states{{}};
+GameSteps::Played GameSteps::play(const std::string& path, const ProgressStore::Options& options,
+                                  const std::function<void()>& mark) const {
+    Played played;
+    played.states.push_back({});
     StoreValues now;
     for (int runNumber = 0; runNumber < 2; ++runNumber) {
         const auto store = ProgressStore::open(path, options);
-        Run run(*store, now, states, acknowledged);
+        Run run(*store, now, played, flushEvery, mark);
         if (runNumber == 0) {
             // A platform service's own entries: the file spans pages, so a step touches several.
             run.step([&] {
@@ -76,6 +89,7 @@ std::vector<StoreValues> GameSteps::play(const std::string& path, const Progress
                 {
                     StoreBatch record(*store);
                     run.set("PlayedLevel", std::max(level, run.get("PlayedLevel")));
+                    record.commit();  // waited for, or the writer could take both halves together
                 }
                 run.step([&] { run.add("Coins", coins); });
             } else {
@@ -92,8 +106,9 @@ std::vector<StoreValues> GameSteps::play(const std::string& path, const Progress
                 });
             }
         }
+        run.finish();
     }
-    return states;
+    return played;
 }
 
 StoreValues readBack(const ProgressStore& store, const std::vector<StoreValues>& states) {

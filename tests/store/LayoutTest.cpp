@@ -82,9 +82,11 @@ TEST_F(QuietLayout, AFirstVersionStoreOnAFullDiskIsBroughtUpToDateWithTheFirstWr
         const auto store = ProgressStore::open(path, options);
         EXPECT_EQ(store->getInt("Coins"), 40);
         EXPECT_NE(store->problem().find("cannot be saved right now"), std::string::npos) << store->problem();
-        EXPECT_FALSE(store->setInt("Coins", 45));
+        store->setInt("Coins", 45);
+        EXPECT_FALSE(store->flush());
         disk.clearFault();
-        EXPECT_TRUE(store->setInt("Rate", 1));
+        store->setInt("Rate", 1);
+        EXPECT_TRUE(store->flush());
         EXPECT_EQ(store->problem(), "");
     }
     EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), "2");
@@ -112,7 +114,8 @@ TEST_F(QuietLayout, AStoreFromANewerVersionIsReadButNeverWritten) {
         EXPECT_FALSE(store->persistent());
         EXPECT_EQ(store->getInt("Coins"), 120);
         EXPECT_EQ(store->getString("Email"), "a@b.c");
-        EXPECT_TRUE(store->setInt("Coins", 5)) << "a run from memory, as the player was told";
+        store->setInt("Coins", 5);
+        EXPECT_TRUE(store->flush()) << "a run from memory, as the player was told";
         EXPECT_EQ(store->getInt("Coins"), 5);
     }
     EXPECT_EQ(TestFolder::readFile(path), before) << "byte for byte";

@@ -1,7 +1,8 @@
 // Power cuts, replayed: the game's steps run once on a recording file layer, then at
-// every sync and every acknowledged step in turn the files are rebuilt as a power cut
+// every sync and every acknowledgement in turn the files are rebuilt as a power cut
 // there would leave them (unsynced writes dropped, or a random part of them kept), and
-// the store must open clean, with every acknowledged step and no half step in it.
+// the store must open clean, holding the progress as it was after one of the steps:
+// every acknowledged step, and no half step.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -82,8 +83,9 @@ Verdict cutThePower(const GameSteps& steps, const ProgressStore::Options& weaker
     ProgressStore::setLogSink([](const std::string&) {});
 
     vfs.startRecording();
-    const std::vector<StoreValues> states = steps.play(folder.file("progress.db"), options, [&] { vfs.mark(); });
+    const GameSteps::Played played = steps.play(folder.file("progress.db"), options, [&] { vfs.mark(); });
     vfs.stopRecording();
+    const std::vector<StoreValues>& states = played.states;
     const std::vector<TestVfs::Event> events = vfs.events();
 
     StoreValues universe;
@@ -114,14 +116,15 @@ Verdict cutThePower(const GameSteps& steps, const ProgressStore::Options& weaker
             } else {
                 const auto store = ProgressStore::open(path);
                 found = test::readBack(*store, states);
-                const bool acknowledgedStep = found == asRead(states[size_t(acked)], universe);
-                const bool stepInFlight =
-                    size_t(acked) + 1 < states.size() && found == asRead(states[size_t(acked) + 1], universe);
+                // What was acknowledged, or a later step that was on its way.
+                const size_t known = acked == 0 ? 0 : played.acknowledged[size_t(acked) - 1];
+                bool afterAStep = false;
+                for (size_t step = known; step < states.size() && !afterAStep; ++step)
+                    afterAStep = found == asRead(states[step], universe);
                 if (!store->problem().empty())
                     loss = "problem at open: " + store->problem();
-                else if (!acknowledgedStep && !stepInFlight)
-                    loss = "values: " + shown(found) +
-                           "\n  acknowledged: " + shown(asRead(states[size_t(acked)], universe));
+                else if (!afterAStep)
+                    loss = "values: " + shown(found) + "\n  acknowledged: " + shown(asRead(states[known], universe));
             }
             if (loss.empty())
                 ++verdict.survived;
@@ -142,6 +145,15 @@ TEST(PowerLoss, EveryAcknowledgedStepSurvivesAndNoStepIsTorn) {
     EXPECT_EQ(verdict.survived, verdict.cuts) << verdict.firstLoss;
 }
 
+// As the game writes: steps handed to the writer without waiting, which may take
+// several together; flushed every few steps.
+TEST(PowerLoss, StepsHandedOverWithoutWaitingSurviveAsWholeSteps) {
+    const Verdict verdict = cutThePower(GameSteps{.flushEvery = 3}, {});
+    std::cout << "power cuts tried: " << verdict.cuts << ", survived: " << verdict.survived << "\n";
+    EXPECT_GT(verdict.cuts, 50);
+    EXPECT_EQ(verdict.survived, verdict.cuts) << verdict.firstLoss;
+}
+
 // The check above must see what a weaker store loses; each of these does lose.
 struct WeakerCase {
     const char* name;
@@ -153,6 +165,7 @@ const WeakerCase kWeakerCases[] = {
     {"SynchronousOff", {}, {"", "WAL", "OFF"}},
     {"JournalOff", {}, {"", "OFF", "FULL"}},
     {"WinInTwoTransactions", {.splitWin = true}, {}},
+    {"HandedOverWithSynchronousOff", {.flushEvery = 3}, {"", "WAL", "OFF"}},
 };
 
 void PrintTo(const WeakerCase& c, std::ostream* out) { *out << c.name; }

@@ -214,7 +214,8 @@ TEST(ProgressStore, AFailedWriteIsLoggedToldKeptAndSavedWithTheNextWrite) {
         const unsigned serialBefore = store->problemSerial();
         {
             FileSizeLimit limit(64 * 1024);
-            EXPECT_FALSE(store->setString("Big", big)) << "a failed write is not reported saved";
+            store->setString("Big", big);
+            EXPECT_FALSE(store->flush()) << "a failed write is not reported saved";
         }
         ASSERT_EQ(logLines.size(), 1u);
         EXPECT_NE(logLines[0].find("\"Big\""), std::string::npos) << logLines[0];
@@ -225,7 +226,8 @@ TEST(ProgressStore, AFailedWriteIsLoggedToldKeptAndSavedWithTheNextWrite) {
         EXPECT_NE(store->problem().find("cannot be saved right now"), std::string::npos) << store->problem();
         EXPECT_NE(store->problemSerial(), serialBefore) << "a notice can follow";
 
-        EXPECT_TRUE(store->setInt("After", 2));
+        store->setInt("After", 2);
+        EXPECT_TRUE(store->flush());
         EXPECT_EQ(logLines.size(), 1u) << "the store recovers once space is back";
         EXPECT_FALSE(store->hasPendingWrites());
         EXPECT_EQ(store->problem(), "");
@@ -254,6 +256,7 @@ TEST(ProgressStore, ADiskFullAtOpenIsToldAndWritesResumeOnceThereIsRoom) {
             EXPECT_TRUE(store->persistent());
             store->setInt("Coins", 40);
             EXPECT_EQ(store->getInt("Coins"), 40) << "held in memory";
+            EXPECT_FALSE(store->flush());
         }
         EXPECT_NE(std::find(logLines.begin(), logLines.end(), store->problem()), logLines.end());
         const auto saveFailures = std::count_if(logLines.begin(), logLines.end(), [](const std::string& line) {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 namespace sl::test {
 namespace {
@@ -66,8 +67,10 @@ int fileTruncate(sqlite3_file* file, sqlite3_int64 size) {
 
 int fileSync(sqlite3_file* file, int flags) {
     if (const int rc = vfs().fault("sync")) return rc;
+    vfs().beforeSync();
     const int rc = real(file)->pMethods->xSync(real(file), flags);
     if (rc == SQLITE_OK) vfs().record({TestVfs::Event::Sync, nameOf(file), 0, {}});
+    vfs().afterSync();
     return rc;
 }
 
@@ -220,6 +223,29 @@ void TestVfs::mark() { record({Event::Mark, "", 0, {}}); }
 void TestVfs::record(Event event) {
     std::lock_guard lock(eventsMutex());
     if (recording_) events_.push_back(std::move(event));
+}
+
+void TestVfs::holdSyncs(std::chrono::milliseconds longest) {
+    std::lock_guard lock(holdMutex_);
+    held_ = true;
+    longestHold_ = longest;
+}
+
+void TestVfs::releaseSyncs() {
+    {
+        std::lock_guard lock(holdMutex_);
+        held_ = false;
+    }
+    released_.notify_all();
+}
+
+void TestVfs::beforeSync() {
+    if (const auto delay = syncDelay_.load(); delay.count() > 0) std::this_thread::sleep_for(delay);
+    std::unique_lock lock(holdMutex_);
+    if (!held_) return;
+    ++waiting_;
+    released_.wait_for(lock, longestHold_, [this] { return !held_; });
+    --waiting_;
 }
 
 void TestVfs::failFrom(std::int64_t call, Fault fault, bool once) {

@@ -1,9 +1,14 @@
 #pragma once
 // A SQLite file layer for tests, over the default one. It records every write,
 // truncation, sync and deletion (so a power cut at any point can be replayed:
-// PowerCut), and can make its calls fail from a chosen one on (a failing disk).
+// PowerCut), can make its calls fail from a chosen one on (a failing disk), and can
+// make every sync slow, or hold syncs until the test lets them go (a slow disk).
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,6 +44,17 @@ public:
     std::int64_t calls() const { return calls_; }  // counted so far
     std::int64_t faultsInjected() const { return injected_; }
 
+    // A slow disk: every sync takes this much longer (0: as the disk takes it).
+    void setSyncDelay(std::chrono::microseconds delay) { syncDelay_ = delay; }
+    // Syncs wait from holdSyncs() until releaseSyncs(), each at most `longest`, so a
+    // test can look at the store while its writer is in the middle of a commit.
+    void holdSyncs(std::chrono::milliseconds longest = std::chrono::seconds(10));
+    void releaseSyncs();
+    int syncsWaiting() const { return waiting_; }  // held right now
+    std::int64_t syncsDone() const { return syncsDone_; }  // since the process started
+    void beforeSync();  // called by the file layer
+    void afterSync() { ++syncsDone_; }
+
     // Called by the file layer.
     void record(Event event);
     int fault(const char* method);  // SQLITE_OK, or the error this call returns
@@ -47,13 +63,21 @@ public:
 private:
     TestVfs() = default;
 
+    // The store's writer thread calls in too.
     bool recording_ = false;
     std::vector<Event> events_;
-    std::int64_t calls_ = 0;
-    std::int64_t failFrom_ = -1;
-    bool once_ = false;
-    Fault fault_ = Fault::None;
-    std::int64_t injected_ = 0;
+    std::atomic<std::int64_t> calls_ = 0;
+    std::atomic<std::int64_t> failFrom_ = -1;
+    std::atomic<bool> once_ = false;
+    std::atomic<Fault> fault_ = Fault::None;
+    std::atomic<std::int64_t> injected_ = 0;
+    std::atomic<std::chrono::microseconds> syncDelay_{std::chrono::microseconds(0)};
+    std::mutex holdMutex_;
+    std::condition_variable released_;
+    bool held_ = false;
+    std::chrono::milliseconds longestHold_{0};
+    std::atomic<int> waiting_ = 0;
+    std::atomic<std::int64_t> syncsDone_ = 0;
 };
 
 // The files as a power cut right before event `at` would leave them: everything

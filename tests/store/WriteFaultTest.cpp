@@ -42,6 +42,7 @@ bool anythingMovedAside(const std::string& folder) {
 std::unique_ptr<ProgressStore> storeWithProgress(const std::string& path) {
     auto store = ProgressStore::open(path, onTestVfs());
     win(*store, 1);
+    store->flush();  // the disk is quiet from here on
     return store;
 }
 
@@ -123,14 +124,16 @@ TEST_P(FailingDisk, AFailedWriteIsToldKeptAndSavedOnceTheDiskWorks) {
                 EXPECT_NE(store->problem().find("cannot be saved right now"), std::string::npos) << store->problem();
                 EXPECT_NE(store->problemSerial(), serial);
                 if (!c.once) {
-                    EXPECT_FALSE(store->setInt("Rate", 1)) << "still failing";
+                    store->setInt("Rate", 1);
+                    EXPECT_FALSE(store->flush()) << "still failing";
                     rateSet = true;
                 }
             }
             EXPECT_EQ(store->getInt("Coins"), 20) << "read back from memory either way";
             if (then != Then::Close) vfs.clearFault();
             if (then == Then::HealAndWrite) {
-                EXPECT_TRUE(store->setInt("Rate", 1)) << "saved with the next write";
+                store->setInt("Rate", 1);
+                EXPECT_TRUE(store->flush()) << "saved with the next write";
                 rateSet = true;
                 EXPECT_FALSE(store->hasPendingWrites());
                 EXPECT_EQ(store->problem(), "");

@@ -1,5 +1,6 @@
 // Writes numbered values to a progress store until it is killed, printing each
-// number once its writes have returned, so the kill test knows what must survive.
+// number once its writes are on the disk (flushed), so the kill test knows what must
+// survive.
 //   store_writer FILE [FIRST]
 // Iteration i writes "k<i>" = i, "last" = i and, for every fourth i, "s<i>" = "text <i>".
 #include <unistd.h>
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         if (i % 4 == 0) store->setString("s" + number, "text " + number);
         store->setInt("k" + number, i);
         store->setInt("last", i);
+        if (!store->flush()) return 1;
         // One write() per line: a pipe delivers it whole or not at all.
         const std::string line = number + "\n";
         if (write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 1;

@@ -11,13 +11,13 @@ void StoreNotice::start() { show(); }
 
 void StoreNotice::update() {
     const sl::ProgressStore* store = sl::Store::current();
-    if (store->problemSerial() != shownSerial || store->hasPendingWrites() != shown) show();
+    if (store->problemSerial() != shownSerial || store->failingToSave() != shown) show();
 }
 
 void StoreNotice::show() {
     const sl::ProgressStore* store = sl::Store::current();
     shownSerial = store->problemSerial();
-    shown = store->hasPendingWrites();
+    shown = store->failingToSave();
     if (!notice) return;
     if (shown) notice->setText(store->problem());
     notice->gameObject()->setActive(shown);

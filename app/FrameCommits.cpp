@@ -1,0 +1,39 @@
+#include "FrameCommits.h"
+
+#include "core/Engine.h"
+#include "store/ProgressStore.h"
+
+FrameCommits::FrameCommits(sl::Engine& engine, sl::ProgressStore& store) : engine_(engine), store_(store) {
+    startHook_ = engine_.phase(sl::FramePhase::StartOfFrame).connect([this](double) { startFrame(); });
+    endHook_ = engine_.phase(sl::FramePhase::EndOfFrame).connect([this](double) { endFrame(); });
+    interruptionHook_ = engine_.interruptions().connect([this](bool interrupted) {
+        if (interrupted) flushSoon();
+    });
+    quitHook_ = engine_.quitRequests().connect([this] { flushSoon(); });
+}
+
+FrameCommits::~FrameCommits() {
+    engine_.phase(sl::FramePhase::StartOfFrame).disconnect(startHook_);
+    engine_.phase(sl::FramePhase::EndOfFrame).disconnect(endHook_);
+    engine_.interruptions().disconnect(interruptionHook_);
+    engine_.quitRequests().disconnect(quitHook_);
+}
+
+void FrameCommits::startFrame() {
+    if (!frame_) frame_.emplace(store_);
+}
+
+void FrameCommits::endFrame() {
+    frame_.reset();
+    if (flushAtEnd_) {
+        flushAtEnd_ = false;
+        store_.flush();
+    }
+}
+
+void FrameCommits::flushSoon() {
+    if (frame_)
+        flushAtEnd_ = true;
+    else
+        store_.flush();
+}
