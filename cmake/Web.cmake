@@ -10,6 +10,8 @@ list(APPEND CMAKE_PREFIX_PATH ${deps})
 
 # C++ exceptions carry the scene loader's and the console's errors; wasm has them off by default.
 add_compile_options(-fexceptions)
+# Routines compile through the coroutine shim (core/Coroutine.h), which this clang flags.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 # Packages without a wasm CMake config of their own: stand-ins that find_package and
@@ -31,6 +33,8 @@ if(NOT TARGET SQLite::SQLite3)
   set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION ${deps}/lib/libsqlite3.a
     INTERFACE_INCLUDE_DIRECTORIES ${deps}/include)
 endif()\n")
+# SDL2 ours, not the port that emscripten's own config would download.
+file(WRITE ${redirects}/sdl2-config.cmake "include(${deps}/lib/cmake/SDL2/SDL2Config.cmake)\n")
 # SDL2_mixer's config names its static library SDL2_mixer::SDL2_mixer-static only.
 file(WRITE ${redirects}/sdl2_mixer-config.cmake "
 include(${deps}/lib/cmake/SDL2_mixer/SDL2_mixerConfig.cmake)

@@ -154,9 +154,11 @@ copy_headers() {
 }
 
 build_game() {
+  hold_lock
   locked emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DSTUNTLINE_WEB_DEPS="$PREFIX" \
     -DSTUNTLINE_TESTS=OFF -DSTUNTLINE_BENCH=OFF
   locked cmake --build "$OUT" -j$JOBS --target stuntline
+  release_lock
 }
 
 install_tools

@@ -8,26 +8,44 @@ namespace {
 
 sqlite3_vfs* realVfs = nullptr;
 sqlite3_vfs syncingVfs;
-// The real file methods with xSync replaced; the files of this VFS all share one set.
-const sqlite3_io_methods* realMethods = nullptr;
-sqlite3_io_methods syncingMethods;
+
+// The real methods of each kind of file (the unix VFS gives the database one set and
+// its journal and WAL another), each with a copy whose xSync also saves.
+struct MethodPair {
+    const sqlite3_io_methods* real = nullptr;
+    sqlite3_io_methods syncing{};
+};
+constexpr int kKinds = 8;
+MethodPair pairs[kKinds];
+
+const sqlite3_io_methods* realOf(sqlite3_file* file) {
+    for (const MethodPair& pair : pairs)
+        if (file->pMethods == &pair.syncing) return pair.real;
+    return nullptr;
+}
 
 int syncAndSave(sqlite3_file* file, int flags) {
-    const int rc = realMethods->xSync(file, flags);
+    const int rc = realOf(file)->xSync(file, flags);
     if (rc == SQLITE_OK) EM_ASM({ if (Module.stuntlineSave) Module.stuntlineSave(); });
     return rc;
 }
 
+const sqlite3_io_methods* syncingFor(const sqlite3_io_methods* real) {
+    for (MethodPair& pair : pairs) {
+        if (pair.real == real) return &pair.syncing;
+        if (!pair.real) {
+            pair.real = real;
+            pair.syncing = *real;
+            pair.syncing.xSync = syncAndSave;
+            return &pair.syncing;
+        }
+    }
+    return real;  // more kinds than SQLite has: saved with the next file that syncs
+}
+
 int openFile(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     const int rc = realVfs->xOpen(realVfs, name, file, flags, outFlags);
-    if (rc != SQLITE_OK || !file->pMethods) return rc;
-    if (!realMethods) {
-        realMethods = file->pMethods;
-        syncingMethods = *realMethods;
-        syncingMethods.xSync = syncAndSave;
-    }
-    // A file with other methods than the first (none here) keeps its own.
-    if (file->pMethods == realMethods) file->pMethods = &syncingMethods;
+    if (rc == SQLITE_OK && file->pMethods) file->pMethods = syncingFor(file->pMethods);
     return rc;
 }
 

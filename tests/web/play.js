@@ -105,7 +105,10 @@ class Page {
       if (msg.sessionId !== sessionId) return;
       if (msg.method === "Runtime.consoleAPICalled")
         this.log.push(msg.params.args.map((a) => a.value ?? a.description).join(" "));
-      if (msg.method === "Runtime.exceptionThrown") this.log.push("exception: " + JSON.stringify(msg.params.exceptionDetails.text));
+      if (msg.method === "Runtime.exceptionThrown") {
+        const d = msg.params.exceptionDetails;
+        this.log.push("exception: " + (d.exception && d.exception.description || d.text));
+      }
     });
   }
   send(method, params) { return this.cdp.send(method, params, this.session); }
@@ -132,9 +135,11 @@ class Page {
     console.log("  (" + command + " was " + JSON.stringify(last) + ")");
     return false;
   }
+  // Where a UI element's centre shows, in CSS pixels: the console counts the
+  // canvas's own pixels, devicePixelRatio to a CSS pixel.
   async centre(object) {
     const m = /^ok (\S+) (\S+)$/.exec(await this.line("get ui-center " + object));
-    return m ? { x: Number(m[1]), y: Number(m[2]) } : null;
+    return m ? { x: Number(m[1]) / view.ratio, y: Number(m[2]) / view.ratio } : null;
   }
   // Fingers down now: id → {x, y}. Every touch event names them all.
   fingers = new Map();
@@ -214,9 +219,10 @@ async function play(page) {
   await sleep(2500);
   const rolling = Number((await page.line("get CarController.speedKmh")).slice(3));
   check(rolling > 5, "one finger on Go drives the car (" + rolling + " km/h)");
+  const took = await page.until("get GamePlay.collectableValue", (r) => r !== coinsBefore && r.startsWith("ok "), 15);
   const left = await page.centre(controls + "Left");
   await page.touch("down", 2, left);
-  await sleep(600);
+  await sleep(250);
   const steer = Number((await page.line("get CarController.steerAngle")).slice(3));
   check(steer < -1, "a second finger on < steers left while Go is held (" + steer + "°)");
   await page.touch("up", 2, left);
@@ -224,7 +230,6 @@ async function play(page) {
   const still = Number((await page.line("get CarController.speedKmh")).slice(3));
   check(still > rolling * 0.8, "lifting the steering finger leaves Go held (" + still + " km/h)");
   await page.screenshot(path.join(shots, "web-level.png"));
-  const took = await page.until("get GamePlay.collectableValue", (r) => r !== coinsBefore && r.startsWith("ok "), 20);
   const moved = await page.line("get position CarController");
   check(moved !== start, "the car moved: " + start + " → " + moved);
   check(took, "driving on takes a coin (" + coinsBefore + " → " + (await page.line("get GamePlay.collectableValue")) + ")");
@@ -232,11 +237,12 @@ async function play(page) {
   try { figures.frames = JSON.parse(times.slice(3)); } catch (e) { figures.frames = times; }
   await page.touch("up", 1, go);
 
-  // The finish, as the trigger would report it; the win is saved before the panel shows.
+  // The finish, as its trigger would report it: the win is saved as the panel shows.
   const savesBefore = await page.eval("Module.stuntlineSaves");
   check((await page.line("enter /Levels/Level1/Finish")) === "ok", "the car crosses the finish");
-  const won = await page.until("get store OpenedLevel", "ok 2", 20);
-  check(won, "the win opens level 2");
+  check(await page.until("get store PlayedLevel", "ok 1", 20), "the win records level 1 as played");
+  const best = await page.line("get best-time 1");
+  check(/^ok [0-9.]+$/.test(best), "the win keeps a best time (" + best + ")");
   const coins = await page.line("get store Coins");
   const saved = await (async () => {
     for (let i = 0; i < 100; i++) {
@@ -246,7 +252,7 @@ async function play(page) {
     return false;
   })();
   check(saved, "the win is written to IndexedDB");
-  return { coins };
+  return { coins, best };
 }
 
 async function main() {
@@ -263,20 +269,23 @@ async function main() {
     const loadMs = await reachMenu(page);
     if (!check(loadMs !== null, "the menu shows")) return;
     figures.firstPictureMs = loadMs;
-    const { coins } = await play(page);
+    const { coins, best } = await play(page);
 
     await page.send("Page.reload", { ignoreCache: true });
     await sleep(500);
     figures.reloadFirstPictureMs = await reachMenu(page);
     check(figures.reloadFirstPictureMs !== null, "the menu shows again after a reload");
-    check((await page.line("get store OpenedLevel")) === "ok 2", "after the reload level 2 is still open");
+    check((await page.line("get store PlayedLevel")) === "ok 1", "after the reload level 1 is still won");
+    check((await page.line("get best-time 1")) === best, "after the reload the best time is kept (" + best + ")");
     check((await page.line("get store Coins")) === coins, "after the reload the coins are kept (" + coins + ")");
   } catch (e) {
     check(false, "the run: " + (e.stack || e));
   } finally {
     if (page && results.failed) console.log("page log:\n  " + page.log.slice(-40).join("\n  "));
     console.log("figures: " + JSON.stringify(figures));
+    const closed = new Promise((resolve) => browser.once("exit", resolve));
     browser.kill();
+    await closed;
     server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
