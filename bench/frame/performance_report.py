@@ -86,10 +86,10 @@ WEB_BUILD = [
     "these are rough figures. Download: `stuntline.wasm` 3.8 MB, `stuntline.data` (the packed "
     "assets and the font) 4.1 MB, `stuntline.js` 0.26 MB, uncompressed.",
     "First picture (`get renderer-info`'s first present on the page's clock, from the start of "
-    "the navigation): 0.9 to 1.7 s on a fresh profile over four runs, of which fetching and "
+    "the navigation): 0.8 to 1.7 s on a fresh profile over five runs, of which fetching and "
     "compiling the wasm and unpacking the assets is most; 0.2 to 0.8 s after a reload.",
     "Frames in level 1 with Go held (`get frame-times`, 120 to 1,350 frames): work median "
-    "0.8 to 0.9 ms, p99 3.8 to 16 ms; the interval between presents 16.7 to 41 ms median, the "
+    "0.7 to 0.9 ms, p99 3.8 to 16 ms; the interval between presents 16.7 to 41 ms median, the "
     "browser's animation frames at 60 Hz when the machine is quiet. The frame's work is small; "
     "SwiftShader drawing 1600×900 on the CPU, outside the frame's work, sets the interval.",
 ]

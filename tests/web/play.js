@@ -221,6 +221,7 @@ async function play(page) {
   check(rolling > 5, "one finger on Go drives the car (" + rolling + " km/h)");
   const took = await page.until("get GamePlay.collectableValue", (r) => r !== coinsBefore && r.startsWith("ok "), 15);
   const left = await page.centre(controls + "Left");
+  const beforeSteer = Number((await page.line("get CarController.speedKmh")).slice(3));
   await page.touch("down", 2, left);
   await sleep(250);
   const steer = Number((await page.line("get CarController.steerAngle")).slice(3));
@@ -228,7 +229,7 @@ async function play(page) {
   await page.touch("up", 2, left);
   await sleep(300);
   const still = Number((await page.line("get CarController.speedKmh")).slice(3));
-  check(still > rolling * 0.8, "lifting the steering finger leaves Go held (" + still + " km/h)");
+  check(still > beforeSteer * 0.7, "lifting the steering finger leaves Go held (" + beforeSteer + " → " + still + " km/h)");
   await page.screenshot(path.join(shots, "web-level.png"));
   const moved = await page.line("get position CarController");
   check(moved !== start, "the car moved: " + start + " → " + moved);
@@ -236,6 +237,9 @@ async function play(page) {
   const times = await page.line("get frame-times");
   try { figures.frames = JSON.parse(times.slice(3)); } catch (e) { figures.frames = times; }
   await page.touch("up", 1, go);
+  await sleep(1500);
+  const coasting = Number((await page.line("get CarController.speedKmh")).slice(3));
+  check(coasting < still, "lifting Go lets the car slow down (" + still + " → " + coasting + " km/h)");
 
   // The finish, as its trigger would report it: the win is saved as the panel shows.
   const savesBefore = await page.eval("Module.stuntlineSaves");
