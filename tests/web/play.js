@@ -282,6 +282,20 @@ async function main() {
     check((await page.line("get store PlayedLevel")) === "ok 1", "after the reload level 1 is still won");
     check((await page.line("get best-time 1")) === best, "after the reload the best time is kept (" + best + ")");
     check((await page.line("get store Coins")) === coins, "after the reload the coins are kept (" + coins + ")");
+
+    // Turned upright: the canvas follows the new size at the same pixel ratio.
+    await page.send("Emulation.setDeviceMetricsOverride",
+      { width: view.height, height: view.width, deviceScaleFactor: view.ratio, mobile: true,
+        screenOrientation: { type: "portraitPrimary", angle: 0 } });
+    const upright = [view.height * view.ratio, view.width * view.ratio].join("x");
+    let size = "";
+    for (let i = 0; i < 50 && size !== upright; i++) {
+      await sleep(100);
+      size = await page.eval("(c => c.width + 'x' + c.height)(document.getElementById('canvas'))");
+    }
+    check(size === upright, "turned upright, the canvas draws " + upright + " (" + size + ")");
+    check(await page.until("get ui-center /Canvas/MainPanel/PlayBtn", (r) => r.startsWith("ok "), 5),
+      "the game lays its menu out again upright");
   } catch (e) {
     check(false, "the run: " + (e.stack || e));
   } finally {
