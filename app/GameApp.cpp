@@ -33,12 +33,15 @@
 #include "input/BackKey.h"
 #include "input/PointerInput.h"
 #include "physics/PhysicsWorld.h"
-#include "render/FramePacer.h"
+#include "render/FrameLoop.h"
 #include "render/Renderer.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
 #include "ui/UiInput.h"
 #include "vehicle/DesktopDriveInput.h"
+#ifdef __EMSCRIPTEN__
+#include "WebConsole.h"
+#endif
 
 namespace {
 
@@ -107,7 +110,7 @@ bool GameApp::setUp(std::string& error) {
     // A window gives the UI its real size once it opens; headless, this is the size.
     const CommandLine::WindowSize& size = commandLine_.windowSize;
     uiInput_ = std::make_unique<sl::UiInput>(*engine_, float(size.width), float(size.height));
-    if (commandLine_.console) makeConsole();
+    if (commandLine_.console) console_ = makeConsole(std::cout);
 
     std::string settingsError;
     if (!sl::Settings::global().load(assets + "/Settings/settings.json", settingsError))
@@ -177,24 +180,28 @@ int GameApp::run() {
         std::cerr << "stuntline: " << error << "\n";
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    WebConsole::offer(*this);
+#endif
     return commandLine_.console ? runConsole() : runRealTime();
 }
 
-void GameApp::makeConsole() {
-    console_ = std::make_unique<sl::Console>(*engine_, std::cout);
-    sl::TweenCommands::install(console_->commands());
-    sl::UiCommands::install(console_->commands(), *uiInput_);
-    sl::ExplorationCommands::install(console_->commands(), *uiInput_);
-    sl::KeyCommands::install(console_->commands(), *uiInput_);
-    sl::RenderCommands::install(console_->commands());
-    sl::TouchCommands::install(console_->commands(), *uiInput_);
-    sl::WindowEventCommands::install(console_->commands());
-    sl::PhysicsCommands::install(console_->commands());
-    sl::VehicleCommands::install(console_->commands());
-    sl::AdCommands::install(console_->commands(), console_->events());
-    sl::ReviewCommands::install(console_->commands(), console_->events());
-    GameCommands::install(console_->commands());
-    AudioCommands::install(console_->commands(), audio_);
+std::unique_ptr<sl::Console> GameApp::makeConsole(std::ostream& out) {
+    auto console = std::make_unique<sl::Console>(*engine_, out);
+    sl::TweenCommands::install(console->commands());
+    sl::UiCommands::install(console->commands(), *uiInput_);
+    sl::ExplorationCommands::install(console->commands(), *uiInput_);
+    sl::KeyCommands::install(console->commands(), *uiInput_);
+    sl::RenderCommands::install(console->commands());
+    sl::TouchCommands::install(console->commands(), *uiInput_);
+    sl::WindowEventCommands::install(console->commands());
+    sl::PhysicsCommands::install(console->commands());
+    sl::VehicleCommands::install(console->commands());
+    sl::AdCommands::install(console->commands(), console->events());
+    sl::ReviewCommands::install(console->commands(), console->events());
+    GameCommands::install(console->commands());
+    AudioCommands::install(console->commands(), audio_);
+    return console;
 }
 
 int GameApp::runConsole() { return console_->run(std::cin); }
@@ -206,12 +213,11 @@ int GameApp::runRealTime() {
         while (!engine_->quitRequested() && !gInterrupted) engine_->runFrame(engine_->frameSeconds());
         return 0;
     }
-    // Frames fall due on a fixed schedule, so sleep overshoot does not slow the rate.
-    sl::FramePacer pacer;
-    while (!engine_->quitRequested() && !gInterrupted) {
-        const double real = pacer.beginFrame(engine_->frameSeconds());
-        engine_->runFrame(real);
-        pacer.waitForNext(engine_->frameSeconds());
-    }
+    sl::FrameLoop::run([this] { return engine_->frameSeconds(); },
+                       [this](double real) {
+                           if (engine_->quitRequested() || gInterrupted) return false;
+                           engine_->runFrame(real);
+                           return true;
+                       });
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Sets the game up (engine, progress store, services) and runs it: under the
 // automation console, headless as fast as it goes, or in real time.
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,9 @@ public:
     // Everything up to the boot scene being active; false with a reason.
     bool setUp(std::string& error);
     sl::Engine& engine() { return *engine_; }
+    // An automation console with every command, writing to out (the browser page's
+    // console makes one on demand; --console's writes to standard output).
+    std::unique_ptr<sl::Console> makeConsole(std::ostream& out);
 
 private:
     std::string findAssets() const;
@@ -36,7 +40,6 @@ private:
     bool openWindow(std::string& error);
     void openAudioAfterFirstFrame(const std::string& assets);
     void holdSoundWhileInterrupted();
-    void makeConsole();
     int runConsole();
     int runRealTime();
 

@@ -1,5 +1,6 @@
 // stuntline: the game. See --help.
 #include <iostream>
+#include <memory>
 
 #include "CommandLine.h"
 #include "GameApp.h"
@@ -19,5 +20,8 @@ int main(int argc, char** argv) {
         std::cout << "stuntline " STUNTLINE_VERSION "\n";
         return 0;
     }
-    return GameApp(*commandLine).run();
+    // On the heap: in the browser run() hands the frames to the page and never
+    // returns, and main's stack does not outlive that.
+    auto app = std::make_unique<GameApp>(*commandLine);
+    return app->run();
 }

@@ -78,6 +78,22 @@ ARM64_EMULATED = [
     "'^$'` (no tests: the build and the speed only, under 1.5 minutes warm).",
 ]
 
+# Measured by scripts/web.sh --test (tests/web/play.js), which bench.sh does not run.
+WEB_BUILD = [
+    "The browser build (`scripts/web.sh`: emscripten 3.1.6, `-O3`, WebGL 2) in headless Chromium "
+    "156 on SwiftShader (ANGLE's CPU renderer, `--use-angle=swiftshader`), an 800×450 page at "
+    "devicePixelRatio 2 (a 1600×900 canvas), served from localhost; a shared, loaded machine, so "
+    "these are rough figures. Download: `stuntline.wasm` 3.8 MB, `stuntline.data` (the packed "
+    "assets and the font) 4.1 MB, `stuntline.js` 0.26 MB, uncompressed.",
+    "First picture (`get renderer-info`'s first present on the page's clock, from the start of "
+    "the navigation): 0.8 to 1.7 s on a fresh profile over five runs, of which fetching and "
+    "compiling the wasm and unpacking the assets is most; 0.2 to 0.8 s after a reload.",
+    "Frames in level 1 with Go held (`get frame-times`, 120 to 1,350 frames): work median "
+    "0.7 to 0.9 ms, p99 3.8 to 16 ms; the interval between presents 16.7 to 41 ms median, the "
+    "browser's animation frames at 60 Hz when the machine is quiet. The frame's work is small; "
+    "SwiftShader drawing 1600×900 on the CPU, outside the frame's work, sets the interval.",
+]
+
 def load(folder, name):
     path = os.path.join(folder, name)
     if not os.path.exists(path):
@@ -221,6 +237,11 @@ def main():
     out.append("## arm64 (the phone's CPU), emulated")
     out.append("")
     for line in ARM64_EMULATED:
+        out.append("- " + line)
+    out.append("")
+    out.append("## Web build")
+    out.append("")
+    for line in WEB_BUILD:
         out.append("- " + line)
     out.append("")
     out.append("## Benchmarks")

@@ -1,7 +1,8 @@
 #include "AnalyticsFormat.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
+
+#include "core/NumberText.h"
 
 namespace sl {
 namespace {
@@ -9,11 +10,7 @@ namespace {
 std::string formatValue(const AnalyticsValue& value) {
     struct Formatter {
         std::string operator()(int v) const { return std::to_string(v); }
-        std::string operator()(double v) const {
-            char text[32];
-            const auto result = std::to_chars(text, text + sizeof text, v);
-            return std::string(text, result.ptr);
-        }
+        std::string operator()(double v) const { return NumberText::shortest(v); }
         std::string operator()(const std::string& v) const {
             return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         }

@@ -33,8 +33,8 @@ std::string eventLine(const std::string& name, const AnalyticsParams& params) {
     line["time"] = utcNow();
     line["event"] = name;
     auto& fields = line["params"] = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : params) {
-        std::visit([&](const auto& v) { fields[key] = v; }, value);
+    for (const auto& param : params) {
+        std::visit([&](const auto& v) { fields[param.first] = v; }, param.second);
     }
     // Bad UTF-8 in a text must not lose the event: it is written with U+FFFD.
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

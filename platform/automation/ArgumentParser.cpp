@@ -8,6 +8,7 @@
 #include "automation/ReferenceResolver.h"
 #include "core/Component.h"
 #include "core/GameObject.h"
+#include "core/NumberText.h"
 
 namespace sl {
 
@@ -93,8 +94,7 @@ bool ArgumentParser::parseInteger(const std::string& t, std::int64_t& out) {
 }
 
 bool ArgumentParser::parseFloat(const std::string& t, double& out) {
-    const auto res = std::from_chars(t.data(), t.data() + t.size(), out);
-    return res.ec == std::errc() && res.ptr == t.data() + t.size() && std::isfinite(out);
+    return NumberText::parse(t, out) && std::isfinite(out);
 }
 
 }  // namespace sl

@@ -52,7 +52,8 @@ void DelayedCalls::runDue() {
     for (auto& c : calls_)
         if (isDue(c)) dueNow.emplace_back(c.due, c.order);
     std::sort(dueNow.begin(), dueNow.end());
-    for (auto [due, order] : dueNow) {
+    for (const auto& entry : dueNow) {
+        const std::uint64_t order = entry.second;
         auto it = std::find_if(calls_.begin(), calls_.end(), [&](auto& c) { return c.order == order; });
         if (it == calls_.end() || it->cancelled || !it->owner) continue;
         Component* owner = it->owner.get();

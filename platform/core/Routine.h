@@ -9,7 +9,7 @@
 //
 // A routine is created suspended and runs when a component starts it. Every wait
 // ends at the earliest on the next frame.
-#include <coroutine>
+#include "Coroutine.h"
 #include <cstdint>
 #include <exception>
 #include <utility>

@@ -239,7 +239,11 @@ void SceneLoader::setFields(Component& c, const nlohmann::json& fields, const st
     GameObject& o = *c.gameObject();
     const std::string where = objectWhere(o) + ", component " + info.name();
     if (!fields.is_object()) fault(file, where, "\"fields\" must be a JSON object");
-    for (auto& [name, value] : fields.items()) {
+    for (auto& item : fields.items()) {
+        // Named, not bound: lambdas below take the name, and not every compiler lets a
+        // lambda capture a structured binding.
+        const std::string& name = item.key();
+        const nlohmann::json& value = item.value();
         const FieldInfo* f = info.field(name);
         if (!f) fault(file, where, "unknown field " + quoteJson(JsonText::excerpt(name)));
         if (f->kind != FieldKind::Scene) fault(file, where, "field \"" + name + "\" is not set from scene data");

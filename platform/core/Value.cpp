@@ -1,19 +1,17 @@
 #include "Value.h"
 
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "Component.h"
 #include "GameObject.h"
+#include "NumberText.h"
 
 namespace sl {
 
 template <class F>
 static std::string shortest(F v) {
     if (v == 0) return "0";  // no "-0"
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+    return NumberText::shortest(v);
 }
 
 std::string formatFloat(float v) { return shortest(v); }

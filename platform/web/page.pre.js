@@ -1,0 +1,68 @@
+// Runs before the game's main(). The player's files live in the browser's IndexedDB:
+// /data is mounted from it and read back before main() starts, so the progress store
+// opens on what the last visit saved; XDG_DATA_HOME points the game's data folder there.
+// The assets are packed under /Assets; the game runs on WebGL 2, which is GLES 3.0.
+Module.arguments = (Module.arguments || []).concat(["--gles", "--assets", "/Assets"]);
+Module.preRun = (Module.preRun || []).concat([function () {
+  ENV.XDG_DATA_HOME = "/data";
+  FS.mkdir("/data");
+  FS.mount(IDBFS, {}, "/data");
+  addRunDependency("stuntline-data");
+  FS.syncfs(true, function (error) {
+    if (error) console.error("stuntline: cannot read saved progress: " + error);
+    removeRunDependency("stuntline-data");
+  });
+}]);
+
+// Writes /data back to IndexedDB. The store calls it after every write; a call while
+// one is under way runs once more after it, so the last write always reaches the disk.
+// A copy can fail when a file it listed went away before it was read (SQLite's
+// journal): it is tried again, a few times, a moment later.
+Module.stuntlineSaves = 0;
+Module.stuntlineSave = (function () {
+  var busy = false, again = false, failures = 0;
+  function run() {
+    busy = true;
+    FS.syncfs(false, function (error) {
+      busy = false;
+      if (error) {
+        if (++failures > 5) {
+          console.error("stuntline: cannot save progress: " + error);
+          failures = 0;
+        } else {
+          again = true;
+        }
+      } else {
+        failures = 0;
+        Module.stuntlineSaves++;
+      }
+      if (again) {
+        again = false;
+        setTimeout(run, error ? 50 : 0);
+      }
+    });
+  }
+  return function () { if (busy) again = true; else run(); };
+})();
+
+// SDL's audio asks for this: browsers start sound only after the player touches the
+// page, so the sound's context is resumed on the first touch, click or key.
+function autoResumeAudioContext(context) {
+  ["touchstart", "touchend", "mousedown", "keydown"].forEach(function (type) {
+    document.addEventListener(type, function resume() {
+      if (context.state === "suspended") context.resume();
+      if (context.state === "running") document.removeEventListener(type, resume, true);
+    }, true);
+  });
+}
+
+// One automation console line (docs/automation.md) → what the console printed.
+Module.stuntlineConsole = function (line) {
+  return Module.ccall("stuntline_console", "string", ["string"], [line]);
+};
+
+// SDL's audio calls dynCall(), which this emscripten's runtime leaves out unless asked
+// for, and asking through CMake mangles the name: the plain form of it.
+function dynCall(signature, pointer, args) {
+  return wasmTable.get(pointer).apply(null, args || []);
+}

@@ -1,0 +1,315 @@
+#!/usr/bin/env node
+// Plays the browser build as a phone's player would, in headless Chromium driven over
+// the DevTools protocol: serves build-web/ on localhost, waits for the menu, taps
+// menu → showroom → level map → level 1 with touch events, holds Go with one finger
+// while another steers, checks that the car moves and takes a coin, wins, reloads the
+// page and finds the progress kept. Readings come from the page's automation console.
+//
+//   node --experimental-websocket tests/web/play.js build-web [--shots docs/screenshots]
+//
+// Ends with "N passed, N failed"; exit status 1 on any failure.
+"use strict";
+const { spawn } = require("child_process");
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+
+const root = path.resolve(process.argv[2] || "build-web");
+const shotsAt = process.argv.indexOf("--shots");
+const shots = path.resolve(shotsAt > 0 ? process.argv[shotsAt + 1] : path.join(__dirname, "../../docs/screenshots"));
+// A landscape phone: CSS pixels, and the device pixel ratio the canvas must draw at.
+const view = { width: 800, height: 450, ratio: 2 };
+const results = { passed: 0, failed: 0 };
+const figures = {};
+
+function check(ok, what) {
+  if (ok) results.passed++;
+  else results.failed++;
+  console.log((ok ? "pass: " : "FAIL: ") + what);
+  return ok;
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// --- the page's server -------------------------------------------------------------
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".data": "application/octet-stream" };
+function serve() {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(root, name === "/" ? "index.html" : name);
+    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404).end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-store" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+// --- the browser ------------------------------------------------------------------
+function launchChromium(profile) {
+  const args = ["--headless", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-sandbox",
+    "--no-first-run", "--no-default-browser-check", "--disable-gpu-sandbox", "--autoplay-policy=user-gesture-required",
+    "--remote-debugging-port=0", "--remote-debugging-address=127.0.0.1", "--user-data-dir=" + profile, "about:blank"];
+  const browser = spawn(process.env.CHROMIUM || "chromium", args, { stdio: ["ignore", "ignore", "pipe"] });
+  return new Promise((resolve, reject) => {
+    let text = "";
+    const timer = setTimeout(() => reject(new Error("chromium did not start:\n" + text)), 60000);
+    browser.stderr.on("data", (chunk) => {
+      text += chunk;
+      const m = /DevTools listening on (ws:\/\/\S+)/.exec(text);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ browser, endpoint: m[1] });
+      }
+    });
+    browser.on("exit", (code) => reject(new Error("chromium exited with " + code + ":\n" + text)));
+  });
+}
+
+class Cdp {
+  constructor(url) {
+    this.next = 1;
+    this.waiting = new Map();
+    this.listeners = [];
+    this.socket = new WebSocket(url);
+    this.socket.onmessage = (m) => {
+      const msg = JSON.parse(m.data);
+      if (msg.id && this.waiting.has(msg.id)) {
+        const { resolve, reject } = this.waiting.get(msg.id);
+        this.waiting.delete(msg.id);
+        if (msg.error) reject(new Error(JSON.stringify(msg.error)));
+        else resolve(msg.result);
+      } else if (msg.method) this.listeners.forEach((l) => l(msg));
+    };
+    this.open = new Promise((resolve, reject) => {
+      this.socket.onopen = resolve;
+      this.socket.onerror = reject;
+    });
+  }
+  send(method, params = {}, sessionId) {
+    const id = this.next++;
+    this.socket.send(JSON.stringify({ id, method, params, sessionId }));
+    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
+  }
+}
+
+class Page {
+  constructor(cdp, sessionId) {
+    this.cdp = cdp;
+    this.session = sessionId;
+    this.log = [];
+    cdp.listeners.push((msg) => {
+      if (msg.sessionId !== sessionId) return;
+      if (msg.method === "Runtime.consoleAPICalled")
+        this.log.push(msg.params.args.map((a) => a.value ?? a.description).join(" "));
+      if (msg.method === "Runtime.exceptionThrown") {
+        const d = msg.params.exceptionDetails;
+        this.log.push("exception: " + (d.exception && d.exception.description || d.text));
+      }
+    });
+  }
+  send(method, params) { return this.cdp.send(method, params, this.session); }
+  async eval(expression) {
+    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) throw new Error(expression + ": " + JSON.stringify(r.exceptionDetails));
+    return r.result.value;
+  }
+  // One console line; its final line ("ok …" / "err …").
+  async line(command) {
+    const out = await this.eval("Module.stuntlineConsole && Module.stuntlineConsole(" + JSON.stringify(command) + ")");
+    if (typeof out !== "string") return "";
+    const lines = out.trim().split("\n");
+    return lines[lines.length - 1];
+  }
+  async until(command, wanted, seconds) {
+    const end = Date.now() + seconds * 1000;
+    let last = "";
+    while (Date.now() < end) {
+      last = await this.line(command).catch((e) => String(e));
+      if (typeof wanted === "function" ? wanted(last) : last === wanted) return true;
+      await sleep(100);
+    }
+    console.log("  (" + command + " was " + JSON.stringify(last) + ")");
+    return false;
+  }
+  // Where a UI element's centre shows, in CSS pixels: the console counts the
+  // canvas's own pixels, devicePixelRatio to a CSS pixel.
+  async centre(object) {
+    const m = /^ok (\S+) (\S+)$/.exec(await this.line("get ui-center " + object));
+    return m ? { x: Number(m[1]) / view.ratio, y: Number(m[2]) / view.ratio } : null;
+  }
+  // Fingers down now: id → {x, y}. Every touch event names them all.
+  fingers = new Map();
+  async touch(type, id, at) {
+    if (type === "up") this.fingers.delete(id);
+    else this.fingers.set(id, at);
+    const points = [...this.fingers].map(([fid, p]) => ({ x: p.x, y: p.y, id: fid, radiusX: 4, radiusY: 4, force: 1 }));
+    const kind = type === "down" ? "touchStart" : type === "move" || points.length ? "touchMove" : "touchEnd";
+    await this.send("Input.dispatchTouchEvent", { type: kind, touchPoints: kind === "touchEnd" ? [] : points });
+  }
+  async tap(object) {
+    const at = await this.centre(object);
+    if (!at) return false;
+    await this.touch("down", 9, at);
+    await sleep(120);
+    await this.touch("up", 9, at);
+    await sleep(150);
+    return true;
+  }
+  async screenshot(file) {
+    const r = await this.send("Page.captureScreenshot", { format: "png" });
+    fs.mkdirSync(path.dirname(file), { recursive: true });
+    fs.writeFileSync(file, Buffer.from(r.data, "base64"));
+  }
+}
+
+async function openPage(cdp, url) {
+  const { targetId } = await cdp.send("Target.createTarget", { url: "about:blank" });
+  const { sessionId } = await cdp.send("Target.attachToTarget", { targetId, flatten: true });
+  const page = new Page(cdp, sessionId);
+  await page.send("Runtime.enable");
+  await page.send("Page.enable");
+  await page.send("Emulation.setDeviceMetricsOverride",
+    { width: view.width, height: view.height, deviceScaleFactor: view.ratio, mobile: true });
+  await page.send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
+  await page.send("Page.navigate", { url });
+  return page;
+}
+
+// Waits for the game's first picture and its menu; the load time in milliseconds.
+async function reachMenu(page) {
+  const up = await page.until("get scene", 'ok "Main"', 120);
+  if (!up) return null;
+  await page.until("get active /Canvas/MainPanel/PlayBtn", "ok true", 30);
+  const info = await page.line("get renderer-info");
+  const m = /"first-present-s": ?([0-9.]+)/.exec(info);
+  // The page's clock is performance.now(): milliseconds from the start of the navigation.
+  return m ? Number(m[1]) * 1000 : NaN;
+}
+
+async function play(page) {
+  check(await page.eval("document.getElementById('canvas').width") === view.width * view.ratio,
+    "the canvas draws at the device pixel ratio (" + view.width * view.ratio + " pixels wide)");
+  const menuShot = path.join(shots, "web-menu.png");
+  await sleep(500);
+  await page.screenshot(menuShot);
+
+  check(await page.tap("/Canvas/MainPanel/PlayBtn") &&
+        await page.until("get active /Canvas/CarPanel/SelectBtn", "ok true", 20), "a tap on Play opens the showroom");
+  check(await page.tap("/Canvas/CarPanel/SelectBtn") &&
+        await page.until("get active /Canvas/LevelPanel/Frame/Page1/Level1", "ok true", 20), "a tap on Select opens the level map");
+  check(await page.tap("/Canvas/LevelPanel/Frame/Page1/Level1") &&
+        await page.until("get scene", 'ok "GamePlay"', 90), "a tap on level 1 loads the level");
+  check(await page.until("get active /Canvas/DrivingOverlay", "ok true", 90), "the driving controls show");
+  // The first level's demo panel covers the controls until it is closed.
+  if (await page.until("get active /Canvas/DemoPanel", "ok true", 10)) {
+    await page.tap("/Canvas/DemoPanel/Close");
+    check(await page.until("get active /Canvas/DemoPanel", "ok false", 10), "a tap closes the demo panel");
+  }
+
+  const controls = "/Canvas/DrivingOverlay/Controls/";
+  const start = await page.line("get position CarController");
+  const coinsBefore = await page.line("get GamePlay.collectableValue");
+  const go = await page.centre(controls + "Throttle");
+  await page.line("get frame-times");  // starts the record afresh
+  await page.touch("down", 1, go);
+  await sleep(2500);
+  const rolling = Number((await page.line("get CarController.speedKmh")).slice(3));
+  check(rolling > 5, "one finger on Go drives the car (" + rolling + " km/h)");
+  const took = await page.until("get GamePlay.collectableValue", (r) => r !== coinsBefore && r.startsWith("ok "), 15);
+  const left = await page.centre(controls + "Left");
+  const beforeSteer = Number((await page.line("get CarController.speedKmh")).slice(3));
+  await page.touch("down", 2, left);
+  await sleep(250);
+  const steer = Number((await page.line("get CarController.steerAngle")).slice(3));
+  check(steer < -1, "a second finger on < steers left while Go is held (" + steer + "°)");
+  await page.touch("up", 2, left);
+  await sleep(300);
+  const still = Number((await page.line("get CarController.speedKmh")).slice(3));
+  check(still > beforeSteer * 0.7, "lifting the steering finger leaves Go held (" + beforeSteer + " → " + still + " km/h)");
+  await page.screenshot(path.join(shots, "web-level.png"));
+  const moved = await page.line("get position CarController");
+  check(moved !== start, "the car moved: " + start + " → " + moved);
+  check(took, "driving on takes a coin (" + coinsBefore + " → " + (await page.line("get GamePlay.collectableValue")) + ")");
+  const times = await page.line("get frame-times");
+  try { figures.frames = JSON.parse(times.slice(3)); } catch (e) { figures.frames = times; }
+  await page.touch("up", 1, go);
+  await sleep(1500);
+  const coasting = Number((await page.line("get CarController.speedKmh")).slice(3));
+  check(coasting < still, "lifting Go lets the car slow down (" + still + " → " + coasting + " km/h)");
+
+  // The finish, as its trigger would report it: the win is saved as the panel shows.
+  const savesBefore = await page.eval("Module.stuntlineSaves");
+  check((await page.line("enter /Levels/Level1/Finish")) === "ok", "the car crosses the finish");
+  check(await page.until("get store PlayedLevel", "ok 1", 20), "the win records level 1 as played");
+  const best = await page.line("get best-time 1");
+  check(/^ok [0-9.]+$/.test(best), "the win keeps a best time (" + best + ")");
+  const coins = await page.line("get store Coins");
+  const saved = await (async () => {
+    for (let i = 0; i < 100; i++) {
+      if ((await page.eval("Module.stuntlineSaves")) > savesBefore) return true;
+      await sleep(100);
+    }
+    return false;
+  })();
+  check(saved, "the win is written to IndexedDB");
+  return { coins, best };
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(root, "stuntline.wasm"))) throw new Error("no web build in " + root + " (scripts/web.sh)");
+  const server = await serve();
+  const url = "http://127.0.0.1:" + server.address().port + "/index.html";
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "stuntline-web-"));
+  const { browser, endpoint } = await launchChromium(profile);
+  let page;
+  try {
+    const cdp = new Cdp(endpoint);
+    await cdp.open;
+    page = await openPage(cdp, url);
+    const loadMs = await reachMenu(page);
+    if (!check(loadMs !== null, "the menu shows")) return;
+    figures.firstPictureMs = loadMs;
+    const { coins, best } = await play(page);
+
+    await page.send("Page.reload", { ignoreCache: true });
+    await sleep(500);
+    figures.reloadFirstPictureMs = await reachMenu(page);
+    check(figures.reloadFirstPictureMs !== null, "the menu shows again after a reload");
+    check((await page.line("get store PlayedLevel")) === "ok 1", "after the reload level 1 is still won");
+    check((await page.line("get best-time 1")) === best, "after the reload the best time is kept (" + best + ")");
+    check((await page.line("get store Coins")) === coins, "after the reload the coins are kept (" + coins + ")");
+
+    // Turned upright: the canvas follows the new size at the same pixel ratio.
+    await page.send("Emulation.setDeviceMetricsOverride",
+      { width: view.height, height: view.width, deviceScaleFactor: view.ratio, mobile: true,
+        screenOrientation: { type: "portraitPrimary", angle: 0 } });
+    const upright = [view.height * view.ratio, view.width * view.ratio].join("x");
+    let size = "";
+    for (let i = 0; i < 50 && size !== upright; i++) {
+      await sleep(100);
+      size = await page.eval("(c => c.width + 'x' + c.height)(document.getElementById('canvas'))");
+    }
+    check(size === upright, "turned upright, the canvas draws " + upright + " (" + size + ")");
+    check(await page.until("get ui-center /Canvas/MainPanel/PlayBtn", (r) => r.startsWith("ok "), 5),
+      "the game lays its menu out again upright");
+  } catch (e) {
+    check(false, "the run: " + (e.stack || e));
+  } finally {
+    if (page && results.failed) console.log("page log:\n  " + page.log.slice(-40).join("\n  "));
+    console.log("figures: " + JSON.stringify(figures));
+    const closed = new Promise((resolve) => browser.once("exit", resolve));
+    browser.kill();
+    await closed;
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().then(() => {
+  console.log(results.passed + " passed, " + results.failed + " failed");
+  process.exit(results.failed ? 1 : 0);
+});
