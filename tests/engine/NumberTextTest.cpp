@@ -64,7 +64,9 @@ TEST(NumberText, strictReadMatchesCharconv) {
         const bool accepted = result.ec == std::errc() && result.ptr == t.data() + t.size();
         double viaStrtod = 0;
         ASSERT_EQ(sl::NumberText::parseByStrtod(t, viaStrtod), accepted) << '"' << text << '"';
-        if (accepted && !std::isnan(viaCharconv)) EXPECT_EQ(viaStrtod, viaCharconv) << text;
+        if (accepted && !std::isnan(viaCharconv)) {
+            EXPECT_EQ(viaStrtod, viaCharconv) << text;
+        }
     }
 }
 
