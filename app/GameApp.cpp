@@ -33,7 +33,7 @@
 #include "input/BackKey.h"
 #include "input/PointerInput.h"
 #include "physics/PhysicsWorld.h"
-#include "render/FramePacer.h"
+#include "render/PacedFrames.h"
 #include "render/Renderer.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
@@ -155,10 +155,21 @@ bool GameApp::openWindow(std::string& error) {
         return false;
     }
     renderer_->checkGlErrorsEveryFrame(commandLine_.glCheck);
+    if (commandLine_.msaaSamples) renderer_->setAntiAliasing(*commandLine_.msaaSamples);
+    renderer_->renderScale().fix(chosenRenderScale());
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
     backKey_ = std::make_unique<sl::BackKey>(renderer_->window(), *uiInput_);
     return true;
+}
+
+// The flag's choice, else the setting's: a build for slow phones can fix it there.
+std::optional<double> GameApp::chosenRenderScale() const {
+    std::optional<double> fixed;
+    const std::string choice = commandLine_.renderScale.value_or(sl::Settings::global().text("render.scale", "auto"));
+    if (!sl::RenderScaleController::parse(choice, fixed))
+        sl::DebugLog::error("setting \"render.scale\": takes \"auto\" or a scale from 0.5 to 1; the scale stays automatic");
+    return fixed;
 }
 
 // Connected before any scene, so the sound is held before the game hears of an
@@ -212,11 +223,7 @@ int GameApp::runRealTime() {
         return 0;
     }
     // Frames fall due on a fixed schedule, so sleep overshoot does not slow the rate.
-    sl::FramePacer pacer;
-    while (!engine_->quitRequested() && !gInterrupted) {
-        const double real = pacer.beginFrame(engine_->frameSeconds());
-        engine_->runFrame(real);
-        pacer.waitForNext(engine_->frameSeconds());
-    }
+    sl::PacedFrames paced(*engine_, renderer_.get());
+    while (!engine_->quitRequested() && !gInterrupted) paced.runFrame();
     return 0;
 }

@@ -2,6 +2,7 @@
 // Sets the game up (engine, progress store, services) and runs it: under the
 // automation console, headless as fast as it goes, or in real time.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CommandLine.h"
@@ -33,6 +34,7 @@ private:
     std::string findAssets() const;
     void openStore();
     bool openWindow(std::string& error);
+    std::optional<double> chosenRenderScale() const;
     void openAudioAfterFirstFrame(const std::string& assets);
     void holdSoundWhileInterrupted();
     void makeConsole();
