@@ -1,7 +1,6 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <epoxy/gl.h>
 
@@ -356,29 +355,6 @@ void Renderer::drawTranslucent(const SceneView& view) {
     glDisable(GL_BLEND);
 }
 
-// The batches in the order that lets the depth test skip the most fragments: the road
-// strips first (they cover most of the picture), then the rest by their nearest copy.
-// On a software rasteriser a fragment the depth test rejects early is almost free.
-static std::vector<const std::pair<const MeshKey, std::vector<MeshInstance>>*> nearestFirst(
-    const SceneView& view, const std::map<MeshKey, std::vector<MeshInstance>>& batches) {
-    std::vector<std::pair<float, const std::pair<const MeshKey, std::vector<MeshInstance>>*>> order;
-    order.reserve(batches.size());
-    for (const auto& batch : batches) {
-        float nearest = -1;  // strips: their origin says nothing of where the road is
-        if (batch.first.shape != MeshShape::Strip) {
-            nearest = std::numeric_limits<float>::max();
-            for (const MeshInstance& i : batch.second)
-                nearest = std::min(nearest, glm::distance(Vec3(i.model[3]), view.cameraPosition));
-        }
-        order.emplace_back(nearest, &batch);
-    }
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<const std::pair<const MeshKey, std::vector<MeshInstance>>*> out;
-    out.reserve(order.size());
-    for (const auto& entry : order) out.push_back(entry.second);
-    return out;
-}
-
 void Renderer::drawMeshes(const SceneView& view, const std::map<MeshKey, std::vector<MeshInstance>>& batches) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -392,8 +368,7 @@ void Renderer::drawMeshes(const SceneView& view, const std::map<MeshKey, std::ve
     glActiveTexture(GL_TEXTURE0);
     std::erase_if(ownMeshes_, [](const auto& entry) { return entry.second.source.expired(); });
     const ShaderProgram* current = nullptr;
-    for (const auto* batch : nearestFirst(view, batches)) {
-        const auto& [key, instances] = *batch;
+    for (const auto& [key, instances] : batches) {
         // Untextured meshes take a variant without the texture lookup, one less per fragment.
         const ShaderProgram* lit = program(litProgram(mapped, !key.texture.empty()));
         if (!lit) continue;
