@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "render/RenderScaleController.h"
+
 namespace {
 
 // One side of WIDTHxHEIGHT: plain decimal digits, 1 to CommandLine::WindowSize::largest.
@@ -56,6 +58,23 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                         std::to_string(CommandLine::WindowSize::largest) + " (such as 1280x720), not '" + size + "'";
                 return std::nullopt;
             }
+        } else if (a == "--msaa") {
+            std::string samples;
+            if (!value(samples)) return std::nullopt;
+            if (samples != "0" && samples != "2" && samples != "4" && samples != "8") {
+                error = "option --msaa takes 0, 2, 4 or 8 samples, not '" + samples + "'";
+                return std::nullopt;
+            }
+            cl.msaaSamples = std::stoi(samples);
+        } else if (a == "--render-scale") {
+            std::string scale;
+            if (!value(scale)) return std::nullopt;
+            std::optional<double> fixed;
+            if (!sl::RenderScaleController::parse(scale, fixed)) {
+                error = "option --render-scale takes auto or a scale from 0.5 to 1 (such as 0.75), not '" + scale + "'";
+                return std::nullopt;
+            }
+            cl.renderScale = scale;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
@@ -74,6 +93,9 @@ std::string CommandLine::usage() {
            "  --store FILE        the progress store to use (created when missing)\n"
            "  --network on|off    network reachability reported to the game (default: the setting)\n"
            "  --size WxH          the window's size in pixels (default 1280x720); headless, the UI's\n"
+           "  --msaa 0|2|4|8      samples per pixel of the 3D picture (default 4, none on a software renderer)\n"
+           "  --render-scale auto|S  the 3D picture drawn at S (0.5 to 1) of the window's size, the UI\n"
+           "                      at full size; auto: lowered while frames run long (default: the setting)\n"
            "  --data-dir DIR      where the progress store and local analytics live\n"
            "  --assets DIR        the game's assets (scenes, settings)\n"
            "  --version           print the version and exit\n"

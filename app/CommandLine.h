@@ -20,6 +20,8 @@ struct CommandLine {
     std::string dataDir;    // empty: the user data folder
     std::string assetDir;   // empty: the installed assets
     std::optional<bool> network;  // unset: the setting "network.reachable"
+    std::optional<int> msaaSamples;  // unset: the renderer's own choice
+    std::optional<std::string> renderScale;  // "auto" or 0.5 to 1 (checked); unset: the setting "render.scale"
     WindowSize windowSize;        // the window's, and headless the UI's, size in pixels
 
     // Fills `error` and returns nothing when an argument is wrong.

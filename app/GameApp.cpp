@@ -153,10 +153,21 @@ bool GameApp::openWindow(std::string& error) {
         return false;
     }
     renderer_->checkGlErrorsEveryFrame(commandLine_.glCheck);
+    if (commandLine_.msaaSamples) renderer_->setAntiAliasing(*commandLine_.msaaSamples);
+    renderer_->renderScale().fix(chosenRenderScale());
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
     backKey_ = std::make_unique<sl::BackKey>(renderer_->window(), *uiInput_);
     return true;
+}
+
+// The flag's choice, else the setting's: a build for slow phones can fix it there.
+std::optional<double> GameApp::chosenRenderScale() const {
+    std::optional<double> fixed;
+    const std::string choice = commandLine_.renderScale.value_or(sl::Settings::global().text("render.scale", "auto"));
+    if (!sl::RenderScaleController::parse(choice, fixed))
+        sl::DebugLog::error("setting \"render.scale\": takes \"auto\" or a scale from 0.5 to 1; the scale stays automatic");
+    return fixed;
 }
 
 // Connected before any scene, so the sound is held before the game hears of an
@@ -213,11 +224,6 @@ int GameApp::runRealTime() {
         while (!engine_->quitRequested() && !gInterrupted) engine_->runFrame(engine_->frameSeconds());
         return 0;
     }
-    sl::FrameLoop::run([this] { return engine_->frameSeconds(); },
-                       [this](double real) {
-                           if (engine_->quitRequested() || gInterrupted) return false;
-                           engine_->runFrame(real);
-                           return true;
-                       });
+    sl::FrameLoop::run(*engine_, renderer_.get(), [this] { return !engine_->quitRequested() && !gInterrupted; });
     return 0;
 }

@@ -3,6 +3,7 @@
 // automation console, headless as fast as it goes, or in real time.
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "CommandLine.h"
@@ -38,6 +39,7 @@ private:
     std::string findAssets() const;
     void openStore();
     bool openWindow(std::string& error);
+    std::optional<double> chosenRenderScale() const;
     void openAudioAfterFirstFrame(const std::string& assets);
     void holdSoundWhileInterrupted();
     int runConsole();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include "render/Camera.h"
 #include "render/FramePacer.h"
 #include "render/Material.h"
+#include "render/PacedFrames.h"
 #include "render/MeshRenderer.h"
 #include "render/Renderer.h"
 #include "store/ProgressStore.h"
@@ -107,12 +109,22 @@ std::string play(CommandCall& c) {
     RenderCommands::windowRenderer();  // a window's game only
     Engine& engine = c.engine();
     const double seconds = ArgumentParser::number(c.arg(0), "S", 0, 3600);
-    FramePacer pacer;
+    PacedFrames paced(engine, Renderer::current());
     const auto end = FramePacer::Clock::now() + std::chrono::duration<double>(seconds);
     do {
-        engine.runFrame(pacer.beginFrame(engine.frameSeconds()));
-        pacer.waitForNext(engine.frameSeconds());
+        paced.runFrame();
     } while (FramePacer::Clock::now() < end);
+    return {};
+}
+
+std::string renderScale(CommandCall&) { return formatDouble(RenderCommands::windowRenderer().renderScale().scale()); }
+
+std::string setRenderScale(CommandCall& c) {
+    RenderScaleController& scale = RenderCommands::windowRenderer().renderScale();
+    std::optional<double> fixed;
+    if (!RenderScaleController::parse(c.arg(0).text, fixed))
+        throw CommandError("the scale must be auto or from 0.5 to 1, not " + ArgumentParser::shown(c.arg(0)));
+    scale.fix(fixed);
     return {};
 }
 
@@ -132,6 +144,8 @@ CommandTable commands() {
         {"get frame-times", {"get frame-times", 0, 0, frameTimes}},
         {"get renderer-info", {"get renderer-info", 0, 0, rendererInfo}},
         {"play", {"play S", 1, 1, play}},
+        {"get render-scale", {"get render-scale", 0, 0, renderScale}},
+        {"set render-scale", {"set render-scale auto|S", 1, 1, setRenderScale}},
         {"get camera", {"get camera OBJ", 1, 1, switchedOn<Camera>}},
         {"get renderer", {"get renderer OBJ", 1, 1, switchedOn<MeshRenderer>}},
         {"get texture", {"get texture REF.field", 1, 1, materialTexture}},

@@ -1,5 +1,7 @@
 #include "render/Renderer.h"
 
+#include <algorithm>
+
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "render/PixelRows.h"
 #include "render/PngFile.h"
 #include "render/ShaderProgram.h"
+#include "render/SceneTarget.h"
 #include "render/ShadowMap.h"
 #include "render/TextureCache.h"
 #include "render/UiRenderer.h"
@@ -68,6 +71,7 @@ Renderer::~Renderer() {
     shadowDisc_.reset();
     textures_.reset();
     shadowMap_.reset();
+    sceneTarget_.reset();
     for (auto& p : programs_) p.reset();
     if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
     if (emptyVertexArray_) glDeleteVertexArrays(1, &emptyVertexArray_);
@@ -75,11 +79,27 @@ Renderer::~Renderer() {
     currentRenderer = nullptr;
 }
 
+// Rasterisers on the CPU, where every sample is paid for in full: llvmpipe's 3D frame
+// costs about 2.5 times as much with 4 samples (docs/performance.md).
+static bool softwareRasteriser(const std::string& name) {
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (name.find(software) != std::string::npos) return true;
+    return false;
+}
+
+void Renderer::setAntiAliasing(int samples) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    antiAliasSamples_ = samples > 1 ? std::min(samples, int(most)) : 0;
+}
+
 bool Renderer::init(std::string& error) {
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     glRendererName_ = name ? name : "unknown";
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     glVersion_ = version ? version : "unknown";
+    sceneTarget_ = std::make_unique<SceneTarget>();
+    setAntiAliasing(softwareRasteriser(glRendererName_) ? 0 : defaultSamples);
     ui_ = UiRenderer::create(error);
     if (!ui_) return false;
     textures_ = std::make_unique<TextureCache>(engine_.options().assetRoot);
@@ -91,8 +111,9 @@ bool Renderer::init(std::string& error) {
         window_->pumpEvents();
     });
     renderHook_ = engine_.phase(FramePhase::Render).connect([this](double) {
-        draw();
-        presentAndRecord();
+        draw(renderScale_.scale());
+        if (holdPresents_) finishHeld();
+        else present();
         if (checkEveryFrame_) takeGlErrors("in a frame");
     });
     takeGlErrors("after set-up");
@@ -150,11 +171,37 @@ void Renderer::logFrameTimes() {
     DebugLog::log(line);
 }
 
-void Renderer::presentAndRecord() {
+void Renderer::present() {
     window_->present();
+    record(std::chrono::steady_clock::now() - frameStart_);
+}
+
+// The picture is finished now, so that what the frame cost is known and the swap on
+// its due time only has to copy it out.
+void Renderer::finishHeld() {
+    glFinish();
+    heldWork_ = std::chrono::steady_clock::now() - frameStart_;
+    held_ = true;
+}
+
+void Renderer::holdPresents(bool on) {
+    if (!on) presentHeld();
+    holdPresents_ = on;
+}
+
+void Renderer::presentHeld() {
+    if (!held_) return;
+    held_ = false;
+    const auto swapStart = std::chrono::steady_clock::now();
+    window_->present();
+    record(heldWork_ + (std::chrono::steady_clock::now() - swapStart));
+}
+
+void Renderer::record(std::chrono::steady_clock::duration workTime) {
     const auto now = std::chrono::steady_clock::now();
-    const double work = std::chrono::duration<double>(now - frameStart_).count();
+    const double work = std::chrono::duration<double>(workTime).count();
     frameTimes_.add(work, framePresented_ ? std::chrono::duration<double>(now - lastPresent_).count() : -1);
+    renderScale_.add(work, engine_.frameSeconds());
     if (!firstPresent_) firstPresent_ = now;
     framePresented_ = true;
     lastPresent_ = now;
@@ -162,13 +209,18 @@ void Renderer::presentAndRecord() {
 
 void Renderer::showFirstPicture() {
     if (firstPresent_) return;
-    draw();
+    draw(renderScale_.scale());
     window_->present();
     firstPresent_ = std::chrono::steady_clock::now();
     if (checkEveryFrame_) takeGlErrors("in the first picture");
 }
 
-void Renderer::draw() {
+// The 3D view's size in pixels at `scale` of the game area, never less than one.
+static glm::ivec2 scaledSize(const ScreenRect& area, double scale) {
+    return {std::max(1, int(std::lround(area.width * scale))), std::max(1, int(std::lround(area.height * scale)))};
+}
+
+void Renderer::draw(double scale) {
     const glm::ivec2 size = window_->pixelSize();
     const ScreenRect area = GameArea::of(float(size.x), float(size.y));
     // GL counts viewport rows from the bottom; the area is whole pixels.
@@ -186,11 +238,19 @@ void Renderer::draw() {
     glClear(view.hasCamera && fillsWindow ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.hasCamera) {
         if (view.shadowKind == ShadowKind::Map) drawShadowMap(view, viewport);
+        const glm::ivec2 scene = scaledSize(area, scale);
+        const bool offscreen = (antiAliasSamples_ > 1 || scene != glm::ivec2(viewport.z, viewport.w)) &&
+                               sceneTarget_->prepare(scene.x, scene.y, antiAliasSamples_);
+        if (offscreen) {
+            sceneTarget_->bind();
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
         // The sky goes after the meshes, at the far plane, so it only shades what they leave uncovered.
         drawMeshes(view, view.batches);
         drawSky(view);
         drawShadows(view);
         drawTranslucent(view);
+        if (offscreen) sceneTarget_->present(viewport.x, viewport.y, viewport.z, viewport.w);
     }
     // The UI is laid out in window pixels (its canvases fill the area themselves).
     glViewport(0, 0, size.x, size.y);
@@ -351,7 +411,9 @@ void Renderer::drawShadows(const SceneView& view) {
 }
 
 bool Renderer::screenshot(const std::string& path, std::string& error) {
-    draw();
+    // A still is drawn at full size unless a scale was fixed: what the frame rate
+    // asks of the moving picture does not apply to it.
+    draw(renderScale_.automatic() ? 1.0 : renderScale_.scale());
     const glm::ivec2 size = window_->pixelSize();
     if (size.x <= 0 || size.y <= 0) {
         error = "the window has no pixels";

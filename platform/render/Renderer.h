@@ -6,7 +6,9 @@
 // casters, or a shadow map rendered from the light first), fills what is left with
 // the camera's sky, draws the UI on top and presents, timing each frame (frameTimes()).
 // All of it goes into the window's game area (GameArea): an upright window shows the
-// landscape picture in a band between black bars.
+// landscape picture in a band between black bars. The 3D view goes through an
+// offscreen SceneTarget when it is multisampled or drawn at a render scale below 1
+// (renderScale()); the UI is always drawn at the window's full size.
 // Window events are pumped in the Input phase.
 //
 // Headless runs create none of this: no SDL video, no GL.
@@ -25,6 +27,7 @@
 #include <glm/vec4.hpp>
 
 #include "render/FrameTimes.h"
+#include "render/RenderScaleController.h"
 #include "render/SceneView.h"
 #include "render/Window.h"
 
@@ -33,6 +36,7 @@ namespace sl {
 class Engine;
 class GpuMesh;
 class ShaderProgram;
+class SceneTarget;
 class ShadowMap;
 class TextureCache;
 class UiRenderer;
@@ -55,14 +59,32 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The scene as it is now, into the back buffer (no present).
-    void draw();
+    // The scene as it is now, into the back buffer (no present), its 3D view at
+    // `scale` of the game area's size and the UI at full size.
+    void draw(double scale = 1);
     // Draws and presents the scene as it is, before the first frame has run, so the
     // window shows the boot picture while that frame does its work. It is the first
     // present, but not a timed frame. Does nothing once a frame has been presented.
     void showFirstPicture();
     // Draws the scene as it is now and writes it as a PNG, before any swap.
     bool screenshot(const std::string& path, std::string& error);
+
+    // Multisampling of the 3D pass: the samples per pixel (0 or 1: none), as many as the
+    // driver allows. It starts at defaultSamples on a GPU and off on a software rasteriser.
+    static constexpr int defaultSamples = 4;
+    void setAntiAliasing(int samples);
+    int antiAliasing() const { return antiAliasSamples_; }
+    // The scale of the 3D view: automatic from the presented frames' work, or fixed.
+    // A screenshot is drawn at full size unless it is fixed.
+    RenderScaleController& renderScale() { return renderScale_; }
+
+    // While presents are held, each frame's picture is finished (glFinish) but not
+    // swapped; presentHeld() swaps it, so that a paced loop can put the picture up on
+    // its frame's due time however long the frame's work took. A held frame's work is
+    // its own time without the wait before its swap. Turning holding off presents
+    // what is held.
+    void holdPresents(bool on);
+    void presentHeld();
 
     Window& window() { return *window_; }
     const std::string& glRendererName() const { return glRendererName_; }
@@ -96,7 +118,9 @@ private:
     void drawMeshes(const SceneView& view, const std::map<MeshKey, std::vector<MeshInstance>>& batches);
     void drawTranslucent(const SceneView& view);
     void drawShadows(const SceneView& view);
-    void presentAndRecord();
+    void present();
+    void finishHeld();
+    void record(std::chrono::steady_clock::duration work);
     void takeGlErrors(const char* when);
     void logFrameTimes();
     void uploadInstances(const std::vector<MeshInstance>& instances);
@@ -107,6 +131,11 @@ private:
     std::array<std::unique_ptr<ShaderProgram>, size_t(Program::Count)> programs_;
     std::array<bool, size_t(Program::Count)> programFailed_{};
     std::unique_ptr<ShadowMap> shadowMap_;
+    std::unique_ptr<SceneTarget> sceneTarget_;
+    int antiAliasSamples_ = 0;
+    RenderScaleController renderScale_;
+    bool holdPresents_ = false, held_ = false;
+    std::chrono::steady_clock::duration heldWork_{};
     bool shadowMapFailed_ = false;
     // How much of the sunlight a mapped shadow takes away.
     static constexpr float shadowStrength = 0.75f;

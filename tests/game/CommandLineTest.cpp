@@ -37,6 +37,16 @@ TEST(CommandLine, FlagsAnswerAsDocumented) {
         {{"--size", "1280x 720"}, 2, "", "not '1280x 720'"},
         {{"--size", "16385x720"}, 2, "", "not '16385x720'"},
         {{"--size", "99999999999x1"}, 2, "", "not '99999999999x1'"},
+        {{"--help"}, 0, "--msaa 0|2|4|8", ""},
+        {{"--msaa"}, 2, "", "option --msaa needs a value"},
+        {{"--msaa", "3"}, 2, "", "option --msaa takes 0, 2, 4 or 8 samples, not '3'"},
+        {{"--msaa", "4x"}, 2, "", "not '4x'"},
+        {{"--help"}, 0, "--render-scale auto|S", ""},
+        {{"--render-scale"}, 2, "", "option --render-scale needs a value"},
+        {{"--render-scale", "0.4"}, 2, "", "option --render-scale takes auto or a scale from 0.5 to 1 (such as 0.75), not '0.4'"},
+        {{"--render-scale", "1.5"}, 2, "", "not '1.5'"},
+        {{"--render-scale", "Auto"}, 2, "", "not 'Auto'"},
+        {{"--render-scale", "0.7x"}, 2, "", "not '0.7x'"},
         {{"--headless", "--assets", "/nonexistent"}, 1, "", "/nonexistent/Scenes/build.json"},
     };
     for (const Case& c : cases) {

@@ -353,6 +353,54 @@ TEST_F(WindowTest, TextDrawsInItsColourShapedByItsGlyphs) {
     EXPECT_GT(dark, 100) << "the glyphs draw as blocks";
 }
 
+// At half scale the 3D view is drawn at a quarter of the pixels and scaled up, but the
+// UI on top is drawn at the window's own size: its solid glyph pixels are exactly those
+// of the full-size frame, while the 3D part's edges are not.
+TEST_F(WindowTest, AScaledFrameDrawsItsUiAtFullSize) {
+    engine->scenes().load("LabelOverBox", true);
+    engine->runFrame(engine->frameSeconds());
+    renderer->renderScale().fix(1.0);
+    const Picture full = shoot();
+    renderer->renderScale().fix(0.5);
+    const Picture half = shoot();
+    ASSERT_EQ(half.width, 1280);
+    ASSERT_EQ(half.height, 720);
+    size_t glyphs = 0, glyphsMoved = 0, sceneDiffers = 0;
+    for (int y = 0; y < full.height; ++y)
+        for (int x = 0; x < full.width; ++x) {
+            const bool white = full.whiteAt(x, y);
+            glyphs += white;
+            glyphsMoved += white != half.whiteAt(x, y);
+            const Pixel a = full.at(x, y), b = half.at(x, y);
+            sceneDiffers += y > 250 && std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 30;
+        }
+    EXPECT_GT(glyphs, 5000u);
+    EXPECT_EQ(glyphsMoved, 0u) << "the text was drawn at another size";
+    EXPECT_GT(sceneDiffers, 50u) << "the 3D view was not drawn at half size";
+    EXPECT_TRUE(half.redAt(640, 400)) << "the box is where it was";
+    EXPECT_GT(half.redCount(), full.redCount() * 9 / 10);
+
+    // The console reads and fixes it; a scale it would not take changes nothing.
+    std::ostringstream out;
+    Console console(*engine, out);
+    RenderCommands::install(console.commands());
+    for (const auto& [line, answer] : {std::pair{"get render-scale", "ok 0.5"}, std::pair{"set render-scale 0.75", "ok"},
+                                       std::pair{"get render-scale", "ok 0.75"},
+                                       std::pair{"set render-scale 0.3", "err set render-scale: the scale must be auto or from 0.5 to 1, not 0.3"},
+                                       std::pair{"get render-scale", "ok 0.75"}, std::pair{"set render-scale auto", "ok"},
+                                       std::pair{"get render-scale", "ok 1"}}) {
+        out.str("");
+        console.execute(line);
+        EXPECT_EQ(out.str(), std::string(answer) + "\n") << line;
+    }
+
+    // Left to itself, long frames lower the scale; a screenshot is still drawn at full size.
+    renderer->renderScale().fix(std::nullopt);
+    for (size_t i = 0; i < RenderScaleController::windowFrames; ++i) renderer->renderScale().add(0.1, 1.0 / 60);
+    ASSERT_LT(renderer->renderScale().scale(), 1);
+    EXPECT_EQ(shoot().rgb, full.rgb);
+}
+
 // An error GL holds is found after the frame that made it, and logged.
 TEST_F(WindowTest, AGlErrorIsFoundAfterItsFrameAndLogged) {
     std::vector<std::string> errors;
@@ -400,7 +448,9 @@ TEST_F(HeadlessRenderTest, NoRendererAndNoScreenshot) {
 TEST_F(HeadlessRenderTest, WindowOnlyCommandsSayThereIsNoWindow) {
     for (const auto& [line, name] : {std::pair{"get frame-times", "get frame-times"},
                                      std::pair{"get renderer-info", "get renderer-info"}, std::pair{"play 1", "play"},
-                                     std::pair{"touch down 1 10 10", "touch"}}) {
+                                     std::pair{"touch down 1 10 10", "touch"},
+                                     std::pair{"get render-scale", "get render-scale"},
+                                     std::pair{"set render-scale 1", "set render-scale"}}) {
         EXPECT_EQ(run(line), "err " + std::string(name) + ": there is no window in headless mode\n") << line;
     }
 }

@@ -1,0 +1,33 @@
+#pragma once
+// Frames in real time, as the windowed game runs them: each lasts the real time since
+// the one before, they are paced to the target frame rate (FramePacer), and with a
+// window each picture goes up on its frame's due time rather than whenever its work
+// ends, so the time between pictures stays even while the frames' work varies. That
+// costs at most one frame of latency, as a swap waiting for the display's refresh does.
+//
+//   PacedFrames paced(engine, Renderer::current());  // no renderer: pacing only
+//   while (running) paced.runFrame();
+#include "render/FramePacer.h"
+
+namespace sl {
+
+class Engine;
+class Renderer;
+
+class PacedFrames {
+public:
+    PacedFrames(Engine& engine, Renderer* renderer);
+    // The last picture goes up, and frames present as soon as they are drawn again.
+    ~PacedFrames();
+    PacedFrames(const PacedFrames&) = delete;
+    PacedFrames& operator=(const PacedFrames&) = delete;
+
+    void runFrame();
+
+private:
+    Engine& engine_;
+    Renderer* renderer_;
+    FramePacer pacer_;
+};
+
+}  // namespace sl
