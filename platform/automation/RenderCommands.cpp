@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +15,7 @@
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
 #include "automation/CommandRegistry.h"
+#include "automation/FrameRunner.h"
 #include "core/ClassInfo.h"
 #include "core/Engine.h"
 #include "render/Camera.h"
@@ -92,6 +95,16 @@ std::string frameTimes(CommandCall&) {
         .dump();
 }
 
+std::string frameSamples(CommandCall&) {
+    const FrameTimes::Samples s = RenderCommands::windowRenderer().frameTimes().takeSamples();
+    const auto ms = [](const std::vector<double>& seconds) {
+        nlohmann::json out = nlohmann::json::array();
+        for (double v : seconds) out.push_back(rounded(v * 1000));
+        return out;
+    };
+    return nlohmann::json{{"work-ms", ms(s.work)}, {"interval-ms", ms(s.intervals)}}.dump();
+}
+
 std::string rendererInfo(CommandCall&) {
     Renderer& r = RenderCommands::windowRenderer();
     nlohmann::json info{{"renderer", r.glRendererName()}, {"version", r.glVersion()}};
@@ -110,9 +123,33 @@ std::string play(CommandCall& c) {
     FramePacer pacer;
     const auto end = FramePacer::Clock::now() + std::chrono::duration<double>(seconds);
     do {
-        engine.runFrame(pacer.beginFrame(engine.frameSeconds()));
+        FrameRunner::one(engine, pacer.beginFrame(engine.frameSeconds()));
         pacer.waitForNext(engine.frameSeconds());
     } while (FramePacer::Clock::now() < end);
+    return {};
+}
+
+// Frames in real time whose schedule runs on from one command to the next: each frame
+// first waits until it is due, so what a bot does between two commands (read the car,
+// decide) falls into the wait, as a player's thinking does, instead of stretching a frame.
+std::string playFrames(CommandCall& c) {
+    RenderCommands::windowRenderer();
+    Engine& engine = c.engine();
+    const std::int64_t count = ArgumentParser::wholeNumber(c.arg(0), "N", 1, FrameRunner::maxFrames);
+    static FramePacer pacer;
+    static bool scheduled = false;
+    static FramePacer::Clock::time_point lastFrame{};
+    // After a long break (other commands, a load) the schedule starts again.
+    if (FramePacer::Clock::now() - lastFrame > std::chrono::seconds(1)) {
+        pacer = FramePacer();
+        scheduled = false;
+    }
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (scheduled) pacer.waitForNext(engine.frameSeconds());
+        FrameRunner::one(engine, pacer.beginFrame(engine.frameSeconds()));
+        scheduled = true;
+        lastFrame = FramePacer::Clock::now();
+    }
     return {};
 }
 
@@ -129,6 +166,8 @@ void RenderCommands::install(CommandRegistry& registry) {
     registry.add("get frame-times", {"get frame-times", 0, 0, frameTimes});
     registry.add("get renderer-info", {"get renderer-info", 0, 0, rendererInfo});
     registry.add("play", {"play S", 1, 1, play});
+    registry.add("play-frames", {"play-frames N", 1, 1, playFrames});
+    registry.add("get frame-samples", {"get frame-samples", 0, 0, frameSamples});
     registry.add("get camera", {"get camera OBJ", 1, 1, switchedOn<Camera>});
     registry.add("get renderer", {"get renderer OBJ", 1, 1, switchedOn<MeshRenderer>});
     registry.add("get texture", {"get texture REF.field", 1, 1, materialTexture});
