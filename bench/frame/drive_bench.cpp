@@ -145,6 +145,18 @@ void getDriving(ConsoleSession& game) {
     throw std::runtime_error("the driving overlay did not show within a minute");
 }
 
+// The first extra car of a scene from make_bench_scenes.py, "" when the level has none.
+std::string trafficPosition(ConsoleSession& game) {
+    const ConsoleReply reply = game.send("get position /Traffic/Car0");
+    return reply.final.rfind("ok ", 0) == 0 ? reply.final : "";
+}
+
+double metresBetween(const std::string& a, const std::string& b) {
+    const std::vector<double> p = numbersOf(a), q = numbersOf(b);
+    if (p.size() != 3 || q.size() != 3) throw std::runtime_error("not a position: " + a + " / " + b);
+    return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+}
+
 nlohmann::json drive(const Options& o) {
     const std::vector<CentreLine> lines = loadCentreLines(STUNTLINE_CENTRE_LINES);
     const int level = o.level > 0 ? o.level : averageLevel(lines);
@@ -181,9 +193,13 @@ nlohmann::json drive(const Options& o) {
     if (!o.headless) must(game, "get frame-samples");
     const double cpuBefore = cpuSeconds(game.pid());
 
+    const std::string trafficBefore = trafficPosition(game);
+
     Autopilot driver(game, line);
     if (!o.headless) driver.inRealTime();
+    const auto driveStart = std::chrono::steady_clock::now();
     const DriveResult result = driver.driveToFinish(o.toFinish ? 1.5 * advisedSeconds(line) + 15 : o.seconds);
+    r["drive-wall-seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - driveStart).count();
 
     const double cpu = cpuSeconds(game.pid()) - cpuBefore;
     const auto run = nlohmann::json::parse(must(game, "get frames-run"));
@@ -196,6 +212,7 @@ nlohmann::json drive(const Options& o) {
     r["driving-at-end"] = !isTrue(game, "get active /Canvas/WinPanel") && must(game, "get chase /MainCam").ends_with(" on");
     r["level-timer"] = std::stod(must(game, "get level-timer"));
     r["position"] = must(game, "get position /Vehicles/Car0");
+    if (!trafficBefore.empty()) r["traffic-moved-m"] = metresBetween(trafficBefore, trafficPosition(game));
     r["peak-memory-mb"] = statusMb(game.pid(), "VmHWM");
     r["llvm-memory-mb"] = libraryMb(game.pid(), "libLLVM");
     return r;

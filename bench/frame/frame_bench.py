@@ -6,7 +6,8 @@ level of average length (the one whose advised driving time is nearest the mean 
 all levels), gets past its start sequence to the driving overlay, lets the view
 settle for 30 frames, and only then starts the record; the autopilot drives for the
 whole measured stretch, which ends before the finish (each run checks that the car
-is still on its way, chase camera on and no win panel, and is refused otherwise).
+is still on its way, chase camera on and no win panel, and that it never fell into a
+fail zone and respawned; a run that fails either is refused).
 
   - In a window (Xvfb, the software renderer), frames paced in real time as the game
     runs them (`play-frames`): each frame's work, from its input phase to the end of
@@ -19,9 +20,11 @@ is still on its way, chase camera on and no win panel, and is refused otherwise)
   - Headless: a first run drives the level to its finish to learn its driving time;
     the measured runs then drive all of it but the last half second, and the game's
     own time for those frames (`get frames-run`, which leaves out the console's round
-    trips) gives the speed as a multiple of real time.
+    trips) gives the speed as a multiple of real time; the wall time of the whole
+    drive, round trips in, gives what the bot sees.
   - Cars in a level (1, 10 and 40, from bench/frame/make_bench_scenes.py): headless
-    and in a window at 1280x720, all cores.
+    and in a window at 1280x720, all cores; a run whose extra cars did not move is
+    refused.
   - The pacing of the normal windowed game (no console), from the line it logs on exit.
 
 Prints one JSON object. Every process is started from an argument list, never a shell.
@@ -95,6 +98,8 @@ def drive(driver, env, workdir, *args):
         result = json.load(f)
     if not result.get("driving-at-end"):
         result["error"] = "the car was not driving at the end of the measured stretch"
+    elif result.get("fell-at"):
+        result["error"] = f"the car fell off the course ({result['fell-at']}): a respawn is not driving"
     return result
 
 
@@ -139,21 +144,25 @@ def windowed(driver, env, workdir, runs, seconds, pin):
     return out
 
 
-def headless(driver, env, workdir, runs, assets=None, seconds=None):
+def headless(driver, env, workdir, runs, assets=None, seconds=None, check=lambda result: result):
     """Speed while driving, as a multiple of real time: the game's own time for the frames."""
     extra = ["--headless"] + (["--assets", assets] if assets else [])
     if seconds is None:
         first = drive(driver, env, workdir, *extra, "--to-finish")
-        if "error" in first and not first.get("won"):
-            return {"failed": [first["error"]]}
+        if not first.get("won"):
+            return {"failed": [first.get("error", "the autopilot did not reach the finish")]}
         seconds = first["level-timer"] - first["timer-at-start"] - 0.5
-    results = [drive(driver, env, workdir, *extra, "--seconds", f"{seconds:.3f}") for _ in range(runs)]
+    results = [check(drive(driver, env, workdir, *extra, "--seconds", f"{seconds:.3f}")) for _ in range(runs)]
     good = [r for r in results if "error" not in r]
     speeds = [r["frames-run"]["frames"] / 60.0 / r["frames-run"]["seconds"] for r in good if r["frames-run"]["seconds"]]
+    # The same frames with the autopilot's console round trips in: what a bot sees.
+    with_console = [r["frames-run"]["frames"] / 60.0 / r["drive-wall-seconds"] for r in good
+                    if r.get("drive-wall-seconds")]
     frame_us = [r["frames-run"]["seconds"] / r["frames-run"]["frames"] * 1e6 for r in good if r["frames-run"]["frames"]]
     return {"level": good[0]["level"] if good else None, "driven-seconds": seconds,
             "frames": good[0]["frames-run"]["frames"] if good else None,
             "times-real-time": spread(speeds), "us-per-frame": spread(frame_us),
+            "times-real-time-with-console": spread(with_console),
             "failed": [r["error"] for r in results if "error" in r]}
 
 
@@ -164,10 +173,17 @@ def cars(driver, env, workdir, scenes, runs, window_runs, seconds, counts=(1, 10
         if assets and not os.path.isdir(assets):
             out.append({"cars": n, "failed": [f"no {assets}: run bench/frame/make_bench_scenes.py"]})
             continue
-        entry = {"cars": n, "headless": headless(driver, env, workdir, runs, assets, seconds)}
         extra = ["--assets", assets] if assets else []
-        entry["window"] = summarise([drive(driver, env, workdir, "--size", SIZES[0], "--seconds", str(min(seconds, 8)),
-                                           *extra) for _ in range(window_runs)])
+
+        def checked(result):
+            # The extra cars must drive too, or the figure is of parked cars.
+            if n > 1 and "error" not in result and (result.get("traffic-moved-m") or 0) < 5:
+                result["error"] = "the extra cars did not drive"
+            return result
+
+        entry = {"cars": n, "headless": headless(driver, env, workdir, runs, assets, seconds, checked)}
+        entry["window"] = summarise([checked(drive(driver, env, workdir, "--size", SIZES[0], "--seconds",
+                                                   str(min(seconds, 8)), *extra)) for _ in range(window_runs)])
         out.append(entry)
     return out
 

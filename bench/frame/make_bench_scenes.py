@@ -30,6 +30,7 @@ import vehicles  # noqa: E402
 ASSETS = ROOT / "Assets"
 GROUND_Y = -40.0  # well under every course, so the extra cars never meet the roads
 SPACING = (8.0, 14.0)  # across and along the rows
+TILE = 400.0  # the ground's tiles, 3.2 by 2.4 km in all
 
 
 def level_scene(levels):
@@ -56,10 +57,15 @@ def extra_car(k):
     return car
 
 
+def ground_tiles():
+    """Tiles, not one huge box: a wheel's ray misses a box thousands of metres wide."""
+    return [{"name": f"Ground{i}_{j}", "position": [i * TILE, GROUND_Y - 0.5, j * TILE],
+             "components": [{"class": "BoxCollider", "fields": {"size": [TILE, 1, TILE]}}]}
+            for i in range(-2, 6) for j in range(-3, 3)]
+
+
 def with_traffic(scene, cars):
-    ground = {"name": "Ground", "position": [0, GROUND_Y - 0.5, 0],
-              "components": [{"class": "BoxCollider", "fields": {"size": [6000, 1, 6000]}}]}
-    scene["objects"].append({"name": "Traffic", "children": [ground] + [extra_car(k) for k in range(cars - 1)]})
+    scene["objects"].append({"name": "Traffic", "children": ground_tiles() + [extra_car(k) for k in range(cars - 1)]})
     return scene
 
 

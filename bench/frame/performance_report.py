@@ -133,7 +133,8 @@ def frames_section(frame, out):
             f"Level {level}, the level of average length (its advised driving time is the nearest to the mean of all "
             f"levels), driven by the course tests' autopilot for {num(seconds, 0)} game seconds from the moment the "
             "driving overlay shows (30 frames later, once the view has settled), with the HUD and the chase camera "
-            "as in play; each run checks that the car is still on its way at the end. Frames are paced in real time "
+            "as in play; each run checks that the car is still on its way at the end and never fell into a fail zone "
+            "(a run that did is refused). Frames are paced in real time "
             "as the windowed game paces them (`play-frames`: what the autopilot does between two commands falls into "
             "the wait for the next frame). *Work* is a frame from its input phase to the end of its buffer swap; "
             "*interval* is the time between swaps, what a player sees. Each cell is the median of "
@@ -171,7 +172,9 @@ def headless_section(frame, out):
             f"all of it but the last half second ({num(h.get('driven-seconds'), 1)} game seconds, "
             f"{num(h.get('frames'), 0)} frames), and the game's own time for those frames (`get frames-run`, the "
             "console's round trips left out) gives the speed. Median of the runs (min–max).", "",
-            f"- {ranged(h.get('times-real-time'), 0)} × real time; {ranged(h.get('us-per-frame'), 1)} µs a frame.", ""]
+            f"- {ranged(h.get('times-real-time'), 0)} × real time; {ranged(h.get('us-per-frame'), 1)} µs a frame.",
+            f"- {ranged(h.get('times-real-time-with-console'), 0)} × real time counting the autopilot's console "
+            "round trips (three reads and a drive command every third frame), as the bot sees it.", ""]
     if h.get("failed"):
         out += ["Runs refused: " + "; ".join(h["failed"]) + ".", ""]
 
@@ -183,7 +186,8 @@ def cars_section(frame, out):
     out += ["## Cars in a level", "",
             "The level of average length with more cars in it (bench/frame/make_bench_scenes.py: copies of the "
             "showroom's cars without sound, on a flat ground of their own under the courses, all obeying the "
-            "driver's inputs, so every one drives through the physics each frame). Headless: the game's own time a "
+            "driver's inputs, so every one drives through the physics each frame; a run in which they did not move is "
+            "refused). Headless: the game's own time a "
             "driving frame, median of the runs (min–max); in a window: 1280×720, all cores, one run.", "",
             "| cars | headless µs a frame | headless × real time | window work p50 | window work p99 | "
             "window interval p99 |", "|---|---|---|---|---|---|"]
