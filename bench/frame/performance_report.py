@@ -51,9 +51,11 @@ def benchmarks(results):
 
 
 def benchmark(results, name):
+    """The row of `name`, whatever the benchmark adds after it (/iterations:N, /real_time)."""
     for b in benchmarks(results):
-        if b.get("name") == name or b.get("run_name") == name:
-            return b
+        for full in (b.get("name", ""), b.get("run_name", "")):
+            if full == name or full.startswith(name + "/") and not full[len(name) + 1:][:1].isdigit():
+                return b
     return None
 
 

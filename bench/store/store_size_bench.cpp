@@ -88,7 +88,7 @@ void BM_StoreDurableWrite(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        store->setInt(keyOf(i % rows), i);
+        store->setInt(keyOf(i % rows), -1 - i);  // never the value it holds: an unchanged one is not written
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++i;
     }
@@ -107,7 +107,9 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_StoreOpen)->Apply(sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreRead)->Apply(sizes);
-BENCHMARK(BM_StoreDurableWrite)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+// A set count of writes: a durable write mostly waits on the disk, and left to choose
+// by CPU time the benchmark ran a quarter of a million of them (half a minute) a size.
+BENCHMARK(BM_StoreDurableWrite)->Apply(sizes)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 
