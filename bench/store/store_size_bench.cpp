@@ -88,7 +88,8 @@ void BM_StoreDurableWrite(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        store->setInt(keyOf(i % rows), -1 - i);  // never the value it holds: an unchanged one is not written
+        // Never the value the row holds: SQLite writes no page, and syncs nothing, for an unchanged row.
+        store->setInt(keyOf(i % rows), -1 - i);
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++i;
     }
