@@ -118,20 +118,23 @@ status=0
 binfmt=1 in_chroot bash -euc "cd /src/$build && ctest -j4 --output-on-failure $(printf '%q ' "$@")" || status=$?
 tested=$SECONDS
 
-# 4. Headless speed: level 1 driven at full throttle through the console, the fastest of
-# three runs, emulated here and, when build/ holds a native build, natively.
-speed='import json, sys, tempfile
+# 4. Headless speed: the level of average length driven by the autopilot, only the
+# frames in which the car drives counted, the game's own time for them (the median of
+# three runs), emulated here and, when build/ holds a native build, natively.
+speed='import os, sys, tempfile
 sys.path.insert(0, "bench/frame")
 import frame_bench
 with tempfile.TemporaryDirectory() as d:
-    r = max((frame_bench.headless_speed(sys.argv[1], d, 1200) for _ in range(3)), key=lambda r: r["times-real-time"])
-print("%.0f x real time, %.0f frames/s (%.0f game seconds in %.2f s)"
-      % (r["times-real-time"], r["times-real-time"] * 60, r["game-seconds"], r["wall-seconds"]))'
+    r = frame_bench.headless(sys.argv[1], dict(os.environ), d, 3)
+s, f = r.get("times-real-time"), r.get("us-per-frame")
+print("%.0f x real time (median of %d runs, %.0f to %.0f), %.1f us a frame; level %s, %.1f game seconds driven"
+      % (s["median"], s["runs"], s["min"], s["max"], f["median"], r["level"], r["driven-seconds"])
+      if s else "not measured: %s" % "; ".join(r.get("failed", [])))'
 say "headless speed of a level drive"
 echo "   arm64 under qemu: $(binfmt=1 in_chroot bash -c 'cd /src && exec python3 -c "$1" "$2"' speed "$speed" \
-  "/src/$build/app/stuntline")"
-if [ -x build/app/stuntline ]; then
-  echo "   native $(uname -m): $(python3 -c "$speed" build/app/stuntline)"
+  "/src/$build/bench/frame/drive_bench")"
+if [ -x build/bench/frame/drive_bench ]; then
+  echo "   native $(uname -m): $(python3 -c "$speed" build/bench/frame/drive_bench)"
 fi
 say "done in $((SECONDS - started)) s (chroot and build $((built - started)) s, tests $((tested - built)) s)"
 exit $status

@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
-# Runs every benchmark and writes docs/performance.md: the Google Benchmarks of
-# bench/ (core, store, vehicle, scene) and the frame benchmark of the real game under Xvfb.
+# Runs every benchmark and writes the measured part of docs/performance.md (between its
+# "bench.sh" markers; the rest of the file is written by hand and kept): the Google
+# Benchmarks of bench/ (core, store, store size, vehicle, scene with generated scenes of
+# 1 to 80 levels) and the timed drives of the real game under its own Xvfb
+# (bench/frame/frame_bench.py). A few minutes in all.
 # Usage: scripts/bench.sh [build-dir]   (default: build; built first if needed)
-# Figures are only worth reading on an otherwise idle machine.
+# Environment: STUNTLINE_BENCH_RUNS (runs of each kind, default 5), STUNTLINE_BENCH_SECONDS
+# (game seconds of each windowed drive, default 8).
+# Figures are only worth reading on an otherwise idle machine; the report says how
+# loaded it was.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
-display=${STUNTLINE_BENCH_DISPLAY:-63}
+lock=/tmp/stuntline-build.lock  # the machine's builds take turns
 
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build_dir" -j"$(nproc)" --target stuntline core_bench store_bench vehicle_bench scene_bench
+flock "$lock" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+flock "$lock" cmake --build "$build_dir" -j"$(( $(nproc) < 10 ? $(nproc) : 10 ))" --target stuntline drive_bench \
+  core_bench store_bench store_size_bench vehicle_bench scene_bench
 
 results=$(mktemp -d)
 trap 'rm -rf "$results"' EXIT
-for suite in core store vehicle scene; do
+scenes="$results/scenes"
+python3 bench/frame/make_bench_scenes.py "$scenes"
+for suite in core store store_size vehicle scene; do
   echo "== ${suite}_bench"
-  "$build_dir/bench/$suite/${suite}_bench" --benchmark_format=json --benchmark_out="$results/$suite.json" \
-    --benchmark_out_format=json >/dev/null
+  dir=${suite%_size}
+  STUNTLINE_BENCH_SCENES="$scenes" "$build_dir/bench/$dir/${suite}_bench" --benchmark_format=json \
+    --benchmark_out="$results/$suite.json" --benchmark_out_format=json >/dev/null
 done
-echo "== frame benchmark (display :$display)"
-python3 bench/frame/frame_bench.py --binary "$build_dir/app/stuntline" --display "$display" >"$results/frame.json"
-python3 bench/frame/performance_report.py "$results" >docs/performance.md
+echo "== frame benchmark (timed drives)"
+python3 bench/frame/frame_bench.py --build "$build_dir" --scenes "$scenes" --runs "${STUNTLINE_BENCH_RUNS:-5}" \
+  --seconds "${STUNTLINE_BENCH_SECONDS:-8}" >"$results/frame.json"
+python3 bench/frame/performance_report.py "$results" docs/performance.md
 echo "wrote docs/performance.md"

@@ -1,154 +1,191 @@
 #!/usr/bin/env python3
-"""Frame-time benchmark of the real game binary.
+"""Frame benchmarks of the real game binary, driven by the course tests' autopilot.
 
-Starts the game in a window on an X display (its own Xvfb unless told to use one),
-loads level 1 through the automation console, drives the car and records:
+Every figure comes from frames in which the car is driving: `drive_bench` loads the
+level of average length (the one whose advised driving time is nearest the mean of
+all levels), gets past its start sequence to the driving overlay, lets the view
+settle for 30 frames, and only then starts the record; the autopilot drives for the
+whole measured stretch, which ends before the finish (each run checks that the car
+is still on its way, chase camera on and no win panel, and that it never fell into a
+fail zone and respawned; a run that fails either is refused).
 
-  - the first picture: from just before exec to the return of the first buffer swap
-    (the game reports that moment on the shared monotonic clock);
-  - each frame's work and the interval between swaps over a few hundred frames in
-    real time (`play`, paced as the windowed game paces them), and back to back, with
-    the CPU time per frame of all threads (less swayed by other work than wall time);
-  - the peak resident memory (VmHWM) while the level runs, and how much of it is
-    libLLVM's pages (llvmpipe's compiler, which a GPU driver does not load);
-  - the GL renderer string;
-  - the pacing of the normal windowed game (no console), from the line it logs on exit;
-  - headless level driving speed as a multiple of real time.
+  - In a window (Xvfb, the software renderer), frames paced in real time as the game
+    runs them (`play-frames`): each frame's work, from its input phase to the end of
+    its buffer swap, and the interval between swaps; p50, p95, p99 and max of each
+    run, then the median of the runs with their spread (min to max). At 1280x720 and
+    1920x1080, on all cores and pinned to two (the game and all its threads, from its
+    start, as `taskset -c 0,1` does). Runs of the kinds take turns, so a busy spell
+    on the machine falls on all of them alike. Also the CPU time of all the game's
+    threads per frame, the first picture after launch and the peak resident memory.
+  - Headless: a first run drives the level to its finish to learn its driving time;
+    the measured runs then drive all of it but the last half second, and the game's
+    own time for those frames (`get frames-run`, which leaves out the console's round
+    trips) gives the speed as a multiple of real time; the wall time of the whole
+    drive, round trips in, gives what the bot sees.
+  - Cars in a level (1, 10 and 40, from bench/frame/make_bench_scenes.py): headless
+    and in a window at 1280x720, all cores; a run whose extra cars did not move is
+    refused.
+  - The pacing of the normal windowed game (no console), from the line it logs on exit.
 
-It runs on all cores and pinned with `taskset -c 0,1`, a few times each (the least
-disturbed run counts), and prints one JSON object. Every process is started from an argument list, never a shell.
+Prints one JSON object. Every process is started from an argument list, never a shell.
 """
 import argparse
 import json
 import os
-import select
-import shutil
 import signal
+import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-LEVEL = 1
-PLAY_SECONDS = 5.0
+SIZES = ("1280x720", "1920x1080")
+QUANTILES = (("p50", 0.50), ("p95", 0.95), ("p99", 0.99), ("max", 1.0))
 
 
-class Game:
-    """The game under its console, one command at a time."""
-
-    def __init__(self, argv, env):
-        self.started = time.monotonic()
-        self.proc = subprocess.Popen(argv, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, env=env)
-        self.pending = b""
-
-    def read_line(self, deadline, line):
-        while b"\n" not in self.pending:
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.proc.stdout], [], [], left)[0]:
-                raise RuntimeError(f"no answer to '{line}' in time")
-            chunk = os.read(self.proc.stdout.fileno(), 65536)
-            if not chunk:
-                raise RuntimeError(f"the game ended while running '{line}'")
-            self.pending += chunk
-        row, self.pending = self.pending.split(b"\n", 1)
-        return row.decode()
-
-    def ok(self, line, timeout=120):
-        self.proc.stdin.write((line + "\n").encode())
-        self.proc.stdin.flush()
-        deadline = time.monotonic() + timeout
-        while True:
-            reply = self.read_line(deadline, line)
-            if reply.startswith("event "):
-                continue
-            if not reply.startswith("ok"):
-                raise RuntimeError(f"'{line}' answered: {reply}")
-            return reply[2:].strip()
-
-    def json(self, line):
-        return json.loads(self.ok(line))
-
-    def peak_memory_mb(self):
-        with open(f"/proc/{self.proc.pid}/status") as status:
-            for row in status:
-                if row.startswith("VmHWM:"):
-                    return int(row.split()[1]) / 1024.0
+def percentile(samples, q):
+    """Nearest rank, as the game's own frame record takes it."""
+    if not samples:
         return None
+    ordered = sorted(samples)
+    rank = max(1, int(-(-q * len(ordered) // 1)))
+    return ordered[min(rank, len(ordered)) - 1]
 
-    def cpu_seconds(self):
-        """User and system time of all the game's threads so far."""
-        with open(f"/proc/{self.proc.pid}/stat") as stat:
-            fields = stat.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
-    def library_memory_mb(self, part):
-        """Resident pages of the mapped files whose path holds `part` (a driver's library)."""
-        total, counting = 0, False
-        with open(f"/proc/{self.proc.pid}/smaps") as smaps:
-            for row in smaps:
-                fields = row.split()
-                if fields and not fields[0].endswith(":"):
-                    counting = len(fields) > 5 and part in fields[5]
-                elif counting and fields[0] == "Rss:":
-                    total += int(fields[1])
-        return total / 1024.0
+def spread(values):
+    values = [v for v in values if v is not None]
+    if not values:
+        return None
+    return {"median": statistics.median(values), "min": min(values), "max": max(values), "runs": len(values)}
 
-    def close(self):
-        self.proc.stdin.close()
-        try:
-            self.proc.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
+
+class Display:
+    """An Xvfb of our own, on the display number it picks (-displayfd)."""
+
+    def __init__(self, size="1920x1080"):
+        read, write = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size}x24", "-nolisten",
+                                      "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        with os.fdopen(read, "rb") as f:
+            while not number.endswith(b"\n"):
+                chunk = f.read(1)
+                if not chunk:
+                    self.stop()
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.name = ":" + number.decode().strip()
+
+    def stop(self):
+        if self.proc:
+            self.proc.terminate()
             self.proc.wait()
+            self.proc = None
 
 
-def load_level(game):
-    for line in ("set scene Main", "frames 1", f"set store OpenedLevel {LEVEL}", "set store Player 0",
-                 "set scene GamePlay", "frames 1", "drive 1 0 0", "call LevelLoading.SkipButtonCamAnim"):
-        game.ok(line)
+def drive(driver, env, workdir, *args):
+    """One drive_bench run; its JSON, or an error text."""
+    out = os.path.join(workdir, "drive.json")
+    if os.path.exists(out):
+        os.remove(out)
+    proc = subprocess.run([driver, "--out", out, *args], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.PIPE, text=True, timeout=600, check=False)
+    if proc.returncode != 0 or not os.path.exists(out):
+        return {"error": proc.stderr.strip().splitlines()[-1] if proc.stderr.strip() else f"exit {proc.returncode}"}
+    with open(out) as f:
+        result = json.load(f)
+    if not result.get("driving-at-end"):
+        result["error"] = "the car was not driving at the end of the measured stretch"
+    elif result.get("fell-at"):
+        result["error"] = f"the car fell off the course ({result['fell-at']}): a respawn is not driving"
+    return result
 
 
-def close_demo(game):
-    """The first level shows its demo panel over the road once the intro ends; a player closes it."""
-    seen = False
-    for _ in range(3000):
-        shown = game.ok("get active /Canvas/DemoPanel") == "true"
-        if shown:
-            seen = True
-            game.ok("press /Canvas/DemoPanel/Close")
-        elif seen:
-            return
-        game.ok("frames 1")
-    raise RuntimeError("the demo panel did not show and close")
+def window_figures(run):
+    """The percentiles of one windowed run."""
+    samples = run.get("samples", {})
+    figures = {"frames": len(samples.get("work-ms", [])), "cpu-ms-per-frame": run.get("cpu-ms-per-frame")}
+    for kind in ("work", "interval"):
+        values = samples.get(f"{kind}-ms", [])
+        for name, q in QUANTILES:
+            figures[f"{kind}-{name}-ms"] = percentile(values, q)
+    return figures
 
 
-def windowed_run(binary, env, pin, workdir):
-    prefix = ["taskset", "-c", pin] if pin else []
-    store = os.path.join(workdir, "progress.db")
-    game = Game(prefix + [binary, "--console", "--store", store, "--data-dir", workdir], env)
-    try:
-        game.ok("frames 1")
-        info = game.json("get renderer-info")
-        first_picture = info["first-present-s"] - game.started if info.get("first-present-s") else None
-        load_level(game)
-        close_demo(game)
-        game.ok("frames 30")  # shaders compiled, caches warm
-        game.json("get frame-times")
-        game.ok(f"play {PLAY_SECONDS}")
-        paced = game.json("get frame-times")
-        cpu_before = game.cpu_seconds()
-        game.ok("frames 300")
-        unpaced = game.json("get frame-times")
-        unpaced["cpu-ms-per-frame"] = (game.cpu_seconds() - cpu_before) / 300 * 1000
-        position = game.ok("get position /Vehicles/Car0")
-        memory = game.peak_memory_mb()
-        llvm = game.library_memory_mb("libLLVM")
-        return {"renderer": info.get("renderer"), "gl-version": info.get("version"),
-                "first-picture-s": first_picture, "paced": paced, "back-to-back": unpaced,
-                "peak-memory-mb": memory, "llvm-memory-mb": llvm, "car-position": position}
-    finally:
-        game.close()
+def summarise(runs):
+    """Each figure's median over the good runs, with its spread; the failures said."""
+    good = [r for r in runs if "error" not in r]
+    figures = [window_figures(r) for r in good]
+    keys = figures[0].keys() if figures else []
+    summary = {k: spread([f[k] for f in figures]) for k in keys}
+    return {"figures": summary, "failed": [r["error"] for r in runs if "error" in r],
+            "level": good[0]["level"] if good else None}
+
+
+def windowed(driver, env, workdir, runs, seconds, pin):
+    kinds = [(size, cpus) for size in SIZES for cpus in (None, pin)]
+    raw = {kind: [] for kind in kinds}
+    for _ in range(runs):
+        for size, cpus in kinds:
+            args = ["--size", size, "--seconds", str(seconds)] + (["--cpus", cpus] if cpus else [])
+            raw[(size, cpus)].append(drive(driver, env, workdir, *args))
+    out = []
+    for (size, cpus), results in raw.items():
+        entry = {"size": size, "cpus": cpus or "all", **summarise(results)}
+        good = [r for r in results if "error" not in r]
+        entry["first-picture-s"] = spread([r.get("first-picture-s") for r in good])
+        entry["peak-memory-mb"] = spread([r.get("peak-memory-mb") for r in good])
+        entry["llvm-memory-mb"] = spread([r.get("llvm-memory-mb") for r in good])
+        if good:
+            entry["renderer"], entry["gl-version"] = good[0].get("renderer"), good[0].get("gl-version")
+        out.append(entry)
+    return out
+
+
+def headless(driver, env, workdir, runs, assets=None, seconds=None, check=lambda result: result):
+    """Speed while driving, as a multiple of real time: the game's own time for the frames."""
+    extra = ["--headless"] + (["--assets", assets] if assets else [])
+    if seconds is None:
+        first = drive(driver, env, workdir, *extra, "--to-finish")
+        if not first.get("won"):
+            return {"failed": [first.get("error", "the autopilot did not reach the finish")]}
+        seconds = first["level-timer"] - first["timer-at-start"] - 0.5
+    results = [check(drive(driver, env, workdir, *extra, "--seconds", f"{seconds:.3f}")) for _ in range(runs)]
+    good = [r for r in results if "error" not in r]
+    speeds = [r["frames-run"]["frames"] / 60.0 / r["frames-run"]["seconds"] for r in good if r["frames-run"]["seconds"]]
+    # The same frames with the autopilot's console round trips in: what a bot sees.
+    with_console = [r["frames-run"]["frames"] / 60.0 / r["drive-wall-seconds"] for r in good
+                    if r.get("drive-wall-seconds")]
+    frame_us = [r["frames-run"]["seconds"] / r["frames-run"]["frames"] * 1e6 for r in good if r["frames-run"]["frames"]]
+    return {"level": good[0]["level"] if good else None, "driven-seconds": seconds,
+            "frames": good[0]["frames-run"]["frames"] if good else None,
+            "times-real-time": spread(speeds), "us-per-frame": spread(frame_us),
+            "times-real-time-with-console": spread(with_console),
+            "failed": [r["error"] for r in results if "error" in r]}
+
+
+def cars(driver, env, workdir, scenes, runs, window_runs, seconds, counts=(1, 10, 40)):
+    out = []
+    for n in counts:
+        assets = None if n == 1 else os.path.join(scenes, f"cars-{n}")
+        if assets and not os.path.isdir(assets):
+            out.append({"cars": n, "failed": [f"no {assets}: run bench/frame/make_bench_scenes.py"]})
+            continue
+        extra = ["--assets", assets] if assets else []
+
+        def checked(result):
+            # The extra cars must drive too, or the figure is of parked cars.
+            if n > 1 and "error" not in result and (result.get("traffic-moved-m") or 0) < 5:
+                result["error"] = "the extra cars did not drive"
+            return result
+
+        entry = {"cars": n, "headless": headless(driver, env, workdir, runs, assets, seconds, checked)}
+        entry["window"] = summarise([checked(drive(driver, env, workdir, "--size", SIZES[0], "--seconds",
+                                                   str(min(seconds, 8)), *extra)) for _ in range(window_runs)])
+        out.append(entry)
+    return out
 
 
 def normal_game_pacing(binary, env, workdir, seconds=6.0):
@@ -165,82 +202,33 @@ def normal_game_pacing(binary, env, workdir, seconds=6.0):
     return None
 
 
-def headless_speed(binary, workdir, game_seconds=100):
-    store = os.path.join(workdir, "headless.db")
-    game = Game([binary, "--headless", "--console", "--store", store, "--data-dir", workdir], dict(os.environ))
-    try:
-        load_level(game)
-        rate = float(game.ok("get framerate"))
-        frames = int(game_seconds * rate)
-        start = time.monotonic()
-        game.ok(f"frames {frames}")
-        wall = time.monotonic() - start
-        return {"game-seconds": frames / rate, "wall-seconds": wall, "times-real-time": frames / rate / wall}
-    finally:
-        game.close()
-
-
-def best_of(runs, run):
-    """Other work on the machine only ever slows a run down, so the fastest run is the
-    truest; the first picture is the quickest seen."""
-    results = [run() for _ in range(max(1, runs))]
-    best = min(results, key=lambda r: r["paced"]["work-median-ms"])
-    firsts = [r["first-picture-s"] for r in results if r["first-picture-s"] is not None]
-    best["first-picture-s"] = min(firsts) if firsts else None
-    best["runs"] = len(results)
-    return best
-
-
-class Display:
-    """Xvfb on the given display number, unless that display is already up."""
-
-    def __init__(self, number):
-        self.name = f":{number}"
-        self.proc = None
-        if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-            return
-        xvfb = shutil.which("Xvfb")
-        if not xvfb:
-            raise RuntimeError("Xvfb is not installed")
-        self.proc = subprocess.Popen([xvfb, self.name, "-screen", "0", "1280x720x24", "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(100):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                return
-            time.sleep(0.05)
-        self.stop()
-        raise RuntimeError(f"Xvfb did not come up on {self.name}")
-
-    def stop(self):
-        if self.proc:
-            self.proc.terminate()
-            self.proc.wait()
-            self.proc = None
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--binary", required=True, help="the stuntline executable")
-    parser.add_argument("--display", type=int, default=63, help="X display number (Xvfb started if not up)")
-    parser.add_argument("--pin", default="0,1", help="cores for the pinned run")
-    parser.add_argument("--runs", type=int, default=3, help="runs of each kind; the least disturbed one counts")
+    parser.add_argument("--build", required=True, help="the build folder (app/stuntline, bench/frame/drive_bench)")
+    parser.add_argument("--scenes", help="the folder of bench/frame/make_bench_scenes.py (for the car counts)")
+    parser.add_argument("--pin", default="0,1", help="cores for the pinned runs")
+    parser.add_argument("--runs", type=int, default=5, help="runs of each kind (the median counts)")
+    parser.add_argument("--seconds", type=float, default=8, help="game seconds of each windowed drive")
+    parser.add_argument("--car-seconds", type=float, default=20, help="game seconds of each drive with more cars")
     args = parser.parse_args()
-
-    display = Display(args.display)
+    binary = os.path.join(args.build, "app", "stuntline")
+    driver = os.path.join(args.build, "bench", "frame", "drive_bench")
+    started = time.monotonic()
+    result = {"load-average-before": os.getloadavg()[0], "runs": args.runs, "seconds": args.seconds}
+    display = Display()
     env = dict(os.environ, DISPLAY=display.name)
-    result = {}
     try:
         with tempfile.TemporaryDirectory(prefix="stuntline-bench-") as workdir:
-            result["all-cores"] = best_of(args.runs, lambda: windowed_run(args.binary, env, None, workdir))
-            result["pinned"] = best_of(args.runs, lambda: windowed_run(args.binary, env, args.pin, workdir))
-            result["pinned"]["cores"] = args.pin
-            result["normal-game"] = normal_game_pacing(args.binary, env, workdir)
-            # Like the windowed runs, the least disturbed of a few counts.
-            result["headless"] = max((headless_speed(args.binary, workdir) for _ in range(max(1, args.runs))),
-                                     key=lambda r: r["times-real-time"])
+            result["window"] = windowed(driver, env, workdir, args.runs, args.seconds, args.pin)
+            result["headless"] = headless(driver, env, workdir, args.runs)
+            if args.scenes:
+                result["cars"] = cars(driver, env, workdir, args.scenes, args.runs, 1, args.car_seconds)
+            result["normal-game"] = normal_game_pacing(binary, env, workdir)
     finally:
         display.stop()
-    json.dump(result, sys.stdout, indent=2)
+    result["load-average-after"] = os.getloadavg()[0]
+    result["wall-seconds"] = time.monotonic() - started
+    json.dump(result, sys.stdout, indent=1)
     print()
 
 

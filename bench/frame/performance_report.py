@@ -1,98 +1,24 @@
 #!/usr/bin/env python3
-"""Writes docs/performance.md (to standard output) from a folder of benchmark results:
-core.json, store.json, vehicle.json (Google Benchmark JSON) and frame.json (frame_bench.py)."""
+"""Writes the measured part of docs/performance.md from a folder of benchmark results:
+core.json, store.json, store_size.json, vehicle.json, scene.json (Google Benchmark JSON)
+and frame.json (frame_bench.py).
+
+    performance_report.py RESULTS FILE
+
+Only the text between the two "bench.sh" markers of FILE is replaced; what stands
+around them is written by hand and kept (a file without the markers gets them, with
+the measured part first under its title).
+"""
 import json
 import os
+import re
 import subprocess
 import sys
 import time
 
+BEGIN = "<!-- measured by scripts/bench.sh: begin -->"
+END = "<!-- measured by scripts/bench.sh: end -->"
 
-# From profiles of level 1 with the car driving (perf record over a few seconds, CPU
-# time per frame from /proc while single passes were switched off, heaptrack, smaps).
-WHERE_THE_TIME_GOES = [
-    "The renderer is software (llvmpipe). Pinned to cores 0,1, 93% of the CPU time is on llvmpipe's two "
-    "rasterizer threads (72% in their JIT-compiled fragment code, 20% in tile and triangle set-up) and 7% on "
-    "the game's own thread. A frame costs what its fragments cost: the level draws about 30 calls and a "
-    "thousand triangles.",
-    "CPU time per frame (all threads, back to back), one pass switched off at a time, before the lighting "
-    "change: clearing and presenting 3.8 ms, the UI about 6 ms, the sky about 6 ms when it covers the whole "
-    "screen, the meshes 24 ms of the 40 ms total; with the meshes' fragment shader cut down to a constant "
-    "colour the frame took 15 ms, so the lit fragment shader itself was about 25 ms.",
-    "So the light, the fog and the world-tiled texture coordinates are now worked out per vertex (the "
-    "colour multiplied in there too), untextured meshes take a variant without a texture lookup, and the "
-    "shadow map's lookup is compiled in only when the light uses the map: 40 to about 29 ms of CPU per frame, "
-    "and 8.0 to 3.7 ms back to back on all cores at a load average of about 3, with the same picture.",
-    "Tried and dropped: nearest-mipmap filtering (about a tenth less CPU, but a visible band across the "
-    "road); the sky first without a depth test (no measurable change). Not done: a lower 3D render scale, "
-    "since on llvmpipe the upscale is itself a full-screen textured pass costing about what the sky does.",
-    "Slow frames came in runs of about ten just after each coin was picked up: the pick-up effect was a "
-    "half-transparent 1.2 m box left where the coin was, which the chase camera drove through, filling much "
-    "of the screen (pinned, with llvmpipe on one thread: 15 to 17 ms frames became 23 to 26 ms). It is now a "
-    "burst of ten small spinning cubes (`ParticleBurst`), which also reads better as a pick-up, and those "
-    "frames cost what their neighbours do. On two threads the pinned p99 did not move measurably with it: "
-    "there the tail follows the machine's other work.",
-    "Pinned to two cores, llvmpipe's two threads and the game's thread share them with whatever else the "
-    "machine runs there, so the pinned p99 follows the machine's load more than the game.",
-    "Shadows: contact discs are the default. The sun's shadow map (`Light.shadows` = `map`, 1024², one "
-    "filtered lookup per fragment) adds a depth pass over the casters and a lookup in every lit fragment.",
-    "Resident memory in a level: libLLVM (llvmpipe's shader compiler) 56 MB of file pages, which a GPU "
-    "driver does not load; the other libraries about 24 MB (swrast_dri 8 MB); the heap 28 MB, of which the "
-    "game's own peak is 17 MB (heaptrack, headless) and the rest Mesa's; anonymous maps 20 MB (llvmpipe's "
-    "colour and depth buffers, compiled shaders, thread stacks). The peak is the level itself, not its "
-    "loading: a scene file's text is now held once, not twice, while it is parsed (the parsed tree of "
-    "GamePlay.json is a few MB). Handing freed pages back after each load (malloc_trim) lowers the resident "
-    "size by 4 MB in a level and 10 MB headless but not the peak, and it makes the soak test's "
-    "steady-memory check swing by 12%, so it is left out. Headless, the same level runs in about 35 MB.",
-    "First picture: the window and the GL context take about 0.1 s under Xvfb (most of it loading and "
-    "relocating libLLVM). The audio device now opens after the first present (no sound card here: ALSA "
-    "fails, then the dummy driver, about 0.1 s); the sounds asked for in between are kept and played then. "
-    "Only the shaders a picture needs are compiled, when it first needs them, and the boot picture is "
-    "presented as soon as the boot scene is loaded, ahead of the first frame, which also loads the menu "
-    "scene in the background (splash starts it; 30 to 50 ms).",
-]
-
-
-# Measured by scripts/arm64.sh, which bench.sh does not run (it needs its chroot).
-ARM64_EMULATED = [
-    "`scripts/arm64.sh` cross-builds the game for arm64 (Debian's aarch64-linux-gnu GCC 12 through "
-    "`cmake/toolchain-arm64.cmake`, in a Debian chroot it makes once) and runs it under qemu-user "
-    "(qemu-aarch64 7.2) on this x86_64 machine. These are the figures of an emulator translating "
-    "every arm64 instruction: they show that the arm64 build runs the game and what emulation costs, "
-    "not a phone's speed, and the renderer is not in them (headless).",
-    "Headless level driving, measured by the script (`frame_bench.headless_speed`: level 1 at full "
-    "throttle through the console, 1200 game seconds, the fastest of 3 runs), with the native build "
-    "measured right after it: arm64 under qemu 170× real time (10,200 frames a second, 0.1 ms a "
-    "frame); native x86_64 3,312× (199,000 frames a second). Emulated, a frame costs about 19 times "
-    "as much; three runs at load averages of 15 to 30 gave 165×, 170×, 173× against 3,160×, 3,312×, "
-    "3,521×.",
-    "The tests under emulation: all 723 pass in about 6 minutes at `ctest -j4` (natively, 725 in 43 s "
-    "at `-j6`). Not there: the windowed input test (no XTest for arm64 in the chroot), and the nine "
-    "window tests skip (no Xvfb). Two skip under emulation, saying why (`STUNTLINE_EMULATED`): the "
-    "link opener's missing-program error, since qemu-user runs posix_spawn's child as a plain fork "
-    "and a failed exec is never reported back; and the kill test, since an emulated writer takes "
-    "longer to start than its longest kill delay. The fleet's 400 course drives all finish on arm64 "
-    "too, though Bullet's arithmetic differs slightly between the two CPUs.",
-    "Commands: `scripts/arm64.sh` (all of it: about 10 minutes cold, of which the chroot 2 minutes "
-    "with a quick mirror; about 7.5 minutes warm, nearly all of it the tests); `scripts/arm64.sh -R "
-    "'^$'` (no tests: the build and the speed only, under 1.5 minutes warm).",
-]
-
-# Measured by scripts/web.sh --test (tests/web/play.js), which bench.sh does not run.
-WEB_BUILD = [
-    "The browser build (`scripts/web.sh`: emscripten 3.1.6, `-O3`, WebGL 2) in headless Chromium "
-    "156 on SwiftShader (ANGLE's CPU renderer, `--use-angle=swiftshader`), an 800×450 page at "
-    "devicePixelRatio 2 (a 1600×900 canvas), served from localhost; a shared, loaded machine, so "
-    "these are rough figures. Download: `stuntline.wasm` 3.8 MB, `stuntline.data` (the packed "
-    "assets and the font) 4.1 MB, `stuntline.js` 0.26 MB, uncompressed.",
-    "First picture (`get renderer-info`'s first present on the page's clock, from the start of "
-    "the navigation): 0.8 to 1.7 s on a fresh profile over five runs, of which fetching and "
-    "compiling the wasm and unpacking the assets is most; 0.2 to 0.8 s after a reload.",
-    "Frames in level 1 with Go held (`get frame-times`, 120 to 1,350 frames): work median "
-    "0.7 to 0.9 ms, p99 3.8 to 16 ms; the interval between presents 16.7 to 41 ms median, the "
-    "browser's animation frames at 60 Hz when the machine is quiet. The frame's work is small; "
-    "SwiftShader drawing 1600×900 on the CPU, outside the frame's work, sets the interval.",
-]
 
 def load(folder, name):
     path = os.path.join(folder, name)
@@ -103,7 +29,7 @@ def load(folder, name):
 
 
 def machine():
-    model, cores = "unknown", str(os.cpu_count())
+    model = "unknown"
     try:
         out = subprocess.run(["lscpu"], capture_output=True, text=True, check=False).stdout
         for row in out.splitlines():
@@ -117,16 +43,43 @@ def machine():
         for row in f:
             if row.startswith("MemTotal:"):
                 memory = f"{int(row.split()[1]) / 1024 / 1024:.1f} GiB"
-    return model, cores, memory
+    return model, os.cpu_count() or 1, memory
+
+
+def benchmarks(results):
+    return (results or {}).get("benchmarks", [])
 
 
 def benchmark(results, name):
-    if not results:
-        return None
-    for b in results.get("benchmarks", []):
-        if b.get("name") == name or b.get("run_name") == name:
-            return b
+    """The row of `name`, whatever the benchmark adds after it (/iterations:N, /real_time)."""
+    for b in benchmarks(results):
+        for full in (b.get("name", ""), b.get("run_name", "")):
+            if full == name or full.startswith(name + "/") and not full[len(name) + 1:][:1].isdigit():
+                return b
     return None
+
+
+def ms(b):
+    """A Google Benchmark row's real time in milliseconds."""
+    if not b or "real_time" not in b:
+        return None
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+    return b["real_time"] * scale
+
+
+def num(value, digits=1):
+    if value is None:
+        return "—"
+    return f"{value:,.{digits}f}"
+
+
+def ranged(s, digits=1):
+    """A median with the spread of the runs: 4.9 (4.7–5.3)."""
+    if not s:
+        return "—"
+    if s["runs"] == 1:
+        return num(s["median"], digits)
+    return f"{num(s['median'], digits)} ({num(s['min'], digits)}–{num(s['max'], digits)})"
 
 
 def verdict(value, limit, higher_is_better=False):
@@ -136,125 +89,207 @@ def verdict(value, limit, higher_is_better=False):
     return "met" if ok else "**missed**"
 
 
-def fmt(value, unit, digits=1):
-    return "—" if value is None else f"{value:.{digits}f} {unit}"
+def figure(entry, key, part="median"):
+    entry = entry or {}
+    s = entry.get("figures", {}).get(key) or entry.get(key)
+    return s.get(part) if isinstance(s, dict) else None
+
+
+def window_entry(frame, size, cpus):
+    for e in frame.get("window", []):
+        if e["size"] == size and e["cpus"] == cpus:
+            return e
+    return None
+
+
+def targets(frame, store, scene, pin):
+    small, small_pinned = window_entry(frame, "1280x720", "all"), window_entry(frame, "1280x720", pin)
+    peak, llvm = figure(small, "peak-memory-mb"), figure(small, "llvm-memory-mb")
+    first = figure(small, "first-picture-s")
+    write = benchmark(store, "DurableSetInt")
+    head = (frame.get("headless") or {}).get("times-real-time")
+    return [
+        ("frame work p50, all cores, 1280×720", figure(small, "work-p50-ms"), "ms", "≤ 6 ms", 6, False),
+        ("frame work p99, all cores, 1280×720", figure(small, "work-p99-ms"), "ms", "≤ 12 ms", 12, False),
+        (f"frame work p99, pinned to {pin}, 1280×720", figure(small_pinned, "work-p99-ms"), "ms", "≤ 16.7 ms", 16.7,
+         False),
+        (f"interval p99, pinned to {pin}, 1280×720, the worst run", figure(small_pinned, "interval-p99-ms", "max"),
+         "ms", "≤ 16.7 ms in every run", 16.7, False),
+        ("first picture after launch", first * 1000 if first is not None else None, "ms", "≤ 200 ms", 200, False),
+        ("the level scene (all forty levels) loaded", ms(benchmark(scene, "BM_LevelSceneLoad/40")), "ms", "≤ 300 ms",
+         300, False),
+        ("peak resident memory during a level", peak, "MB", "≤ 120 MB", 120, False),
+        ("the same without libLLVM's pages (llvmpipe only)", peak - llvm if peak and llvm is not None else None, "MB",
+         "≤ 120 MB", 120, False),
+        ("progress store durable write p99", write["p99_us"] / 1000 if write and "p99_us" in write else None, "ms",
+         "≤ 0.5 ms", 0.5, False),
+        ("headless level driving, driving frames only", head["median"] if head else None, "× real time", "≥ 1000×",
+         1000, True),
+    ]
+
+
+def frames_section(frame, out):
+    level = next((e.get("level") for e in frame.get("window", []) if e.get("level")), None)
+    runs, seconds = frame.get("runs"), frame.get("seconds")
+    out += ["## Frames while driving", "",
+            f"Level {level}, the level of average length (its advised driving time is the nearest to the mean of all "
+            f"levels), driven by the course tests' autopilot for {num(seconds, 0)} game seconds from the moment the "
+            "driving overlay shows (30 frames later, once the view has settled), with the HUD and the chase camera "
+            "as in play; each run checks that the car is still on its way at the end and never fell into a fail zone "
+            "(a run that did is refused). Frames are paced in real time "
+            "as the windowed game paces them (`play-frames`: what the autopilot does between two commands falls into "
+            "the wait for the next frame). *Work* is a frame from its input phase to the end of its buffer swap; "
+            "*interval* is the time between swaps, what a player sees. Each cell is the median of "
+            f"{runs} runs with their spread (min–max); the runs of the eight kinds take turns. *Pinned*: the game "
+            "and all its threads, from its start, on two cores (as `taskset -c` does). CPU is all the game's "
+            "threads' time per frame. Software rendering (llvmpipe) under Xvfb.", ""]
+    out += ["| size, cores | frames | work p50 | work p95 | work p99 | work max | CPU per frame |",
+            "|---|---|---|---|---|---|---|"]
+    rows = frame.get("window", [])
+    for e in rows:
+        f = e.get("figures", {})
+        out.append(f"| {e['size']}, {e['cpus']} | {ranged(f.get('frames'), 0)} | "
+                   + " | ".join(ranged(f.get(f"work-{q}-ms"), 2) for q in ("p50", "p95", "p99", "max"))
+                   + f" | {ranged(f.get('cpu-ms-per-frame'), 1)} |")
+    out += ["", "| size, cores | interval p50 | interval p95 | interval p99 | interval max |", "|---|---|---|---|---|"]
+    for e in rows:
+        f = e.get("figures", {})
+        out.append(f"| {e['size']}, {e['cpus']} | "
+                   + " | ".join(ranged(f.get(f"interval-{q}-ms"), 2) for q in ("p50", "p95", "p99", "max")) + " |")
+    out.append("")
+    failed = [f"{e['size']}, {e['cpus']}: {x}" for e in rows for x in e.get("failed", [])]
+    if failed:
+        out += ["Runs refused: " + "; ".join(failed) + ".", ""]
+    normal = frame.get("normal-game")
+    if normal:
+        out += [f"The normal windowed game (no console; boot and menu for a few seconds), from its exit line: "
+                f"`{normal}`.", ""]
+
+
+def headless_section(frame, out):
+    h = frame.get("headless") or {}
+    out += ["## Headless driving", "",
+            f"Level {h.get('level')} driven by the autopilot in the headless game, only the frames in which the car "
+            "drives: a first run drives it to its finish to learn its driving time; the measured runs then drive "
+            f"all of it but the last half second ({num(h.get('driven-seconds'), 1)} game seconds, "
+            f"{num(h.get('frames'), 0)} frames), and the game's own time for those frames (`get frames-run`, the "
+            "console's round trips left out) gives the speed. Median of the runs (min–max).", "",
+            f"- {ranged(h.get('times-real-time'), 0)} × real time; {ranged(h.get('us-per-frame'), 1)} µs a frame.",
+            f"- {ranged(h.get('times-real-time-with-console'), 0)} × real time counting the autopilot's console "
+            "round trips (three reads and a drive command every third frame), as the bot sees it.", ""]
+    if h.get("failed"):
+        out += ["Runs refused: " + "; ".join(h["failed"]) + ".", ""]
+
+
+def cars_section(frame, out):
+    cars = frame.get("cars")
+    if not cars:
+        return
+    out += ["## Cars in a level", "",
+            "The level of average length with more cars in it (bench/frame/make_bench_scenes.py: copies of the "
+            "showroom's cars without sound, on a flat ground of their own under the courses, all obeying the "
+            "driver's inputs, so every one drives through the physics each frame; a run in which they did not move is "
+            "refused). Headless: the game's own time a "
+            "driving frame, median of the runs (min–max); in a window: 1280×720, all cores, one run.", "",
+            "| cars | headless µs a frame | headless × real time | window work p50 | window work p99 | "
+            "window interval p99 |", "|---|---|---|---|---|---|"]
+    for c in cars:
+        h, w = c.get("headless") or {}, (c.get("window") or {}).get("figures", {})
+        out.append(f"| {c['cars']} | {ranged(h.get('us-per-frame'), 1)} | {ranged(h.get('times-real-time'), 0)} | "
+                   f"{ranged(w.get('work-p50-ms'), 2)} | {ranged(w.get('work-p99-ms'), 2)} | "
+                   f"{ranged(w.get('interval-p99-ms'), 2)} |")
+    out.append("")
+    failed = [f"{c['cars']} cars: {x}" for c in cars
+              for x in (c.get("failed", []) + (c.get("headless") or {}).get("failed", [])
+                        + (c.get("window") or {}).get("failed", []))]
+    if failed:
+        out += ["Runs refused: " + "; ".join(failed) + ".", ""]
+
+
+def scaling_section(scene, store_size, out):
+    rows = [b for b in benchmarks(scene) if b["name"].startswith("BM_LevelsInSceneFile/")]
+    if rows:
+        out += ["## Levels in a scene file", "",
+                "Generated level scenes of 1 to 80 levels (bench/frame/make_bench_scenes.py, into a temporary "
+                "folder; past the forty courses, levels 2 to 40 come round again): read, built, made live and level "
+                "1 set up, as the game does behind its loading wait (`scene_bench`, Google Benchmark, mean time).",
+                "", "| levels | scene file | load |", "|---|---|---|"]
+        for b in rows:
+            out.append(f"| {b['name'].split('/')[1]} | {num(b.get('scene_bytes', 0) / 1e6, 2)} MB | {num(ms(b), 1)} ms |")
+        out.append("")
+    sizes = sorted({int(b["name"].split("/")[1]) for b in benchmarks(store_size) if "/" in b["name"]})
+    if sizes:
+        out += ["## Store size", "",
+                "A progress store of 100 to 100,000 values, through its public interface (`store_size_bench`, "
+                "Google Benchmark, files in the current folder so that the disk's sync is in the write): the open "
+                "before the first frame, a read, and one durable write (its p50, p99 and max over the "
+                "benchmark's iterations).", "",
+                "| rows | open | read | write p50 | write p99 | write max |", "|---|---|---|---|---|---|"]
+        for n in sizes:
+            o, r, w = (benchmark(store_size, f"{k}/{n}") for k in ("BM_StoreOpen", "BM_StoreRead",
+                                                                  "BM_StoreDurableWrite"))
+            w = w or {}
+            out.append(f"| {n:,} | {num(ms(o), 2)} ms | {num(ms(r) * 1e6 if ms(r) is not None else None, 0)} ns | "
+                       f"{num(w.get('p50_us'), 0)} µs | {num(w.get('p99_us'), 0)} µs | {num(w.get('max_us'), 0)} µs |")
+        out.append("")
+
+
+def measured(folder):
+    frame = load(folder, "frame.json") or {}
+    store, store_size, scene = load(folder, "store.json"), load(folder, "store_size.json"), load(folder, "scene.json")
+    suites = [load(folder, f"{s}.json") for s in ("core", "store", "store_size", "vehicle", "scene")]
+    model, cores, memory = machine()
+    pin = next((e["cpus"] for e in frame.get("window", []) if e["cpus"] != "all"), "0,1")
+    before, after = frame.get("load-average-before"), frame.get("load-average-after")
+    loads = [x for x in (before, after) if x is not None]
+    loaded = bool(loads) and max(loads) > max(1.0, 0.1 * cores)
+    renderer = next((e for e in frame.get("window", []) if e.get("renderer")), {})
+
+    out = [f"Written by `scripts/bench.sh` on {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, in "
+           f"{num((frame.get('wall-seconds') or 0) / 60, 1)} minutes for the timed drives. Figures come from Google "
+           "Benchmark (`bench/core`, `bench/store`, `bench/vehicle`, `bench/scene`) and from timed drives of the "
+           "real binary (`bench/frame/frame_bench.py` running `drive_bench`), never from unit tests.", ""]
+    if loaded:
+        out += [f"**Taken on a loaded machine** (load average {num(before)} before the timed drives, {num(after)} "
+                "after): every time figure below is inflated by other work and its spread widened; re-take them "
+                "on an idle machine before reading much into them.", ""]
+    out += ["## Machine", "", f"- CPU: {model}, {cores} cores", f"- Memory: {memory}",
+            f"- Load average: {num(before)} before the timed drives, {num(after)} after",
+            f"- GL renderer: {renderer.get('renderer', 'unknown')} ({renderer.get('gl-version', '?')}), software "
+            "rendering under Xvfb", ""]
+    out += ["## Against the targets", "", "| figure | measured | target | |", "|---|---|---|---|"]
+    for label, value, unit, target, limit, higher in targets(frame, store, scene, pin):
+        digits = 0 if unit == "× real time" else (3 if unit == "ms" and value is not None and value < 1 else 1)
+        shown = "—" if value is None else f"{num(value, digits)} {unit}"
+        out.append(f"| {label} | {shown} | {target} | {verdict(value, limit, higher)} |")
+    out += ["", "Frame and memory figures are medians of the runs below (the interval row: the worst run); the "
+            "first picture is from just before the launch to the return of the first buffer swap.", ""]
+    frames_section(frame, out)
+    headless_section(frame, out)
+    cars_section(frame, out)
+    scaling_section(scene, store_size, out)
+    out += ["## Benchmarks", "", "Every Google Benchmark row (mean time an iteration).", "",
+            "| benchmark | time per iteration | notes |", "|---|---|---|"]
+    for results in suites:
+        for b in benchmarks(results):
+            notes = ", ".join(f"{k} {v:.3g}" for k, v in b.items()
+                              if isinstance(v, (int, float)) and (k.endswith(("_us", "kmh", "_bytes"))
+                                                                  or k == "items_per_second"))
+            out.append(f"| {b['name']} | {b['real_time']:.3g} {b['time_unit']} | {notes} |")
+    return "\n".join(out)
 
 
 def main():
-    folder = sys.argv[1]
-    frame = load(folder, "frame.json") or {}
-    store = load(folder, "store.json")
-    core = load(folder, "core.json")
-    vehicle = load(folder, "vehicle.json")
-    scene = load(folder, "scene.json")
-    allc, pinned = frame.get("all-cores", {}), frame.get("pinned", {})
-    model, cores, memory = machine()
-
-    first = max(x for x in (allc.get("first-picture-s"), pinned.get("first-picture-s")) if x is not None) \
-        if allc.get("first-picture-s") is not None else None
-    peak = max(allc.get("peak-memory-mb") or 0, pinned.get("peak-memory-mb") or 0) or None
-    llvm = allc.get("llvm-memory-mb")
-    peak_without_llvm = peak - llvm if peak is not None and llvm is not None else None
-    write = benchmark(store, "DurableSetInt")
-    write_p99 = write.get("p99_us") / 1000 if write and "p99_us" in write else None
-    headless = (frame.get("headless") or {}).get("times-real-time")
-    scene_load = benchmark(scene, "BM_LevelSceneLoad/40")
-    scene_load_ms = scene_load.get("real_time") if scene_load else None
-    paced = allc.get("paced", {})
-    pinned_paced = pinned.get("paced", {})
-
-    rows = [
-        ("frame work median, all cores", paced.get("work-median-ms"), "ms", "≤ 6 ms", 6, False),
-        ("frame work p99, all cores", paced.get("work-p99-ms"), "ms", "≤ 12 ms", 12, False),
-        (f"frame work p99, pinned to cores {pinned.get('cores', '0,1')}", pinned_paced.get("work-p99-ms"), "ms",
-         "≤ 16.7 ms", 16.7, False),
-        ("first picture after launch", first * 1000 if first is not None else None, "ms", "≤ 200 ms", 200, False),
-        ("the level scene (all forty levels) loaded", scene_load_ms, "ms", "≤ 300 ms", 300, False),
-        ("peak resident memory during a level", peak, "MB", "≤ 120 MB", 120, False),
-        ("the same without libLLVM's pages (llvmpipe only)", peak_without_llvm, "MB", "≤ 120 MB", 120, False),
-        ("progress store durable write p99", write_p99, "ms", "≤ 0.5 ms", 0.5, False),
-        ("headless level driving", headless, "× real time", "≥ 1000×", 1000, True),
-    ]
-
-    out = []
-    out.append("# Performance")
-    out.append("")
-    out.append(f"Written by `scripts/bench.sh` on {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}. "
-               "Figures come from Google Benchmark (`bench/core`, `bench/store`, `bench/vehicle`, `bench/scene`) and from "
-               "timed runs of the real binary (`bench/frame/frame_bench.py`), never from unit tests.")
-    out.append("")
-    out.append("## Machine")
-    out.append("")
-    out.append(f"- CPU: {model}, {cores} cores")
-    out.append(f"- Memory: {memory}")
-    out.append(f"- Load average when the report was written: {os.getloadavg()[0]:.1f} "
-               "(other work on the machine inflates every time figure)")
-    out.append(f"- GL renderer: {allc.get('renderer', 'unknown')} ({allc.get('gl-version', '?')}), "
-               "software rendering under Xvfb at 1280×720")
-    out.append("")
-    out.append("## Against the targets")
-    out.append("")
-    out.append("| figure | measured | target | |")
-    out.append("|---|---|---|---|")
-    for label, value, unit, target, limit, higher in rows:
-        digits = 0 if unit == "× real time" else (3 if unit == "ms" and value is not None and value < 1 else 1)
-        out.append(f"| {label} | {fmt(value, unit, digits)} | {target} | {verdict(value, limit, higher)} |")
-    out.append("")
-    out.append("## Frames in a level")
-    out.append("")
-    out.append("Level 1, the car at full throttle after the intro, the demo panel closed; "
-               f"a few hundred frames each, the fastest of {allc.get('runs', 1)} runs. *Work* is a frame from its input phase to the end of its "
-               "buffer swap; *interval* is the time between swaps.")
-    out.append("")
-    out.append("| run | frames | work median | work p99 | interval median | interval p99 |")
-    out.append("|---|---|---|---|---|---|")
-    for name, run in (("all cores", allc), (f"pinned to {pinned.get('cores', '0,1')}", pinned)):
-        for kind in ("paced", "back-to-back"):
-            t = run.get(kind)
-            if not t:
-                continue
-            label = f"{name}, {'real time (60 fps target)' if kind == 'paced' else 'back to back'}"
-            out.append(f"| {label} | {t['frames']} | {t['work-median-ms']:.2f} ms | {t['work-p99-ms']:.2f} ms | "
-                       f"{t['interval-median-ms']:.2f} ms | {t['interval-p99-ms']:.2f} ms |")
-    out.append("")
-    cpu = [(name, (run.get("back-to-back") or {}).get("cpu-ms-per-frame"))
-           for name, run in (("all cores", allc), (f"pinned to {pinned.get('cores', '0,1')}", pinned))]
-    cpu = [f"{v:.1f} ms {name}" for name, v in cpu if v is not None]
-    if cpu:
-        out.append("CPU time per frame, all threads, back to back (less swayed by other work on the machine "
-                   "than the wall times): " + ", ".join(cpu) + ".")
-        out.append("")
-    normal = frame.get("normal-game")
-    if normal:
-        out.append(f"The normal windowed game (no console; boot and menu for a few seconds), from its exit line: "
-                   f"`{normal}`.")
-        out.append("")
-    out.append("## Where the time and memory go")
-    out.append("")
-    for line in WHERE_THE_TIME_GOES:
-        out.append("- " + line)
-    out.append("")
-    out.append("## arm64 (the phone's CPU), emulated")
-    out.append("")
-    for line in ARM64_EMULATED:
-        out.append("- " + line)
-    out.append("")
-    out.append("## Web build")
-    out.append("")
-    for line in WEB_BUILD:
-        out.append("- " + line)
-    out.append("")
-    out.append("## Benchmarks")
-    out.append("")
-    out.append("| benchmark | time per iteration | notes |")
-    out.append("|---|---|---|")
-    for results in (core, store, vehicle, scene):
-        for b in (results or {}).get("benchmarks", []):
-            notes = ", ".join(f"{k} {v:.3g}" for k, v in b.items()
-                              if k.endswith(("_us", "kmh", "_bytes")) or k == "items_per_second")
-            out.append(f"| {b['name']} | {b['real_time']:.3g} {b['time_unit']} | {notes} |")
-    out.append("")
-    print("\n".join(out))
+    folder, target = sys.argv[1], sys.argv[2]
+    text = open(target).read() if os.path.exists(target) else "# Performance\n"
+    block = f"{BEGIN}\n{measured(folder)}\n{END}"
+    if BEGIN in text and END in text:
+        text = re.sub(re.escape(BEGIN) + ".*?" + re.escape(END), lambda _: block, text, count=1, flags=re.S)
+    else:
+        title, _, rest = text.partition("\n")
+        text = f"{title}\n\n{block}\n\n{rest.lstrip()}"
+    with open(target, "w") as f:
+        f.write(text if text.endswith("\n") else text + "\n")
 
 
 if __name__ == "__main__":

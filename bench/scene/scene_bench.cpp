@@ -1,8 +1,10 @@
 // The level scene, all forty courses in one file: read, built, made live and its
 // level set up (the first frame), as the game does behind its loading wait; and the
-// level's world merged into its meshes, which a window's first picture of it does.
+// level's world merged into its meshes, which a window's first picture of it does; and the
+// same for generated scenes of more or fewer levels.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,12 +20,12 @@
 
 namespace {
 
-void BM_LevelSceneLoad(benchmark::State& state) {
-    const std::string file = std::string(GAME_ASSETS) + "/Scenes/GamePlay.json";
+// Read, built, made live and the level `level` set up, once an iteration.
+void loadLevelScene(benchmark::State& state, const std::string& file, int level) {
     sl::Analytics::setOutputFile("");
     auto store = sl::ProgressStore::inMemory();
     sl::Store::use(store.get());
-    sl::Store::setInt("OpenedLevel", int(state.range(0)));
+    sl::Store::setInt("OpenedLevel", level);
     for (auto _ : state) {
         auto engine = std::make_unique<sl::Engine>(sl::Engine::Options{GAME_ASSETS, true});
         sl::PhysicsWorld::attach(*engine);
@@ -42,9 +44,32 @@ void BM_LevelSceneLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
     sl::Store::use(nullptr);
-    state.counters["scene_bytes"] = double(std::filesystem::file_size(file));
+    std::error_code ec;
+    state.counters["scene_bytes"] = double(std::filesystem::file_size(file, ec));
+}
+
+void BM_LevelSceneLoad(benchmark::State& state) {
+    loadLevelScene(state, std::string(GAME_ASSETS) + "/Scenes/GamePlay.json", int(state.range(0)));
 }
 BENCHMARK(BM_LevelSceneLoad)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// How the load grows with the levels one scene file holds: generated scenes of 1 to 80
+// levels (bench/frame/make_bench_scenes.py, into the folder $STUNTLINE_BENCH_SCENES),
+// level 1 set up.
+void BM_LevelsInSceneFile(benchmark::State& state) {
+    const char* folder = std::getenv("STUNTLINE_BENCH_SCENES");
+    if (!folder || !*folder) {
+        state.SkipWithError("STUNTLINE_BENCH_SCENES names no folder of generated scenes (scripts/bench.sh makes one)");
+        return;
+    }
+    const std::string file = std::string(folder) + "/levels-" + std::to_string(state.range(0)) + "/GamePlay.json";
+    if (!std::filesystem::exists(file)) {
+        state.SkipWithError(("no " + file + ": run bench/frame/make_bench_scenes.py").c_str());
+        return;
+    }
+    loadLevelScene(state, file, 1);
+}
+BENCHMARK(BM_LevelsInSceneFile)->Arg(1)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,13 +1,30 @@
 #include "automation/FrameRunner.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include "core/Engine.h"
 
 namespace sl {
 
+namespace {
+
+FrameRunner::Tally tally;
+
+}  // namespace
+
+void FrameRunner::one(Engine& engine, double frameSeconds) {
+    const auto start = std::chrono::steady_clock::now();
+    engine.runFrame(frameSeconds);
+    ++tally.frames;
+    tally.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+FrameRunner::Tally FrameRunner::takeTally() { return std::exchange(tally, {}); }
+
 void FrameRunner::frames(Engine& engine, std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) engine.runFrame(engine.frameSeconds());
+    for (std::int64_t i = 0; i < count; ++i) one(engine, engine.frameSeconds());
 }
 
 void FrameRunner::realSeconds(Engine& engine, double seconds) {
@@ -18,14 +35,14 @@ void FrameRunner::realSeconds(Engine& engine, double seconds) {
     std::int64_t n = 0;
     do {
         const double frame = engine.frameSeconds();
-        engine.runFrame(frame);
+        one(engine, frame);
         elapsed += frame;
     } while (elapsed + slack < seconds && ++n < maxFrames);
 }
 
 bool FrameRunner::until(Engine& engine, const std::function<bool()>& done) {
     for (std::int64_t n = 0; n < maxFrames; ++n) {
-        engine.runFrame(engine.frameSeconds());
+        one(engine, engine.frameSeconds());
         if (done()) return true;
     }
     return false;

@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +16,7 @@
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
 #include "automation/CommandRegistry.h"
+#include "automation/FrameRunner.h"
 #include "core/ClassInfo.h"
 #include "core/Engine.h"
 #include "render/Camera.h"
@@ -94,6 +97,16 @@ std::string frameTimes(CommandCall&) {
         .dump();
 }
 
+std::string frameSamples(CommandCall&) {
+    const FrameTimes::Samples s = RenderCommands::windowRenderer().frameTimes().takeSamples();
+    const auto ms = [](const std::vector<double>& seconds) {
+        nlohmann::json out = nlohmann::json::array();
+        for (double v : seconds) out.push_back(rounded(v * 1000));
+        return out;
+    };
+    return nlohmann::json{{"work-ms", ms(s.work)}, {"interval-ms", ms(s.intervals)}}.dump();
+}
+
 std::string rendererInfo(CommandCall&) {
     Renderer& r = RenderCommands::windowRenderer();
     nlohmann::json info{{"renderer", r.glRendererName()}, {"version", r.glVersion()}};
@@ -109,7 +122,7 @@ std::string play(CommandCall& c) {
     RenderCommands::windowRenderer();  // a window's game only
     Engine& engine = c.engine();
     const double seconds = ArgumentParser::number(c.arg(0), "S", 0, 3600);
-    PacedFrames paced(engine, Renderer::current());
+    PacedFrames paced(engine, Renderer::current(), FrameRunner::one);
     const auto end = FramePacer::Clock::now() + std::chrono::duration<double>(seconds);
     do {
         paced.runFrame();
@@ -125,6 +138,37 @@ std::string setRenderScale(CommandCall& c) {
     if (!RenderScaleController::parse(c.arg(0).text, fixed))
         throw CommandError("the scale must be auto or from 0.5 to 1, not " + ArgumentParser::shown(c.arg(0)));
     scale.fix(fixed);
+    return {};
+}
+
+// Frames in real time whose schedule runs on from one command to the next: each frame
+// first waits until it is due, so what a bot does between two commands (read the car,
+// decide) falls into the wait, as a player's thinking does, instead of stretching a frame.
+std::string playFrames(CommandCall& c) {
+    Renderer& renderer = RenderCommands::windowRenderer();
+    Engine& engine = c.engine();
+    const std::int64_t count = ArgumentParser::wholeNumber(c.arg(0), "N", 1, FrameRunner::maxFrames);
+    static FramePacer pacer;
+    static bool scheduled = false;
+    static FramePacer::Clock::time_point lastFrame{};
+    // After a long break (other commands, a load) the schedule starts again.
+    if (FramePacer::Clock::now() - lastFrame > std::chrono::seconds(1)) {
+        pacer = FramePacer();
+        scheduled = false;
+    }
+    // Each picture goes up on the next frame's due time, as in the game's own loop; the
+    // last one stays held for the next command's first due time.
+    renderer.holdPresents(true);
+    for (std::int64_t i = 0; i < count; ++i) {
+        if (scheduled) {
+            pacer.waitForNext(engine.frameSeconds());
+            renderer.presentHeld();
+        }
+        FrameRunner::one(engine, pacer.beginFrame(engine.frameSeconds()));
+        scheduled = true;
+        lastFrame = FramePacer::Clock::now();
+    }
+    renderer.stopHoldingKeepHeld();
     return {};
 }
 
@@ -146,6 +190,8 @@ CommandTable commands() {
         {"play", {"play S", 1, 1, play}},
         {"get render-scale", {"get render-scale", 0, 0, renderScale}},
         {"set render-scale", {"set render-scale auto|S", 1, 1, setRenderScale}},
+        {"play-frames", {"play-frames N", 1, 1, playFrames}},
+        {"get frame-samples", {"get frame-samples", 0, 0, frameSamples}},
         {"get camera", {"get camera OBJ", 1, 1, switchedOn<Camera>}},
         {"get renderer", {"get renderer OBJ", 1, 1, switchedOn<MeshRenderer>}},
         {"get texture", {"get texture REF.field", 1, 1, materialTexture}},

@@ -1,5 +1,7 @@
 #include "automation/TimeCommands.h"
 
+#include <nlohmann/json.hpp>
+
 #include "automation/ArgumentParser.h"
 #include "automation/CommandError.h"
 #include "automation/CommandRegistry.h"
@@ -32,6 +34,14 @@ std::string wait(CommandCall& c) {
     return "";
 }
 
+// How long the game itself took for the frames the console ran, without the time
+// spent between commands: what a bot driving the game through the console costs the
+// game, and what it does not.
+std::string framesRun(CommandCall&) {
+    const FrameRunner::Tally t = FrameRunner::takeTally();
+    return nlohmann::json{{"frames", t.frames}, {"seconds", t.seconds}}.dump();
+}
+
 std::string getTimeScale(CommandCall&) { return formatFloat(Time::timeScale()); }
 
 std::string setTimeScale(CommandCall& c) {
@@ -55,6 +65,7 @@ std::string setFrameRate(CommandCall& c) {
 void TimeCommands::install(CommandRegistry& registry) {
     registry.add("frames", {"frames N", 1, 1, frames});
     registry.add("wait", {"wait S", 1, 1, wait});
+    registry.add("get frames-run", {"get frames-run", 0, 0, framesRun});
     registry.add("get timescale", {"get timescale", 0, 0, getTimeScale});
     registry.add("set timescale", {"set timescale X", 1, 1, setTimeScale});
     registry.add("get framerate", {"get framerate", 0, 0, getFrameRate});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace sl {
 
@@ -36,8 +37,12 @@ FrameTimes::Summary FrameTimes::take() {
     s.intervalMedian = ms(percentile(intervals_, 0.5));
     s.intervalP99 = ms(percentile(intervals_, 0.99));
     s.intervalMax = ms(percentile(intervals_, 1));
-    work_.clear();
-    intervals_.clear();
+    takeSamples();
+    return s;
+}
+
+FrameTimes::Samples FrameTimes::takeSamples() {
+    Samples s{std::exchange(work_, {}), std::exchange(intervals_, {})};
     fresh_ = true;
     return s;
 }

@@ -16,6 +16,11 @@ public:
         double intervalMedian = 0, intervalP99 = 0, intervalMax = 0;
     };
 
+    // Each frame's own figures, in seconds, in the order they came.
+    struct Samples {
+        std::vector<double> work, intervals;
+    };
+
     static constexpr size_t maxSamples = 100'000;
 
     // One frame: its work and the time since the swap before it (seconds; negative
@@ -24,6 +29,8 @@ public:
     void add(double workSeconds, double intervalSeconds);
     // The samples so far, summed up; the record starts empty again.
     Summary take();
+    // The samples so far as they are; the record starts empty again, as after take().
+    Samples takeSamples();
 
     // The value at fraction q (0..1) of the sorted samples, nearest rank; 0 when empty.
     static double percentile(std::vector<double> samples, double q);

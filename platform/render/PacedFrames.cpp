@@ -1,11 +1,14 @@
 #include "render/PacedFrames.h"
 
+#include <utility>
+
 #include "core/Engine.h"
 #include "render/Renderer.h"
 
 namespace sl {
 
-PacedFrames::PacedFrames(Engine& engine, Renderer* renderer) : engine_(engine), renderer_(renderer) {
+PacedFrames::PacedFrames(Engine& engine, Renderer* renderer, RunOne runOne)
+    : engine_(engine), renderer_(renderer), runOne_(std::move(runOne)) {
     if (renderer_) renderer_->holdPresents(true);
 }
 
@@ -14,7 +17,9 @@ PacedFrames::~PacedFrames() {
 }
 
 void PacedFrames::runFrame() {
-    engine_.runFrame(pacer_.beginFrame(engine_.frameSeconds()));
+    const double seconds = pacer_.beginFrame(engine_.frameSeconds());
+    if (runOne_) runOne_(engine_, seconds);
+    else engine_.runFrame(seconds);
     pacer_.waitForNext(engine_.frameSeconds());
     if (renderer_) renderer_->presentHeld();
 }

@@ -7,6 +7,8 @@
 //
 //   PacedFrames paced(engine, Renderer::current());  // no renderer: pacing only
 //   while (running) paced.runFrame();
+#include <functional>
+
 #include "render/FramePacer.h"
 
 namespace sl {
@@ -16,7 +18,9 @@ class Renderer;
 
 class PacedFrames {
 public:
-    PacedFrames(Engine& engine, Renderer* renderer);
+    using RunOne = std::function<void(Engine&, double)>;
+    // runOne runs a frame of the given seconds; by default the engine's runFrame.
+    PacedFrames(Engine& engine, Renderer* renderer, RunOne runOne = {});
     // The last picture goes up, and frames present as soon as they are drawn again.
     ~PacedFrames();
     PacedFrames(const PacedFrames&) = delete;
@@ -27,6 +31,7 @@ public:
 private:
     Engine& engine_;
     Renderer* renderer_;
+    RunOne runOne_;
     FramePacer pacer_;
 };
 

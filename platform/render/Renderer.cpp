@@ -172,6 +172,7 @@ void Renderer::logFrameTimes() {
 }
 
 void Renderer::present() {
+    held_ = false;
     window_->present();
     record(std::chrono::steady_clock::now() - frameStart_);
 }

@@ -85,6 +85,10 @@ public:
     // what is held.
     void holdPresents(bool on);
     void presentHeld();
+    // Holding stops, but what is held waits for presentHeld() on its due time (a paced
+    // schedule that carries on across console commands); a frame drawn meanwhile
+    // without holding replaces it.
+    void stopHoldingKeepHeld() { holdPresents_ = false; }
 
     Window& window() { return *window_; }
     const std::string& glRendererName() const { return glRendererName_; }

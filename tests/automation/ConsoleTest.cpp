@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ConsoleFixture.h"
 #include "automation/CommandError.h"
 #include "core/DebugLog.h"
@@ -42,6 +44,20 @@ TEST_F(ConsoleTest, SetSceneRunsFramesUntilTheLoadIsDone) {
     const auto again = engine_.clock().frame();
     EXPECT_EQ(run({"set scene Alpha"}), (Lines{"event music on", "event scene Alpha", "ok"}));
     EXPECT_EQ(engine_.clock().frame() - again, 1u);
+}
+
+// Every frame a command runs is in the tally, whichever command ran it, and only those:
+// the time between commands is not.
+TEST_F(ConsoleTest, FramesRunTalliesTheFramesOfEveryCommandAndStartsAgainWhenAsked) {
+    one("get frames-run");  // whatever ran before
+    EXPECT_EQ(run({"frames 3", "wait 0.1", "set load-time Beta 0.5", "set scene Beta"}),
+              (Lines{"ok", "ok", "ok", "event music off", "event scene Beta", "ok"}));
+    const auto tally = nlohmann::json::parse(one("get frames-run").substr(3));
+    EXPECT_EQ(tally["frames"], 3 + 6 + 30);
+    EXPECT_GT(tally["seconds"].get<double>(), 0);
+    const auto again = nlohmann::json::parse(one("get frames-run").substr(3));
+    EXPECT_EQ(again["frames"], 0);
+    EXPECT_EQ(again["seconds"], 0);
 }
 
 TEST_F(ConsoleTest, ABrokenSceneIsReportedAndTheCurrentOneStays) {

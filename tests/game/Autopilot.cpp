@@ -134,7 +134,7 @@ DriveResult Autopilot::driveToFinish(double limitSeconds) {
     for (int step = 0; step < steps; ++step) {
         const Pose pose = read();
         game_.ok(control(pose, nearestIndex(pose)));
-        const ConsoleReply frames = game_.send("frames " + std::to_string(kFramesPerStep));
+        const ConsoleReply frames = game_.send(stepCommand_ + std::to_string(kFramesPerStep));
         // A fail zone asks for an interstitial; so does the finish, but that one ends the drive.
         if (result.fellAt.empty() && countOf(frames.events, "event log \"SHOW INTERSTITIAL\"") > 0 &&
             game_.ok("get active /Canvas/WinPanel") != "ok true" && game_.ok("get chase /MainCam").ends_with(" on"))

@@ -46,6 +46,9 @@ public:
     void holdLane(double metres) { lane_ = metres; }
     // Full throttle whatever the course advises: the car's own top speed.
     void flatOut() { flatOut_ = true; }
+    // Steps in real time, paced as the windowed game is (`play-frames`, a window only),
+    // instead of as fast as the game runs.
+    void inRealTime() { stepCommand_ = "play-frames "; }
 
 private:
     struct Pose {
@@ -69,4 +72,5 @@ private:
     size_t index_ = 0;
     double lane_ = 0;
     bool flatOut_ = false;
+    std::string stepCommand_ = "frames ";
 };

@@ -37,10 +37,10 @@ ConsoleSession::ConsoleSession(std::vector<std::string> extraArgs, Display displ
     if (files == Files::Fresh) args.insert(args.end(), {"--store", dataDir_ + "/progress.db", "--data-dir", dataDir_});
     if (display == Display::Headless) args.insert(args.begin() + 1, "--headless");
     args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-    window_ = display == Display::Window;
+    window_ = display != Display::Headless;
     bool gles = std::find(args.begin(), args.end(), "--gles") != args.end();
     if (window_) {
-        args.push_back("--gl-check");
+        if (display == Display::Window) args.push_back("--gl-check");
         if (sl::test::testingOnGles() && !gles) {
             args.push_back("--gles");
             gles = true;

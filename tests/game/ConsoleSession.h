@@ -13,7 +13,9 @@ struct ConsoleReply {
 
 class ConsoleSession {
 public:
-    enum class Display { Headless, Window };
+    // WindowAsPlayed: a window without the per-frame GL error checks, as a player's
+    // game runs (for benchmarks).
+    enum class Display { Headless, Window, WindowAsPlayed };
     // Fresh: a new store and data folder; PlayersOwn: wherever the game finds them by
     // itself (its environment and current folder are this process's).
     enum class Files { Fresh, PlayersOwn };

@@ -49,6 +49,24 @@ TEST(FrameTimes, SummariesAreInMillisecondsAndTheGapBeforeATakeIsLeftOut) {
     EXPECT_EQ(times.take().frames, 0u);
 }
 
+TEST(FrameTimes, SamplesComeInOrderAndShareTheRecordWithTheSummary) {
+    FrameTimes times;
+    times.add(0.004, -1);
+    times.add(0.006, 0.016);
+    times.add(0.005, 0.017);
+    FrameTimes::Samples s = times.takeSamples();
+    EXPECT_EQ(s.work, (std::vector<double>{0.004, 0.006, 0.005}));
+    EXPECT_EQ(s.intervals, (std::vector<double>{0.016, 0.017}));
+    EXPECT_EQ(times.take().frames, 0u) << "taken by the samples";
+
+    times.add(0.005, 2.0);  // the gap since the take
+    times.add(0.005, 0.016);
+    EXPECT_EQ(times.take().frames, 2u);
+    EXPECT_TRUE(times.takeSamples().work.empty()) << "taken by the summary";
+    times.add(0.005, 2.0);
+    EXPECT_TRUE(times.takeSamples().intervals.empty());
+}
+
 TEST(FrameTimes, AnEndlessSessionKeepsABoundedRecord) {
     FrameTimes times;
     for (size_t i = 0; i < FrameTimes::maxSamples + 10; ++i) times.add(0.001, 0.016);

@@ -280,6 +280,35 @@ TEST_F(WindowTest, EveryPresentedFrameIsTimedAndTheConsoleReportsIt) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 }
 
+// Frames paced across commands: a command that comes at once still waits for its
+// frame's due time, and each presented frame shows in the samples, which share their
+// record with get frame-times.
+TEST_F(WindowTest, PlayFramesKeepsItsScheduleFromOneCommandToTheNext) {
+    std::ostringstream out;
+    Console console(*engine, out);
+    RenderCommands::install(console.commands());
+    console.execute("get frame-samples");
+    out.str("");
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) console.execute("play-frames 2");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(out.str(), "ok\nok\nok\n");
+    // Six frames on one schedule: five periods at least between the first and the last.
+    EXPECT_GE(elapsed, std::chrono::duration<double>(5 * engine->frameSeconds()));
+    out.str("");
+    console.execute("get frame-samples");
+    const auto samples = nlohmann::json::parse(out.str().substr(3));
+    EXPECT_EQ(samples["work-ms"].size(), 6u);
+    EXPECT_EQ(samples["interval-ms"].size(), 5u) << "the gap before the first is left out";
+    for (const auto& ms : samples["work-ms"]) EXPECT_GT(ms.get<double>(), 0);
+    out.str("");
+    console.execute("get frame-times");
+    EXPECT_EQ(nlohmann::json::parse(out.str().substr(3))["frames"], 0) << "taken already";
+    out.str("");
+    console.execute("play-frames 0");
+    EXPECT_EQ(out.str().rfind("err play-frames: ", 0), 0u) << out.str();
+}
+
 // Shown before any frame has run: it counts as the first present, is not a timed
 // frame, and the frames after it are timed as before.
 TEST_F(WindowTest, TheFirstPictureGoesUpBeforeAnyFrameWithoutBeingTimed) {
@@ -450,7 +479,9 @@ TEST_F(HeadlessRenderTest, WindowOnlyCommandsSayThereIsNoWindow) {
                                      std::pair{"get renderer-info", "get renderer-info"}, std::pair{"play 1", "play"},
                                      std::pair{"touch down 1 10 10", "touch"},
                                      std::pair{"get render-scale", "get render-scale"},
-                                     std::pair{"set render-scale 1", "set render-scale"}}) {
+                                     std::pair{"set render-scale 1", "set render-scale"},
+                                     std::pair{"play-frames 3", "play-frames"},
+                                     std::pair{"get frame-samples", "get frame-samples"}}) {
         EXPECT_EQ(run(line), "err " + std::string(name) + ": there is no window in headless mode\n") << line;
     }
 }
