@@ -298,9 +298,15 @@ TEST_F(WindowTest, PlayFramesKeepsItsScheduleFromOneCommandToTheNext) {
     out.str("");
     console.execute("get frame-samples");
     const auto samples = nlohmann::json::parse(out.str().substr(3));
-    EXPECT_EQ(samples["work-ms"].size(), 6u);
-    EXPECT_EQ(samples["interval-ms"].size(), 5u) << "the gap before the first is left out";
+    // Each picture goes up on the next frame's due time: the sixth is still held.
+    EXPECT_EQ(samples["work-ms"].size(), 5u);
+    EXPECT_EQ(samples["interval-ms"].size(), 4u) << "the gap before the first is left out";
     for (const auto& ms : samples["work-ms"]) EXPECT_GT(ms.get<double>(), 0);
+    out.str("");
+    console.execute("play-frames 1");
+    console.execute("get frame-samples");
+    const auto next = nlohmann::json::parse(out.str().substr(out.str().find('\n') + 4));
+    EXPECT_EQ(next["work-ms"].size(), 1u) << "the held picture goes up on the next command's first due time";
     out.str("");
     console.execute("get frame-times");
     EXPECT_EQ(nlohmann::json::parse(out.str().substr(3))["frames"], 0) << "taken already";
