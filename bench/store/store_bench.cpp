@@ -10,24 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "BenchStoreFile.h"
 #include "store/ProgressStore.h"
 #include "store/StoreBatch.h"
 
 namespace {
-
-// A store file of its own, removed afterwards with its companions.
-class BenchStoreFile {
-public:
-    BenchStoreFile() : path_("store_bench-" + std::to_string(getpid()) + ".db") { removeAll(); }
-    ~BenchStoreFile() { removeAll(); }
-    const std::string& path() const { return path_; }
-
-private:
-    void removeAll() const {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_ + suffix);
-    }
-    std::string path_;
-};
 
 std::vector<std::string> keyFamily(int count) {
     std::vector<std::string> keys;
@@ -45,7 +32,7 @@ void reportPercentiles(benchmark::State& state, std::vector<double>& micros) {
 }
 
 void DurableSetInt(benchmark::State& state) {
-    BenchStoreFile file;
+    BenchStoreFile file("store_bench");
     const auto store = sl::ProgressStore::open(file.path());
     if (!store->persistent()) {
         state.SkipWithError(store->problem().c_str());
@@ -58,6 +45,7 @@ void DurableSetInt(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         store->setInt(keys[i % keys.size()], i);
+        store->flush();  // on the disk: the frame itself only hands it over (store_writer_bench)
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         ++i;
@@ -81,7 +69,7 @@ BENCHMARK(GetInt);
 // Opening a store of 10,000 values: the whole-file check, the layout and every
 // row's checksum, before the first frame.
 void OpenWith10kValues(benchmark::State& state) {
-    BenchStoreFile file;
+    BenchStoreFile file("store_bench");
     {
         const auto store = sl::ProgressStore::open(file.path());
         sl::StoreBatch all(*store);

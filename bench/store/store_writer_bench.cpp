@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchStoreFile.h"
 #include "FrameCommits.h"
 #include "TestVfs.h"
 #include "core/Engine.h"
@@ -33,23 +34,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kSlowSync = std::chrono::milliseconds(20);
 constexpr int kFramesPerWin = 30;
-
-// A store file of its own, removed afterwards with its companions.
-class BenchStoreFile {
-public:
-    explicit BenchStoreFile(const std::string& name)
-        : path_("store_writer_bench-" + name + "-" + std::to_string(getpid()) + ".db") {
-        removeAll();
-    }
-    ~BenchStoreFile() { removeAll(); }
-    const std::string& path() const { return path_; }
-
-private:
-    void removeAll() const {
-        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path_ + suffix);
-    }
-    std::string path_;
-};
 
 double percentile(std::vector<double> values, double fraction) {
     if (values.empty()) return 0;
@@ -67,7 +51,7 @@ void win(sl::ProgressStore& store, int level) {
 
 void WinFrameOnASlowDisk(benchmark::State& state) {
     const bool waitInTheFrame = state.range(0) == 0;
-    BenchStoreFile file(waitInTheFrame ? "waiting" : "handed");
+    BenchStoreFile file("store_writer_bench", waitInTheFrame ? "waiting" : "handed");
     sl::test::TestVfs& vfs = sl::test::TestVfs::instance();
     sl::ProgressStore::Options options;
     options.vfs = sl::test::TestVfs::kName;
@@ -112,7 +96,7 @@ BENCHMARK(WinFrameOnASlowDisk)
 
 void OpenStore(benchmark::State& state) {
     const int rows = int(state.range(0));
-    BenchStoreFile file(std::to_string(rows));
+    BenchStoreFile file("store_writer_bench", std::to_string(rows));
     {
         const auto store = sl::ProgressStore::open(file.path());
         sl::StoreBatch all(*store);

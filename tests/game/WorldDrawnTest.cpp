@@ -16,7 +16,7 @@
 #include "Autopilot.h"
 #include "ConsoleSession.h"
 #include "LevelSession.h"
-#include "XvfbDisplay.h"
+#include "XvfbSuite.h"
 
 namespace {
 
@@ -49,24 +49,14 @@ double skyShare(const std::string& png) {
     return double(sky) / (double(w) * h);
 }
 
-class WorldDrawnTest : public ::testing::TestWithParam<int> {
+class WorldDrawnTest : public sl::test::XvfbSuite<WorldDrawnTest, ::testing::TestWithParam<int>> {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (sl::test::XvfbDisplay::installed()) display_ = new sl::test::XvfbDisplay();
+        XvfbSuite::SetUpTestSuite();
     }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
-    void SetUp() override {
-        if (!display_) GTEST_SKIP() << "Xvfb is not installed: the level picture test needs it";
-        ASSERT_TRUE(display_->ready()) << display_->error();
-    }
-    static sl::test::XvfbDisplay* display_;
+    void SetUp() override { displayReady("the level picture test needs it"); }
 };
-
-sl::test::XvfbDisplay* WorldDrawnTest::display_ = nullptr;
 
 // A level of each road surface, hence of each look: 2 dirt, 3 cobbles, 4 asphalt, 8 gravel.
 TEST_P(WorldDrawnTest, APictureOfTheLevelIsMostlyWorldNotSky) {

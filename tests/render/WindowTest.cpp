@@ -15,7 +15,7 @@
 #include <sstream>
 
 #include "RenderScene.h"
-#include "XvfbDisplay.h"
+#include "XvfbSuite.h"
 #include "../support/TestGl.h"
 #include "automation/Console.h"
 #include "automation/RenderCommands.h"
@@ -65,19 +65,14 @@ struct Picture {
     }
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public sl::test::XvfbSuite<WindowTest> {
 protected:
     static void SetUpTestSuite() {
         if (testingOnGles()) useMesaGles30();
-        if (XvfbDisplay::installed()) display_ = new XvfbDisplay();
-    }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
+        XvfbSuite::SetUpTestSuite();
     }
     void SetUp() override {
-        if (!display_) GTEST_SKIP() << "Xvfb is not installed";
-        ASSERT_TRUE(display_->ready()) << display_->error();
+        if (!displayReady("the window tests need it")) return;
         engine = openRedBox(false);
         std::string error;
         renderer = Renderer::create(*engine, error, 1280, 720, testingOnGles() ? GlApi::Es : GlApi::Desktop);
@@ -110,13 +105,11 @@ protected:
         return p;
     }
 
-    static XvfbDisplay* display_;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<Renderer> renderer;
     size_t expectedGlErrors = 0;
 };
 
-XvfbDisplay* WindowTest::display_ = nullptr;
 
 TEST_F(WindowTest, OpensAtItsSizeAndRunsFrames) {
     EXPECT_EQ(renderer->window().pixelSize(), glm::ivec2(1280, 720));

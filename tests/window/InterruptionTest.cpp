@@ -13,27 +13,22 @@
 #include "ConsoleSession.h"
 #include "LevelSession.h"
 #include "XInput.h"
-#include "XvfbDisplay.h"
+#include "XvfbSuite.h"
 
 namespace {
 
 const std::string kCar = "/Vehicles/Car0";
 
-class InterruptionTest : public ::testing::Test {
+class InterruptionTest : public sl::test::XvfbSuite<InterruptionTest> {
 protected:
     static void SetUpTestSuite() {
         // The same driver everywhere, and never a sound from the test machine.
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (sl::test::XvfbDisplay::installed()) display_ = new sl::test::XvfbDisplay();
-    }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
+        XvfbSuite::SetUpTestSuite();
     }
 
     void SetUp() override {
-        if (!display_) GTEST_SKIP() << "Xvfb is not installed: the windowed interruption test needs it";
-        ASSERT_TRUE(display_->ready()) << display_->error();
+        if (!displayReady("the windowed interruption test needs it")) return;
     }
 
     // A fresh game in its window at the menu.
@@ -80,11 +75,9 @@ protected:
         return state;
     }
 
-    static sl::test::XvfbDisplay* display_;
     std::unique_ptr<ConsoleSession> game;
 };
 
-sl::test::XvfbDisplay* InterruptionTest::display_ = nullptr;
 
 struct Interruption {
     const char* away;

@@ -12,24 +12,15 @@
 #include "ConsoleSession.h"
 #include "LevelSession.h"
 #include "XInput.h"
-#include "XvfbDisplay.h"
+#include "XvfbSuite.h"
 #include "../support/TestGl.h"
 
 namespace {
 
-class WindowInputTest : public ::testing::Test {
+class WindowInputTest : public sl::test::XvfbSuite<WindowInputTest> {
 protected:
-    static void SetUpTestSuite() {
-        if (sl::test::XvfbDisplay::installed()) display_ = new sl::test::XvfbDisplay();
-    }
-    static void TearDownTestSuite() {
-        delete display_;
-        display_ = nullptr;
-    }
-
     void SetUp() override {
-        if (!display_) GTEST_SKIP() << "Xvfb is not installed: the windowed input test needs it";
-        ASSERT_TRUE(display_->ready()) << display_->error();
+        if (!displayReady("the windowed input test needs it")) return;
         game = std::make_unique<ConsoleSession>(std::vector<std::string>{}, ConsoleSession::Display::Window);
         game->ok("frames 1");
         // The context is the one this run asked for.
@@ -93,12 +84,10 @@ protected:
     }
     double number(const std::string& line) { return numbersOf(game->ok(line)).at(0); }
 
-    static sl::test::XvfbDisplay* display_;
     std::unique_ptr<ConsoleSession> game;
     std::unique_ptr<XInput> input;
 };
 
-sl::test::XvfbDisplay* WindowInputTest::display_ = nullptr;
 
 struct DriveCase {
     const char* what;
