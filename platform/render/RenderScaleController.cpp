@@ -1,8 +1,8 @@
 #include "render/RenderScaleController.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "core/NumberText.h"
 #include "render/FrameTimes.h"
 
 namespace sl {
@@ -21,8 +21,7 @@ bool RenderScaleController::parse(std::string_view text, std::optional<double>& 
     // Plain decimals only: no sign, exponent, "inf" or "nan".
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string_view::npos) return false;
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < lowest || value > 1) return false;
+    if (!NumberText::parse(text, value) || value < lowest || value > 1) return false;
     fixed = value;
     return true;
 }
