@@ -39,7 +39,9 @@ def level_scene(levels):
     # Level 1 is the only one allowed without a hazard, so the repeats start at level 2.
     data["levels"] = [every[i] if i < len(every) else every[1 + (i - len(every)) % (len(every) - 1)]
                       for i in range(levels)]
-    return make_gameplay_scene.build_scene(data)[1]
+    # The scene only: the levels' world models are the game's own (those past forty are
+    # never drawn here).
+    return make_gameplay_scene.build_scene(data)[2]
 
 
 def extra_car(k):

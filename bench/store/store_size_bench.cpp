@@ -90,6 +90,7 @@ void BM_StoreDurableWrite(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         // Never the value the row holds: SQLite writes no page, and syncs nothing, for an unchanged row.
         store->setInt(keyOf(i % rows), -1 - i);
+        store->flush();  // on the disk: the frame itself only hands the write over
         micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
         ++i;
     }
