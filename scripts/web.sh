@@ -82,25 +82,27 @@ deps_built() {
   done
 }
 
-build_sdl2() {
-  [ -f "$PREFIX/lib/libSDL2.a" ] && return
-  local b="$DEPS/build/sdl2"
-  locked emcmake cmake -S "$(src_dir libsdl2)" -B "$b" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+# One of Debian's CMake sources configured for wasm, built and installed into the prefix.
+emcmake_install() {
+  local pkg=$1 b="$DEPS/build/$2"
+  shift 2
+  locked emcmake cmake -S "$(src_dir "$pkg")" -B "$b" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" "$@"
   locked cmake --build "$b" -j$JOBS
   cmake --install "$b"
 }
 
+build_sdl2() {
+  [ -f "$PREFIX/lib/libSDL2.a" ] && return
+  emcmake_install libsdl2 sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+}
+
 build_mixer() {
   [ -f "$PREFIX/lib/libSDL2_mixer.a" ] && return
-  local b="$DEPS/build/mixer"
   # WAVE for the effects and stb_vorbis (shipped inside the source) for the music.
-  locked emcmake cmake -S "$(src_dir libsdl2-mixer)" -B "$b" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+  emcmake_install libsdl2-mixer mixer \
     -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
     -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
-  locked cmake --build "$b" -j$JOBS
-  cmake --install "$b"
 }
 
 build_bullet() {

@@ -8,20 +8,16 @@
 
 namespace sl {
 
-namespace {
-
-FrameRunner::Tally tally;
-
-}  // namespace
-
 void FrameRunner::one(Engine& engine, double frameSeconds) {
     const auto start = std::chrono::steady_clock::now();
     engine.runFrame(frameSeconds);
+    // Kept by the engine, so two engines (or two tests) never share one.
+    FrameRunner::Tally& tally = engine.service<FrameRunner::Tally>();
     ++tally.frames;
     tally.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-FrameRunner::Tally FrameRunner::takeTally() { return std::exchange(tally, {}); }
+FrameRunner::Tally FrameRunner::takeTally(Engine& engine) { return std::exchange(engine.service<Tally>(), {}); }
 
 void FrameRunner::frames(Engine& engine, std::int64_t count) {
     for (std::int64_t i = 0; i < count; ++i) one(engine, engine.frameSeconds());

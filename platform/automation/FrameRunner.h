@@ -23,7 +23,7 @@ public:
     // One frame lasting `frameSeconds` of game time, timed into the tally.
     static void one(Engine& engine, double frameSeconds);
     // The frames run since the last take; the tally starts again from nothing.
-    static Tally takeTally();
+    static Tally takeTally(Engine& engine);
 
     static void frames(Engine& engine, std::int64_t count);
     // At least one frame, then on until `seconds` of real time have passed.

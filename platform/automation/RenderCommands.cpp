@@ -141,6 +141,13 @@ std::string setRenderScale(CommandCall& c) {
     return {};
 }
 
+// play-frames' schedule, kept by the engine from one command to the next.
+struct PlaySchedule {
+    FramePacer pacer;
+    bool scheduled = false;
+    FramePacer::Clock::time_point lastFrame{};
+};
+
 // Frames in real time whose schedule runs on from one command to the next: each frame
 // first waits until it is due, so what a bot does between two commands (read the car,
 // decide) falls into the wait, as a player's thinking does, instead of stretching a frame.
@@ -148,25 +155,21 @@ std::string playFrames(CommandCall& c) {
     Renderer& renderer = RenderCommands::windowRenderer();
     Engine& engine = c.engine();
     const std::int64_t count = ArgumentParser::wholeNumber(c.arg(0), "N", 1, FrameRunner::maxFrames);
-    static FramePacer pacer;
-    static bool scheduled = false;
-    static FramePacer::Clock::time_point lastFrame{};
+    PlaySchedule& schedule = engine.service<PlaySchedule>();
+    FramePacer& pacer = schedule.pacer;
     // After a long break (other commands, a load) the schedule starts again.
-    if (FramePacer::Clock::now() - lastFrame > std::chrono::seconds(1)) {
-        pacer = FramePacer();
-        scheduled = false;
-    }
+    if (FramePacer::Clock::now() - schedule.lastFrame > std::chrono::seconds(1)) schedule = PlaySchedule();
     // Each picture goes up on the next frame's due time, as in the game's own loop; the
     // last one stays held for the next command's first due time.
     renderer.holdPresents(true);
     for (std::int64_t i = 0; i < count; ++i) {
-        if (scheduled) {
+        if (schedule.scheduled) {
             pacer.waitForNext(engine.frameSeconds());
             renderer.presentHeld();
         }
         FrameRunner::one(engine, pacer.beginFrame(engine.frameSeconds()));
-        scheduled = true;
-        lastFrame = FramePacer::Clock::now();
+        schedule.scheduled = true;
+        schedule.lastFrame = FramePacer::Clock::now();
     }
     renderer.stopHoldingKeepHeld();
     return {};

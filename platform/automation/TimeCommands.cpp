@@ -37,8 +37,8 @@ std::string wait(CommandCall& c) {
 // How long the game itself took for the frames the console ran, without the time
 // spent between commands: what a bot driving the game through the console costs the
 // game, and what it does not.
-std::string framesRun(CommandCall&) {
-    const FrameRunner::Tally t = FrameRunner::takeTally();
+std::string framesRun(CommandCall& c) {
+    const FrameRunner::Tally t = FrameRunner::takeTally(c.engine());
     return nlohmann::json{{"frames", t.frames}, {"seconds", t.seconds}}.dump();
 }
 
