@@ -6,11 +6,12 @@
 //
 // Usage (with $DISPLAY set for a window):
 //   drive_bench --out FILE [--headless | --size WxH] [--level N] [--seconds S | --to-finish]
-//               [--cpus LIST] [--assets DIR]
+//               [--cpus LIST] [--assets DIR] [--command LINE]...
 // Without --level the level whose advised driving time is nearest the mean of all
 // levels is driven. --cpus pins the game (all its threads, from its start) to those
 // cores, as `taskset -c LIST` would. Figures are printed on a loaded machine as well:
-// they are only worth reading on an idle one.
+// they are only worth reading on an idle one. Each --command is a console line sent once
+// the car is the player's, before the record starts (to measure the level with a change).
 #include <sched.h>
 #include <unistd.h>
 
@@ -32,6 +33,7 @@ namespace {
 
 struct Options {
     std::string out, size = "1280x720", cpus, assets;
+    std::vector<std::string> commands;  // sent once the car is the player's, before the record
     bool headless = false, toFinish = false;
     int level = 0;
     double seconds = 8;
@@ -62,6 +64,7 @@ Options parse(int argc, char** argv) {
         else if (a == "--to-finish") o.toFinish = true;
         else if (a == "--cpus") o.cpus = value();
         else if (a == "--assets") o.assets = value();
+        else if (a == "--command") o.commands.push_back(value());
         else throw std::runtime_error("unknown argument " + a);
     }
     if (o.out.empty()) throw std::runtime_error("--out FILE is needed");
@@ -187,6 +190,7 @@ nlohmann::json drive(const Options& o) {
     }
     loadLevel(game, level);
     getDriving(game);
+    for (const std::string& line : o.commands) must(game, line);
     must(game, "frames 30");  // shaders built for the view, the car settled under the overlay
     r["timer-at-start"] = std::stod(must(game, "get level-timer"));
     must(game, "get frames-run");
