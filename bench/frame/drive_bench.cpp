@@ -9,7 +9,7 @@
 //               [--cpus LIST] [--assets DIR] [--command LINE]...
 // Without --level the level whose advised driving time is nearest the mean of all
 // levels is driven. --cpus pins the game (all its threads, from its start) to those
-// cores, as `taskset -c LIST` would. Figures are printed on a loaded machine as well:
+// cores, as `taskset -c LIST` would, and this process then keeps off them. Figures are printed on a loaded machine as well:
 // they are only worth reading on an idle one. Each --command is a console line sent once
 // the car is the player's, before the record starts (to measure the level with a change).
 #include <sched.h>
@@ -177,6 +177,15 @@ nlohmann::json drive(const Options& o) {
     }
     const double launched = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     ConsoleSession game(args, o.headless ? ConsoleSession::Display::Headless : ConsoleSession::Display::WindowAsPlayed);
+    // The driver is the benchmark, not the game: where there are cores to spare it keeps
+    // off the pinned ones, so that those are the game's alone.
+    if (!o.cpus.empty()) {
+        const cpu_set_t pinned = cpusOf(o.cpus);
+        cpu_set_t rest;
+        CPU_XOR(&rest, &own, &pinned);
+        CPU_AND(&rest, &rest, &own);
+        if (CPU_COUNT(&rest) > 0) own = rest;
+    }
     sched_setaffinity(0, sizeof own, &own);
 
     nlohmann::json r{{"level", level}, {"advised-seconds", advisedSeconds(line)}, {"size", o.size},

@@ -14,7 +14,8 @@ fail zone and respawned; a run that fails either is refused).
     its buffer swap, and the interval between swaps; p50, p95, p99 and max of each
     run, then the median of the runs with their spread (min to max). At 1280x720 and
     1920x1080, on all cores and pinned to two (the game and all its threads, from its
-    start, as `taskset -c 0,1` does). Runs of the kinds take turns, so a busy spell
+    start, as `taskset -c 0,1` does; the X server and the driver keep to the other cores,
+    so the two are the game's alone). Runs of the kinds take turns, so a busy spell
     on the machine falls on all of them alike. Also the CPU time of all the game's
     threads per frame, the first picture after launch and the peak resident memory.
   - Headless: a first run drives the level to its finish to learn its driving time;
@@ -62,12 +63,17 @@ def spread(values):
 class Display:
     """An Xvfb of our own, on the display number it picks (-displayfd)."""
 
-    def __init__(self, size="1920x1080"):
+    def __init__(self, size="1920x1080", avoid=()):
         read, write = os.pipe()
         self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", f"{size}x24", "-nolisten",
                                       "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         os.close(write)
+        # The display server keeps off the pinned runs' cores where there are others,
+        # so that those cores are the game's alone, as drive_bench keeps itself off them.
+        rest = os.sched_getaffinity(0) - set(avoid)
+        if rest:
+            os.sched_setaffinity(self.proc.pid, rest)
         number = b""
         with os.fdopen(read, "rb") as f:
             while not number.endswith(b"\n"):
@@ -202,6 +208,15 @@ def normal_game_pacing(binary, env, workdir, seconds=6.0):
     return None
 
 
+def cores_of(text):
+    """The cores of a list such as 0,1 or 0-3,8."""
+    cores = set()
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        cores.update(range(int(first), int(last or first) + 1))
+    return cores
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", required=True, help="the build folder (app/stuntline, bench/frame/drive_bench)")
@@ -215,7 +230,7 @@ def main():
     driver = os.path.join(args.build, "bench", "frame", "drive_bench")
     started = time.monotonic()
     result = {"load-average-before": os.getloadavg()[0], "runs": args.runs, "seconds": args.seconds}
-    display = Display()
+    display = Display(avoid=cores_of(args.pin))
     env = dict(os.environ, DISPLAY=display.name)
     try:
         with tempfile.TemporaryDirectory(prefix="stuntline-bench-") as workdir:

@@ -141,7 +141,8 @@ def frames_section(frame, out):
             "the wait for the next frame). *Work* is a frame from its input phase to the end of its buffer swap; "
             "*interval* is the time between swaps, what a player sees. Each cell is the median of "
             f"{runs} runs with their spread (min–max); the runs of the eight kinds take turns. *Pinned*: the game "
-            "and all its threads, from its start, on two cores (as `taskset -c` does). CPU is all the game's "
+            "and all its threads, from its start, on two cores (as `taskset -c` does), the X server and the "
+            "benchmark's driver kept to the other cores. CPU is all the game's "
             "threads' time per frame. Software rendering (llvmpipe) under Xvfb.", ""]
     out += ["| size, cores | frames | work p50 | work p95 | work p99 | work max | CPU per frame |",
             "|---|---|---|---|---|---|---|"]

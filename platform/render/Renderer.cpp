@@ -13,6 +13,7 @@
 #include "render/PixelRows.h"
 #include "render/PngFile.h"
 #include "render/ShaderProgram.h"
+#include "render/RasterThreadPlacement.h"
 #include "render/SceneTarget.h"
 #include "render/ShadowMap.h"
 #include "render/TextureCache.h"
@@ -99,7 +100,12 @@ bool Renderer::init(std::string& error) {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     glVersion_ = version ? version : "unknown";
     sceneTarget_ = std::make_unique<SceneTarget>();
-    setAntiAliasing(softwareRasteriser(glRendererName_) ? 0 : defaultSamples);
+    const bool software = softwareRasteriser(glRendererName_);
+    setAntiAliasing(software ? 0 : defaultSamples);
+    if (software) {
+        if (const size_t placed = RasterThreadPlacement::spread())
+            DebugLog::log("software rasteriser on few cores: " + std::to_string(placed) + " worker threads given a core each");
+    }
     ui_ = UiRenderer::create(error);
     if (!ui_) return false;
     textures_ = std::make_unique<TextureCache>(engine_.options().assetRoot);
