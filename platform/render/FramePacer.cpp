@@ -1,13 +1,28 @@
 #include "render/FramePacer.h"
 
 #include <thread>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/prctl.h>
+#endif
 #include <utility>
 
 namespace sl {
 
 FramePacer::FramePacer(Now now, SleepUntil sleepUntil) : now_(std::move(now)), sleepUntil_(std::move(sleepUntil)) {}
 
-void FramePacer::sleepUntilOnThisThread(Clock::time_point when) { std::this_thread::sleep_until(when); }
+// A picture that goes up a little late or early shows as an uneven interval, so the
+// wake-up is made exact: no timer slack (Linux lets a sleep run 50 µs long by default)
+// and the last stretch waited out awake, which costs about a hundredth of a core.
+void FramePacer::sleepUntilOnThisThread(Clock::time_point when) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    thread_local const bool exact = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    (void)exact;
+#endif
+    std::this_thread::sleep_until(when - awakeBeforeDue);
+    while (Clock::now() < when) {
+    }
+}
 
 double FramePacer::beginFrame(double firstFrame) {
     const Clock::time_point now = now_();

@@ -30,6 +30,7 @@ public:
     Clock::time_point nextDue() const { return due_; }
 
 private:
+    static constexpr std::chrono::microseconds awakeBeforeDue{150};
     static void sleepUntilOnThisThread(Clock::time_point when);
 
     Now now_;
