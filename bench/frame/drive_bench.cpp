@@ -218,7 +218,10 @@ nlohmann::json drive(const Options& o) {
     const auto run = nlohmann::json::parse(must(game, "get frames-run"));
     r["frames-run"] = run;
     r["cpu-ms-per-frame"] = run["frames"].get<double>() > 0 ? cpu * 1000 / run["frames"].get<double>() : 0;
-    if (!o.headless) r["samples"] = nlohmann::json::parse(must(game, "get frame-samples"));
+    if (!o.headless) {
+        r["samples"] = nlohmann::json::parse(must(game, "get frame-samples"));
+        r["render-scale"] = std::stod(must(game, "get render-scale"));
+    }
     r["won"] = result.won;
     r["fell-at"] = result.fellAt;
     // Still driving at the end: no win panel and the chase camera on the car.
