@@ -42,6 +42,7 @@ import time
 
 SIZES = ("1280x720", "1920x1080")
 QUANTILES = (("p50", 0.50), ("p95", 0.95), ("p99", 0.99), ("max", 1.0))
+LATE_MS = 1.5 * 1000 / 60  # an interval this long is a frame that missed its slot
 
 
 def percentile(samples, q):
@@ -117,6 +118,8 @@ def window_figures(run):
         values = samples.get(f"{kind}-ms", [])
         for name, q in QUANTILES:
             figures[f"{kind}-{name}-ms"] = percentile(values, q)
+    # A picture that missed its 60 Hz slot: the one before it shows for two periods.
+    figures["late-frames"] = sum(1 for v in samples.get("interval-ms", []) if v > LATE_MS)
     return figures
 
 

@@ -115,6 +115,8 @@ def targets(frame, store, scene, pin):
          False),
         (f"interval p99, pinned to {pin}, 1280×720, the worst run", figure(small_pinned, "interval-p99-ms", "max"),
          "ms", "≤ 16.7 ms in every run", 16.7, False),
+        (f"late frames (missed 60 Hz slots), pinned to {pin}, 1280×720, the worst run",
+         figure(small_pinned, "late-frames", "max"), "frames", "none", 0, False),
         ("first picture after launch", first * 1000 if first is not None else None, "ms", "≤ 200 ms", 200, False),
         ("the level scene (all forty levels) loaded", ms(benchmark(scene, "BM_LevelSceneLoad/40")), "ms", "≤ 300 ms",
          300, False),
@@ -152,11 +154,15 @@ def frames_section(frame, out):
         out.append(f"| {e['size']}, {e['cpus']} | {ranged(f.get('frames'), 0)} | "
                    + " | ".join(ranged(f.get(f"work-{q}-ms"), 2) for q in ("p50", "p95", "p99", "max"))
                    + f" | {ranged(f.get('cpu-ms-per-frame'), 1)} |")
-    out += ["", "| size, cores | interval p50 | interval p95 | interval p99 | interval max |", "|---|---|---|---|---|"]
+    out += ["", "*Late*: intervals over 1.5 periods (25 ms), pictures that missed their 60 Hz slot, so that the one "
+            "before showed twice.", "",
+            "| size, cores | interval p50 | interval p95 | interval p99 | interval max | late |",
+            "|---|---|---|---|---|---|"]
     for e in rows:
         f = e.get("figures", {})
         out.append(f"| {e['size']}, {e['cpus']} | "
-                   + " | ".join(ranged(f.get(f"interval-{q}-ms"), 2) for q in ("p50", "p95", "p99", "max")) + " |")
+                   + " | ".join(ranged(f.get(f"interval-{q}-ms"), 2) for q in ("p50", "p95", "p99", "max"))
+                   + f" | {ranged(f.get('late-frames'), 0)} |")
     out.append("")
     failed = [f"{e['size']}, {e['cpus']}: {x}" for e in rows for x in e.get("failed", [])]
     if failed:
@@ -260,10 +266,10 @@ def measured(folder):
             "rendering under Xvfb", ""]
     out += ["## Against the targets", "", "| figure | measured | target | |", "|---|---|---|---|"]
     for label, value, unit, target, limit, higher in targets(frame, store, scene, pin):
-        digits = 0 if unit == "× real time" else (3 if unit == "ms" and value is not None and value < 1 else 1)
+        digits = 0 if unit in ("× real time", "frames") else (3 if unit == "ms" and value is not None and value < 1 else 1)
         shown = "—" if value is None else f"{num(value, digits)} {unit}"
         out.append(f"| {label} | {shown} | {target} | {verdict(value, limit, higher)} |")
-    out += ["", "Frame and memory figures are medians of the runs below (the interval row: the worst run); the "
+    out += ["", "Frame and memory figures are medians of the runs below (the interval and late rows: the worst run); the "
             "first picture is from just before the launch to the return of the first buffer swap.", ""]
     frames_section(frame, out)
     headless_section(frame, out)
