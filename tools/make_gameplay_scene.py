@@ -42,6 +42,7 @@ VEHICLE_COUNT = vehicles.COUNT
 WHITE = [1, 1, 1, 1]
 PANEL = [0.08, 0.1, 0.16, 0.9]  # the dimmed world behind a panel
 CARD = [0.13, 0.16, 0.24, 0.97]  # the menu's panel face
+HINT_BACKING = [0.08, 0.1, 0.16, 0.5]  # behind a driving hint, the world still showing through
 # The ghost of the best run: the first vehicle's shape in one see-through colour.
 GHOST = [0.55, 0.8, 1, 0.35]
 
@@ -285,11 +286,17 @@ def build_canvas():
                                            manageVisibility=True)], driving_buttons),
     ], active=False)
 
-    # Each over the control it explains.
+    # Each over the control it explains, on a dark backing: white text alone is lost over
+    # a white rail or a snowfield.
+    def hint(name, text, size, position, anchor):
+        made = label(name, text, size, position, 28, anchor=anchor)
+        made["components"].insert(1, comp("Image", color=HINT_BACKING, raycastTarget=False))
+        return made
+
     hints = obj("Hints", [full_rect()], [
-        label("LeftHint", "Tap the arrows to steer", (440, 60), (220, 280), 28, anchor=BOTTOM_LEFT),
-        label("RightHint", "Hold GO to drive", (440, 60), (-220, 280), 28, anchor=BOTTOM_RIGHT),
-        label("SteeringHint", "Turn the wheel to steer", (500, 60), (340, 300), 28, anchor=BOTTOM_LEFT),
+        hint("LeftHint", "Tap the arrows to steer", (360, 52), (220, 280), BOTTOM_LEFT),
+        hint("RightHint", "Hold GO to drive", (270, 52), (-220, 280), BOTTOM_RIGHT),
+        hint("SteeringHint", "Turn the wheel to steer", (370, 52), (340, 300), BOTTOM_LEFT),
     ])
     for hint in hints["children"]:
         hint["active"] = False
