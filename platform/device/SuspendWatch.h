@@ -22,10 +22,9 @@ public:
 
     // Empty while it watches; otherwise why it cannot (SDL's events did not start).
     const std::string& problem() const { return problem_; }
-    // Whether the event is one this watch answers.
-    static bool suspends(const SDL_Event& e);
 
 private:
+    static bool suspends(const SDL_Event& e);
     static int watch(void* self, SDL_Event* e);
 
     std::function<void()> onSuspend_;
