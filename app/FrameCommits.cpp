@@ -1,5 +1,6 @@
 #include "FrameCommits.h"
 
+#include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "store/ProgressStore.h"
 
@@ -13,6 +14,7 @@ FrameCommits::FrameCommits(sl::Engine& engine, sl::ProgressStore& store) : engin
 }
 
 FrameCommits::~FrameCommits() {
+    suspendWatch_.reset();
     engine_.phase(sl::FramePhase::StartOfFrame).disconnect(startHook_);
     engine_.phase(sl::FramePhase::EndOfFrame).disconnect(endHook_);
     engine_.interruptions().disconnect(interruptionHook_);
@@ -25,7 +27,8 @@ void FrameCommits::startFrame() {
 
 void FrameCommits::endFrame() {
     frame_.reset();
-    if (flushAtEnd_) {
+    const bool suspended = suspended_.exchange(false);
+    if (flushAtEnd_ || suspended) {
         flushAtEnd_ = false;
         store_.flush();
     }
@@ -36,4 +39,16 @@ void FrameCommits::flushSoon() {
         flushAtEnd_ = true;
     else
         store_.flush();
+}
+
+bool FrameCommits::saveWhenSuspended() {
+    suspendWatch_ = std::make_unique<sl::SuspendWatch>([this] {
+        suspended_ = true;
+        store_.flushFromOtherThread();
+    });
+    if (suspendWatch_->problem().empty()) return true;
+    sl::DebugLog::error("the app going to the background cannot be watched (" + suspendWatch_->problem() +
+                        "): progress is saved only once it comes back");
+    suspendWatch_.reset();
+    return false;
 }

@@ -2,9 +2,14 @@
 // The game's progress writes of one frame go to the store's writer as one step, at the
 // frame's end, so no frame waits for the disk. When the game may not come back (it was
 // interrupted: a phone app in the background can be killed at any time; or it asked to
-// quit), that frame's end also waits until everything is on the disk.
+// quit), that frame's end also waits until everything is on the disk. A phone may also
+// kill the app while its loop is held in the background, before the event reaches a
+// frame: saveWhenSuspended() waits for the disk inside the system's own callback.
+#include <atomic>
+#include <memory>
 #include <optional>
 
+#include "device/SuspendWatch.h"
 #include "store/StoreBatch.h"
 
 namespace sl {
@@ -19,6 +24,12 @@ public:
     FrameCommits(const FrameCommits&) = delete;
     FrameCommits& operator=(const FrameCommits&) = delete;
 
+    // From now on, the system sending the app to the background or ending it returns
+    // only once every step handed to the writer is on the disk, and a frame open
+    // meanwhile waits for its own at its end. For where the system sends such events
+    // (the windowed game); false, and why in the log, when they cannot be watched.
+    bool saveWhenSuspended();
+
 private:
     void startFrame();
     void endFrame();
@@ -29,8 +40,10 @@ private:
     sl::ProgressStore& store_;
     std::optional<sl::StoreBatch> frame_;
     bool flushAtEnd_ = false;
+    std::atomic<bool> suspended_ = false;  // set on the system's thread
     int startHook_ = 0;
     int endHook_ = 0;
     int interruptionHook_ = 0;
     int quitHook_ = 0;
+    std::unique_ptr<sl::SuspendWatch> suspendWatch_;
 };

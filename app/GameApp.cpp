@@ -158,6 +158,7 @@ bool GameApp::openWindow(std::string& error) {
     pointer_ = std::make_unique<sl::PointerInput>(renderer_->window(), *uiInput_);
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
     backKey_ = std::make_unique<sl::BackKey>(renderer_->window(), *uiInput_);
+    frameCommits_->saveWhenSuspended();
     return true;
 }
 

@@ -2,7 +2,8 @@
 """Writes the committed seed corpus under fuzz/corpus/ from the project's own data:
 real and test scenes (big scenes cut into one scene per object, so that each run stays
 fast), the settings file, and console lines from docs/automation.md plus lines for the
-console harness's scene. Run it again after the scenes change."""
+console harness's scene, and the levels' model files (a few whole, the rest a group
+each). Run it again after the scenes or the models change."""
 import hashlib
 import json
 import pathlib
@@ -135,6 +136,29 @@ def console_seeds():
         put(folder, "\n".join(lines) + "\n")
 
 
+def model_seeds():
+    folder = reset("model_file")
+    files = sorted((ROOT / "Assets" / "Models").glob("**/*.json"))
+    shapes = set()
+    for path in files:
+        text = path.read_text()
+        if path.stem in ("Level1", "Level1Ground"):
+            put(folder, text)  # whole, as the game reads them
+        for group in json.loads(text)["groups"]:
+            kind = (group["shape"], len(group["parts"]) > 9 * 8)
+            if kind not in shapes:  # one group of each shape, short and long
+                shapes.add(kind)
+                put(folder, json.dumps({"groups": [group]}))
+    # At and just past a number's extent, and degenerate parts. (The parts cap, 50,000,
+    # is in reach of a 1 MB input; a seed there would be most of the corpus.)
+    for shape in ("box", "cylinder", "sphere", "plane"):
+        put(folder, json.dumps({"groups": [{"shape": shape, "color": [1, 1, 1, 0.5],
+                                            "parts": [0, 0, 0, 1e5, -1e5, 0, 1e5, 0, -1e5, 1e-30, 2, 0, 0, 0, 0, 0, 0, 0]}]}))
+    put(folder, '{"groups": [{"parts": [1, 1, 1, 100001, 0, 0, 0, 0, 0]}]}')
+    put(folder, '{"groups": [{"color": "#ff8000", "parts": [1e39]}, {"shape": "strip"}]}')
+    put(folder, '{"groups": ' + nested(254) + '}')
+
+
 GAME = ROOT / "build" / "app" / "stuntline"
 VERSION_1_TABLE = "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"
 
@@ -184,6 +208,7 @@ if __name__ == "__main__":
     scene_seeds()
     settings_seeds()
     console_seeds()
+    model_seeds()
     store_seeds()
     for folder in sorted(CORPUS.iterdir()):
         print(folder.name, len(list(folder.iterdir())))

@@ -5,7 +5,7 @@
 # build-fuzz/artifacts/<harness>/ and fails the script. Inputs may grow to 1 MB, so
 # that the readers' caps (nesting, objects, includes, quoted excerpts) are in reach.
 # Usage: scripts/fuzz.sh [SECONDS=30] [WORKERS=1] [HARNESS...]
-#   WORKERS parallel runs per harness; HARNESS: scene_loader, settings, console_line, store_file
+#   WORKERS parallel runs per harness; HARNESS: scene_loader, settings, console_line, store_file, model_file
 #   (default all, one after the other).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,7 @@ workers=${2:-1}
 cxx=${FUZZ_CXX:-clang++-16}
 shift $(($# < 2 ? $# : 2))
 harnesses=("$@")
-((${#harnesses[@]})) || harnesses=(scene_loader settings console_line store_file)
+((${#harnesses[@]})) || harnesses=(scene_loader settings console_line store_file model_file)
 
 if ! command -v "$cxx" >/dev/null; then
   echo "fuzz.sh: $cxx not found (Debian packages clang-16 and libclang-rt-16-dev)" >&2

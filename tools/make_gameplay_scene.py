@@ -13,7 +13,8 @@ which the level's Scenery object and its Ground child draw.
 
     python3 tools/make_gameplay_scene.py [--check]
 
---check compares instead of writing and exits 1 when the scene is out of date.
+--check compares instead of writing and exits 1 when the scene is out of date or a
+model file in the scenery folder belongs to no level; a run without it removes those.
 """
 import json
 import pathlib
@@ -33,7 +34,8 @@ SCENE_FILE = ROOT / "Assets" / "Scenes" / "GamePlay.json"
 CENTRE_LINES_FILE = ROOT / "tools" / "generated" / "centrelines.json"
 # Each level's world, read only when that level is played.
 MODELS_DIR = ROOT / "Assets" / "Models"
-SCENERY_MODEL = "Scenery/Level{}"
+SCENERY_FOLDER = "Scenery"  # holds nothing but these models
+SCENERY_MODEL = SCENERY_FOLDER + "/Level{}"
 # Each level's medal targets in seconds, as settings the game reads at start.
 MEDALS_FILE = ROOT / "Assets" / "Settings" / "medals.json"
 
@@ -535,6 +537,12 @@ def model_text(model):
     return '{"groups": [\n ' + groups + "\n]}\n"
 
 
+def leftover_models(outputs):
+    """Model files in the scenery folder that no level has any more: the folder is this
+    generator's alone, so what it did not write is left over from a removed level."""
+    return sorted(path for path in (MODELS_DIR / SCENERY_FOLDER).glob("*.json") if path not in outputs)
+
+
 def main(argv):
     try:
         data = json.loads(LEVELS_FILE.read_text())
@@ -549,14 +557,19 @@ def main(argv):
     except (OSError, json.JSONDecodeError, DataError, KeyError) as e:
         print(f"make_gameplay_scene: {LEVELS_FILE.name}: {e}", file=sys.stderr)
         return 2
+    leftovers = leftover_models(outputs)
     if "--check" in argv:
         stale = [path for path, text in outputs.items() if not path.exists() or path.read_text() != text]
         for path in stale:
             print(f"{path} is out of date: run tools/make_gameplay_scene.py", file=sys.stderr)
-        return 1 if stale else 0
+        for path in leftovers:
+            print(f"{path} belongs to no level: run tools/make_gameplay_scene.py to remove it", file=sys.stderr)
+        return 1 if stale or leftovers else 0
     for path, text in outputs.items():
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(text)
+    for path in leftovers:
+        path.unlink()
     return 0
 
 

@@ -5,7 +5,9 @@ catalogue header the game and its tests count levels and vehicles by.
 
     python3 tools/make_scenes.py [--check]
 
---check compares instead of writing and exits 1 when any of them is out of date.
+--check compares instead of writing and exits 1 when any of them is out of date, or a
+level's model file is left from a level that no longer exists (a run without it
+removes that file).
 """
 import sys
 

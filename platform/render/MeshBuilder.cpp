@@ -17,6 +17,14 @@ void addQuad(MeshData& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+// The direction of v, or `otherwise` where v has none. Scaled to its largest component
+// first, so that a part of a tiny size cannot underflow to a zero length.
+Vec3 directionOr(const Vec3& v, const Vec3& otherwise) {
+    const float largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    if (!(largest > 0) || !std::isfinite(largest)) return otherwise;
+    return glm::normalize(v / largest);
+}
+
 }  // namespace
 
 MeshData MeshBuilder::build(MeshShape shape, const Vec3& size) {
@@ -70,7 +78,9 @@ MeshData MeshBuilder::cylinder(const Vec3& size, int segments) {
     for (int i = 0; i <= n; ++i) {
         const float a = glm::two_pi<float>() * float(i) / float(n);
         const Vec3 dir(std::sin(a), 0, std::cos(a));
-        const Vec3 normal = glm::normalize(Vec3(dir.x / r.x, 0, dir.z / r.z));
+        // The ellipse's normal (dir.x / r.x, 0, dir.z / r.z), times r.x r.z: no division,
+        // so a side of no width still gets one.
+        const Vec3 normal = directionOr(Vec3(dir.x * r.z, 0, dir.z * r.x), dir);
         const float u = float(i) / float(n);
         m.vertices.push_back({{dir.x * r.x, -r.y, dir.z * r.z}, normal, {u, 0}});
         m.vertices.push_back({{dir.x * r.x, r.y, dir.z * r.z}, normal, {u, 1}});
@@ -109,8 +119,10 @@ MeshData MeshBuilder::sphere(const Vec3& size) {
         for (int i = 0; i <= n; ++i) {
             const float a = glm::two_pi<float>() * float(i) / float(n);
             const Vec3 unit(std::sin(polar) * std::sin(a), std::cos(polar), std::sin(polar) * std::cos(a));
-            // The normal of an ellipsoid at unit * r is unit / r, normalised.
-            m.vertices.push_back({unit * r, glm::normalize(unit / r), {float(i) / float(n), 1 - float(ring) / float(rings)}});
+            // The normal of an ellipsoid at unit * r is unit / r, normalised; times
+            // r.x r.y r.z here, so that a flat one has a normal too.
+            const Vec3 normal = directionOr(unit * Vec3(r.y * r.z, r.x * r.z, r.x * r.y), unit);
+            m.vertices.push_back({unit * r, normal, {float(i) / float(n), 1 - float(ring) / float(rings)}});
         }
     }
     const auto row = std::uint32_t(n + 1);

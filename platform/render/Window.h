@@ -9,7 +9,8 @@
 // restored or shown, or coming to the foreground ends it. These events are taken
 // from the queue on the main thread like any other: on Android the loop is held while
 // the app is in the background, so the game learns of it as it comes back, before
-// its next frame, and finds itself paused then.
+// its next frame, and finds itself paused then. (What must not wait that long, the
+// progress on the disk, is done inside the system's callback: see SuspendWatch.)
 #include <memory>
 #include <optional>
 #include <string>

@@ -263,19 +263,22 @@ void ProgressStore::setInt(const std::string& key, int value) { stage(key, value
 void ProgressStore::setString(const std::string& key, const std::string& value) { stage(key, value); }
 
 bool ProgressStore::flush() {
-    bool saved = true;
-    {
-        std::unique_lock lock(mutex_);
-        if (!persistent_) return true;
-        // What the writer has tried already is not tried again here: a refused step
-        // waits for the next one, or the close.
-        if (batchDepth_ == 0 && !staged_.empty()) handOverLocked(lock);
-        const std::uint64_t target = submittedSerial_;
-        tried_.wait(lock, [&] { return triedSerial_ >= target; });
-        saved = !failed_ && writeProblem_.empty() && staged_.empty();
-    }
+    const bool saved = waitForWriter();
     deliverLogs();
     return saved;
+}
+
+bool ProgressStore::flushFromOtherThread() { return waitForWriter(); }
+
+bool ProgressStore::waitForWriter() {
+    std::unique_lock lock(mutex_);
+    if (!persistent_) return true;
+    // What the writer has tried already is not tried again here: a refused step
+    // waits for the next one, or the close.
+    if (batchDepth_ == 0 && !staged_.empty()) handOverLocked(lock);
+    const std::uint64_t target = submittedSerial_;
+    tried_.wait(lock, [&] { return triedSerial_ >= target; });
+    return !failed_ && writeProblem_.empty() && staged_.empty();
 }
 
 bool ProgressStore::hasPendingWrites() const {

@@ -82,6 +82,10 @@ public:
     // unsaved. Inside a batch the batch's own writes wait for its end (they make it
     // false). Never in a frame: this is what waits for the disk.
     bool flush();
+    // flush() for another thread (a system callback that must not return before the
+    // progress is saved): the same wait, while what the writer logged stays for the
+    // thread that uses the store. A step still open there is not waited for.
+    bool flushFromOtherThread();
     // Written values the file does not hold yet: on their way, or refused by the disk.
     bool hasPendingWrites() const;
     // A commit failed and what it held is still unsaved (the notice on screen).
@@ -147,6 +151,7 @@ private:
     bool endBatch();  // true when it was the outermost
     void stage(const std::string& key, Value value);
     void handOverLocked(std::unique_lock<std::mutex>& lock);
+    bool waitForWriter();
     void commitHandedOver(std::unique_lock<std::mutex>& lock);
     int commitChanges(const Changes& changes, std::string& error);
     int saveRow(const std::string& key, const Value& value);

@@ -50,6 +50,20 @@ TEST_P(MeshShapes, NormalsPointOutAndTrianglesFaceThem) {
     }
 }
 
+// Parts flat in one or more directions, or too small to see (model files and scenes
+// allow any size from 0): every normal is still a direction, never NaN.
+TEST_P(MeshShapes, NormalsStayUnitWhereTheShapeIsFlatOrOfNoSize) {
+    const Vec3 sizes[] = {{0, 0, 0}, {0, 2, 2}, {2, 0, 2}, {2, 2, 0}, {0, 2, 0}, {1e-30f, 2, 0}, {1e-20f, 1e-20f, 1e-20f},
+                          {1e-30f, 1e5f, 1e5f}, {1e5f, 1e5f, 1e5f}};
+    for (const Vec3& size : sizes) {
+        const MeshData m = MeshBuilder::build(GetParam().shape, size);
+        for (const MeshVertex& v : m.vertices) {
+            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << "size " << size.x << " " << size.y << " " << size.z;
+            ASSERT_TRUE(glm::all(glm::lessThanEqual(glm::abs(v.position), size * 0.5f + 1e-4f)));
+        }
+    }
+}
+
 TEST(MeshBuilder, PlaneFacesUpAndBoxSpansItsSize) {
     for (const MeshVertex& v : MeshBuilder::plane({4, 0, 2}).vertices) {
         EXPECT_EQ(v.normal, Vec3(0, 1, 0));

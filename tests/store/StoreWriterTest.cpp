@@ -1,7 +1,9 @@
 // The store's writer thread: a write never waits for the disk and reads back at once,
 // later writes win, a frame's writes are one step, what the game cannot come back to
-// (an interruption, a quit, the end) is waited for, a refused commit is told on the
-// game's thread, and the console's `set store` answers once its value is on the disk.
+// (an interruption, a quit, the end, the system sending the app away) is waited for, a
+// refused commit is told on the game's thread, and the console's `set store` answers
+// once its value is on the disk.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -221,6 +223,51 @@ TEST_P(LastMoments, WaitUntilEverythingIsOnTheDisk) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LastMoments, ::testing::ValuesIn(kLastMoments),
                          [](const ::testing::TestParamInfo<LastMoment>& info) { return info.param.name; });
+
+// A phone's system sends the app away from its own thread, while the game's loop is held
+// until it comes back, and may kill it as soon as its callback returns.
+class SentAwayBySystem : public GameFrames, public ::testing::WithParamInterface<Uint32> {
+protected:
+    void SetUp() override {
+        GameFrames::SetUp();
+        ASSERT_TRUE(commits->saveWhenSuspended());
+        vfs.setSyncDelay(std::chrono::milliseconds(30));
+    }
+    // The event as the system's thread sends it; returns once its callbacks have.
+    void sendFromSystemThread() {
+        SDL_Event e{};
+        e.type = GetParam();
+        std::thread system([&] { SDL_PushEvent(&e); });
+        system.join();
+    }
+};
+
+TEST_P(SentAwayBySystem, TheEventReturnsOnlyOnceTheProgressIsOnTheDisk) {
+    frame([&] { Store::setInt("Coins", 70); });  // handed to the writer, its sync still slow
+    sendFromSystemThread();
+    EXPECT_FALSE(store->hasPendingWrites()) << "saved before the system could kill the app";
+    EXPECT_FALSE(store->failingToSave());
+}
+
+TEST_P(SentAwayBySystem, AFrameRunningMeanwhileWaitsForItsOwnAtItsEnd) {
+    frame([&] {
+        Store::setInt("PlayedLevel", 5);
+        sendFromSystemThread();
+        EXPECT_TRUE(store->hasPendingWrites()) << "a step still open is not saved in part";
+    });
+    EXPECT_FALSE(store->hasPendingWrites());
+    vfs.holdSyncs();
+    frame([&] { Store::setInt("Coins", 80); });
+    EXPECT_TRUE(store->hasPendingWrites()) << "later frames go back to not waiting";
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, SentAwayBySystem,
+                         ::testing::Values(SDL_APP_WILLENTERBACKGROUND, SDL_APP_DIDENTERBACKGROUND, SDL_APP_TERMINATING),
+                         [](const ::testing::TestParamInfo<Uint32>& info) {
+                             return info.param == SDL_APP_TERMINATING ? std::string("Terminating")
+                                    : info.param == SDL_APP_WILLENTERBACKGROUND ? std::string("WillEnterBackground")
+                                                                                : std::string("DidEnterBackground");
+                         });
 
 TEST_F(GameFrames, TheConsolesSetStoreAnswersOnceTheValueIsOnTheDisk) {
     std::ostringstream out;

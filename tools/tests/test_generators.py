@@ -4,8 +4,10 @@ import json
 import os
 import pathlib
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 import catalogue
@@ -30,6 +32,39 @@ class Deterministic(unittest.TestCase):
                 run = subprocess.run([sys.executable, str(TOOLS / "make_scenes.py"), "--check"],
                                      env=dict(os.environ, PYTHONHASHSEED=seed), capture_output=True, text=True)
                 self.assertEqual(run.returncode, 0, run.stderr)
+
+
+class LeftOverModels(unittest.TestCase):
+    """A level's model files outlive the level unless the generator clears them away. Run
+    on a copy of the project's generated files, so the real ones are never rewritten."""
+
+    def setUp(self):
+        self.copy = pathlib.Path(tempfile.mkdtemp(prefix="leftover_models_"))
+        self.addCleanup(shutil.rmtree, self.copy)
+        root = TOOLS.parent
+        shutil.copytree(TOOLS, self.copy / "tools", ignore=shutil.ignore_patterns("__pycache__", "tests"))
+        for folder in ("Assets/Scenes", "Assets/Models", "Assets/Settings", "Assets/_CustomAssets/_Scripts/Generated"):
+            shutil.copytree(root / folder, self.copy / folder)
+
+    def make_scenes(self, *args):
+        return subprocess.run([sys.executable, "-B", str(self.copy / "tools" / "make_scenes.py"), *args],
+                              capture_output=True, text=True)
+
+    def test_a_model_of_no_level_fails_the_check_and_is_removed(self):
+        scenery = self.copy / "Assets" / "Models" / "Scenery"
+        kept = sorted(scenery.iterdir())
+        left = [scenery / "Level999.json", scenery / "Level999Ground.json"]
+        for path in left:
+            path.write_text('{"groups": []}\n')
+        check = self.make_scenes("--check")
+        self.assertEqual(check.returncode, 1, check.stderr)
+        named = [line for line in check.stderr.splitlines() if line]
+        self.assertEqual(len(named), 2, check.stderr)  # the two left over, nothing else
+        for path, line in zip(left, named):
+            self.assertIn(f"{path} belongs to no level", line)
+        run = self.make_scenes()
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(sorted(scenery.iterdir()), kept)
 
 
 class Catalogue(unittest.TestCase):
