@@ -15,7 +15,8 @@ Quat quatFromEuler(const Vec3& e) {
 }
 
 static float wrapDegrees(float d) {
-    float w = std::fmod(d, 360.0f);
+    // fmod leaves anything within a turn as it is: only larger angles need it.
+    float w = d > -360.0f && d < 360.0f ? d : std::fmod(d, 360.0f);
     if (w < 0) w += 360.0f;
     if (w >= 360.0f) w = 0;
     return w;
