@@ -207,5 +207,21 @@ TEST_F(TransformTest, AnAngleSetAfterALazyTurnReplacesIt) {
     EXPECT_TRUE(matchesFresh(*c));
 }
 
+// quatFromEuler keeps the last turn about each axis: whatever was asked before, the
+// answer is glm's, bit for bit, -0 and +0 apart.
+TEST(QuatFromEuler, AnAnswerDoesNotDependOnWhatWasAskedBefore) {
+    auto fresh = [](const Vec3& e) {
+        const Vec3 r = glm::radians(e);
+        return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+               glm::angleAxis(r.z, Vec3(0, 0, 1));
+    };
+    const Vec3 angles[] = {Vec3(0), Vec3(-0.0f, 0, -0.0f), Vec3(90, 10, 0), Vec3(90, 11, 0), Vec3(0), Vec3(-0.0f),
+                           Vec3(90, 10, -0.0f), Vec3(1e-30f, 370, -720), Vec3(90, 10, 0)};
+    for (const Vec3& e : angles) {
+        const Quat got = quatFromEuler(e), want = fresh(e);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof(Quat)), 0) << e.x << " " << e.y << " " << e.z;
+    }
+}
+
 }  // namespace
 }  // namespace sl::test
