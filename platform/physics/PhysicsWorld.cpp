@@ -46,7 +46,9 @@ btTransform objectTransform(const GameObject& o) {
     return btTransform(toBt(glm::normalize(o.rotation())), toBt(o.position()));
 }
 
-btTransform offset(const Vec3& v) { return btTransform(btQuaternion::getIdentity(), toBt(v)); }
+// The identity basis as such: the one Bullet builds from the identity rotation has the
+// same bits, and building it is most of the work of every collider's follow.
+btTransform offset(const Vec3& v) { return btTransform(btMatrix3x3::getIdentity(), toBt(v)); }
 
 // The shapes a contact test found touching, by compound child (-1: the whole object).
 struct Contacts : btCollisionWorld::ContactResultCallback {
