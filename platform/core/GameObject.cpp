@@ -160,6 +160,7 @@ static bool sameBits(const Vec3& a, const Vec3& b) { return std::memcmp(&a, &b, 
 
 void GameObject::forgetWorld() {
     if (!worldKnown_) return;  // nor do its children know anything
+    if (worldKnown_ & kCounted) ++placeChanges_;
     worldKnown_ = 0;
     for (auto& c : children_) c->forgetWorld();
 }
@@ -171,6 +172,7 @@ void GameObject::setLocalPosition(const Vec3& p) {
 }
 
 void GameObject::setLocalEulerAngles(const Vec3& e) {
+    turnPending_ = false;  // this turn replaces it
     if (sameBits(e, localEuler_)) return;
     localEuler_ = e;
     forgetWorld();
@@ -182,7 +184,16 @@ void GameObject::setLocalScale(const Vec3& s) {
     forgetWorld();
 }
 
+std::uint64_t GameObject::placeChanges() const {
+    if (!(worldKnown_ & kCounted)) {
+        worldKnown_ |= kCounted;
+        for (const GameObject* p = parent_; p && !p->worldKnown_; p = p->parent_) p->worldKnown_ |= kChild;
+    }
+    return placeChanges_;
+}
+
 bool GameObject::chainIdentity() const {
+    settleTurn();
     if (!(worldKnown_ & kChainIdentity)) {
         // The parent is asked first, so it knows something whenever this object does.
         const bool parents = !parent_ || parent_->chainIdentity();
@@ -207,6 +218,7 @@ const glm::mat4& GameObject::inverseWorldMatrix() const {
 }
 
 glm::mat4 GameObject::worldMatrix() const {
+    settleTurn();
     if (!(worldKnown_ & kMatrix)) {
         const glm::mat4 local = localMatrix(localPosition_, localEuler_, localScale_);
         worldMatrix_ = parent_ ? parent_->worldMatrix() * local : local;
@@ -237,6 +249,7 @@ void GameObject::setPosition(const Vec3& world) {
 }
 
 Quat GameObject::rotation() const {
+    settleTurn();
     if (!(worldKnown_ & kRotation)) {
         const Quat local = quatFromEuler(localEuler_);
         worldRotation_ = parent_ ? parent_->rotation() * local : local;
@@ -246,6 +259,7 @@ Quat GameObject::rotation() const {
 }
 
 Vec3 GameObject::eulerAngles() const {
+    settleTurn();
     if (parentsIdentity()) return localEuler_;
     if (!(worldKnown_ & kEuler)) {
         worldEuler_ = eulerFromQuat(rotation());
@@ -261,10 +275,30 @@ void GameObject::setEulerAngles(const Vec3& world) {
         setLocalEulerAngles(eulerFromQuat(glm::inverse(parent_->rotation()) * quatFromEuler(world)));
 }
 
+void GameObject::setRotationLazily(const Quat& world) {
+    if (!pendingTurn_) pendingTurn_ = std::make_unique<PendingTurn>();
+    const bool identity = parentsIdentity();
+    *pendingTurn_ = {world, identity ? Quat(1, 0, 0, 0) : parent_->rotation(), identity};
+    turnPending_ = true;
+    // Whatever follows from the angles is stale now; what they become is worked out later.
+    forgetWorld();
+}
+
+// As setEulerAngles() would have done at the call, with the parents' values kept from then.
+void GameObject::settlePendingTurn() const {
+    turnPending_ = false;
+    const PendingTurn& t = *pendingTurn_;
+    const Vec3 world = eulerFromQuat(t.world);
+    const Vec3 local = t.parentsIdentity ? world : eulerFromQuat(glm::inverse(t.parentRotation) * quatFromEuler(world));
+    // The world values were forgotten when the turn was given, so only the number changes.
+    const_cast<GameObject*>(this)->localEuler_ = local;
+}
+
 Vec3 GameObject::up() const { return rotation() * Vec3(0, 1, 0); }
 Vec3 GameObject::forward() const { return rotation() * Vec3(0, 0, 1); }
 
 void GameObject::rotate(const Vec3& delta) {
+    settleTurn();
     // A turn about the up axis of an upright object keeps the numbers exact.
     if (delta.x == 0 && delta.z == 0 && localEuler_.x == 0 && localEuler_.z == 0) {
         setLocalEulerAngles(Vec3(localEuler_.x, localEuler_.y + delta.y, localEuler_.z));

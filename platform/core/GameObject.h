@@ -58,7 +58,10 @@ public:
     // exact numbers when the parents are neither rotated nor scaled. World values are
     // worked out when first asked for and kept until this object or a parent moves.
     const Vec3& localPosition() const { return localPosition_; }
-    const Vec3& localEulerAngles() const { return localEuler_; }
+    const Vec3& localEulerAngles() const {
+        settleTurn();
+        return localEuler_;
+    }
     const Vec3& localScale() const { return localScale_; }
     void setLocalPosition(const Vec3& p);
     void setLocalEulerAngles(const Vec3& e);
@@ -67,12 +70,20 @@ public:
     void setPosition(const Vec3& world);
     Vec3 eulerAngles() const;
     void setEulerAngles(const Vec3& world);
+    // setEulerAngles(eulerFromQuat(world)), against the parents as they are now, but
+    // worked out only when the angles are next read: a car's wheels are turned this way
+    // every frame, and headless nothing reads them. The numbers are the same.
+    void setRotationLazily(const Quat& world);
     Quat rotation() const;
     Vec3 up() const;
     Vec3 forward() const;
     void rotate(const Vec3& eulerDegrees);  // about its own axes
     // Local to world, as a matrix.
     glm::mat4 worldMatrix() const;
+    // A count that moves whenever its world place may have changed (it, a parent or
+    // its parent moved, turned or scaled) since it was last read: a follower keeps the
+    // count it saw, and while that still holds the world values are bit for bit the same.
+    std::uint64_t placeChanges() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component* addComponent(std::unique_ptr<Component> component);
@@ -112,6 +123,17 @@ private:
         return is;
     }
 
+    // A turn given by setRotationLazily() and not worked out yet.
+    struct PendingTurn {
+        Quat world;
+        Quat parentRotation;
+        bool parentsIdentity;
+    };
+    void settleTurn() const {
+        if (turnPending_) settlePendingTurn();
+    }
+    void settlePendingTurn() const;
+
     void refreshLive();
     void goLive();
     void goDead();
@@ -122,7 +144,12 @@ private:
 
     // Which world values are worked out; a set bit in a child means its parent has one
     // set too, so forgetting can stop at an object that knows none.
-    enum WorldBit : uint8_t { kPosition = 1, kRotation = 2, kEuler = 4, kMatrix = 8, kInverse = 16, kChainIdentity = 32 };
+    // kCounted: placeChanges() was read since the last change; kChild: only a child's
+    // bit keeps this object's set, so forgetting goes on down to it.
+    enum WorldBit : uint8_t {
+        kPosition = 1, kRotation = 2, kEuler = 4, kMatrix = 8, kInverse = 16, kChainIdentity = 32,
+        kCounted = 64, kChild = 128
+    };
     bool parentsIdentity() const;
     // It and all its parents are neither rotated nor scaled.
     bool chainIdentity() const;
@@ -149,6 +176,9 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable glm::mat4 worldMatrix_{1};
     mutable std::unique_ptr<glm::mat4> inverseWorld_;  // only the parents of objects placed in world space need it
+    mutable std::uint64_t placeChanges_ = 1;
+    mutable bool turnPending_ = false;
+    std::unique_ptr<PendingTurn> pendingTurn_;  // kept once made: the same objects turn every frame
 };
 
 }  // namespace sl

@@ -2,20 +2,52 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace sl {
 
+namespace {
+
+// The turn about one axis for the angle last asked, by its bits: objects asked one
+// after another mostly share their angles about x and z (0, or every coin's 90), so
+// their sine and cosine are not worked out again. The same bits give the same turn.
+class AxisTurn {
+public:
+    // Made before any ask (constant, so a thread's first ask checks no guard): the
+    // turn of +0, which glm::angleAxis gives as exactly (1, 0, 0, 0).
+    constexpr explicit AxisTurn(int axis) : axis_(axis) {}
+    const Quat& of(float angle) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &angle, sizeof bits);
+        if (bits != bits_) {
+            bits_ = bits;
+            turn_ = glm::angleAxis(angle, Vec3(axis_ == 0, axis_ == 1, axis_ == 2));
+        }
+        return turn_;
+    }
+
+private:
+    int axis_;
+    std::uint32_t bits_ = 0;
+    Quat turn_{1, 0, 0, 0};
+};
+
+}  // namespace
+
 Quat quatFromEuler(const Vec3& e) {
+    thread_local constinit AxisTurn aboutX(0), aboutY(1), aboutZ(2);
     const Vec3 r = glm::radians(e);
-    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+    const Quat qx = aboutX.of(r.x);
+    const Quat qy = aboutY.of(r.y);
+    const Quat qz = aboutZ.of(r.z);
     return qy * qx * qz;
 }
 
 static float wrapDegrees(float d) {
-    float w = std::fmod(d, 360.0f);
+    // fmod leaves anything within a turn as it is: only larger angles need it.
+    float w = d > -360.0f && d < 360.0f ? d : std::fmod(d, 360.0f);
     if (w < 0) w += 360.0f;
     if (w >= 360.0f) w = 0;
     return w;

@@ -1,5 +1,7 @@
 #include "Settings.h"
 
+#include <atomic>
+
 #include <nlohmann/json.hpp>
 
 #include "DataFile.h"
@@ -65,6 +67,7 @@ bool Settings::load(const std::string& file, std::string& error) {
         }
     }
     for (auto& [key, value] : loaded) values_[key] = std::move(value);
+    changed();
     error.clear();
     return true;
 }
@@ -83,11 +86,32 @@ std::string Settings::text(const std::string& key, const std::string& fallback) 
 double Settings::number(const std::string& key, double fallback) const { return lookup(key, fallback); }
 bool Settings::flag(const std::string& key, bool fallback) const { return lookup(key, fallback); }
 
-void Settings::set(const std::string& key, const std::string& value) { values_[key] = value; }
-void Settings::set(const std::string& key, const char* value) { values_[key] = std::string(value ? value : ""); }
-void Settings::set(const std::string& key, double value) { values_[key] = value; }
-void Settings::set(const std::string& key, int value) { values_[key] = static_cast<double>(value); }
-void Settings::set(const std::string& key, bool value) { values_[key] = value; }
+// From one count for every Settings, so a version names one set of values, also
+// after an assignment.
+void Settings::changed() {
+    static std::atomic<std::uint64_t> counter{1};
+    version_ = ++counter;
+}
+
+bool Settings::readsAsFlag(const std::string& key) const {
+    const auto found = values_.find(key);
+    return found == values_.end() || std::holds_alternative<bool>(found->second);
+}
+
+void Settings::set(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    changed();
+}
+void Settings::set(const std::string& key, const char* value) { set(key, std::string(value ? value : "")); }
+void Settings::set(const std::string& key, double value) {
+    values_[key] = value;
+    changed();
+}
+void Settings::set(const std::string& key, int value) { set(key, static_cast<double>(value)); }
+void Settings::set(const std::string& key, bool value) {
+    values_[key] = value;
+    changed();
+}
 
 Settings& Settings::global() {
     static Settings settings;

@@ -2,6 +2,7 @@
 // Engine settings read from a flat JSON object: {"key": "text" | number | true/false}.
 // Values may be secrets (keys, tokens), so nothing here ever writes a value to the log
 // or into an error text; messages name the file and the key only.
+#include <cstdint>
 #include <map>
 #include <string>
 #include <variant>
@@ -27,6 +28,12 @@ public:
     void set(const std::string& key, int value);  // not ambiguous between double and bool
     void set(const std::string& key, bool value);
 
+    // Moves at every change (a set, a load), so a reader on the frame's path may keep
+    // a value it read until then.
+    std::uint64_t version() const { return version_; }
+    // flag() reads that key without a warning: it is missing or holds a flag.
+    bool readsAsFlag(const std::string& key) const;
+
     // The process-wide settings the engine reads (the game loads them at start).
     static Settings& global();
 
@@ -35,8 +42,10 @@ private:
 
     template <class T>
     T lookup(const std::string& key, T fallback) const;
+    void changed();
 
     std::map<std::string, Value> values_;
+    std::uint64_t version_ = 1;
 };
 
 }  // namespace sl

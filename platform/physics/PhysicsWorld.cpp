@@ -46,7 +46,9 @@ btTransform objectTransform(const GameObject& o) {
     return btTransform(toBt(glm::normalize(o.rotation())), toBt(o.position()));
 }
 
-btTransform offset(const Vec3& v) { return btTransform(btQuaternion::getIdentity(), toBt(v)); }
+// The identity basis as such: the one Bullet builds from the identity rotation has the
+// same bits, and building it is most of the work of every collider's follow.
+btTransform offset(const Vec3& v) { return btTransform(btMatrix3x3::getIdentity(), toBt(v)); }
 
 // The shapes a contact test found touching, by compound child (-1: the whole object).
 struct Contacts : btCollisionWorld::ContactResultCallback {
@@ -410,7 +412,12 @@ void PhysicsWorld::followObjects(bool triggersOnly) {
     for (auto& p : parts_) {
         if (!p->object || (triggersOnly && !p->collider->isTrigger())) continue;
         const GameObject& o = *p->collider->gameObject();
+        // Most colliders never move: an unchanged count spares reading and comparing.
+        const std::uint64_t changes = o.placeChanges();
+        if (changes == p->seenPlaceChanges) continue;
         const Vec3 position = o.position(), euler = o.eulerAngles();
+        // A NaN never compares equal (not even to itself): such a place is compared every step.
+        if (position == position && euler == euler) p->seenPlaceChanges = changes;
         if (position == p->lastPosition && euler == p->lastEuler) continue;
         p->object->setWorldTransform(objectTransform(o) * offset(p->collider->center() * p->scale));
         dynamics_->updateSingleAabb(p->object.get());
@@ -472,8 +479,10 @@ void PhysicsWorld::scanTrigger(Part& volume, std::vector<TriggerEvent>& events) 
         volume.overlaps.clear();
         return;
     }
-    std::vector<Part*> inside;
     auto& ghost = static_cast<btGhostObject&>(*volume.object);
+    // Nothing near it and nothing inside before: nothing entered or left.
+    if (ghost.getNumOverlappingObjects() == 0 && volume.overlaps.empty()) return;
+    std::vector<Part*> inside;
     for (int i = 0; i < ghost.getNumOverlappingObjects(); ++i) touching(volume, *ghost.getOverlappingObject(i), inside);
     std::sort(inside.begin(), inside.end(), [](Part* a, Part* b) { return a->serial < b->serial; });
     inside.erase(std::unique(inside.begin(), inside.end()), inside.end());

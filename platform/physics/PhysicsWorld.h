@@ -105,6 +105,7 @@ private:
         std::unique_ptr<btCollisionObject> object;
         Body* body = nullptr;
         Vec3 lastPosition{0}, lastEuler{0};
+        std::uint64_t seenPlaceChanges = 0;  // the object's placeChanges() when it was last compared
         std::vector<Overlap> overlaps;  // trigger volumes: the shapes inside, by serial
     };
     struct Body {

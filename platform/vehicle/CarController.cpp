@@ -246,7 +246,7 @@ void CarController::placeWheelObjects() {
         vehicle_->updateWheelTransform(i, false);
         const btTransform& t = vehicle_->getWheelInfo(i).m_worldTransform;
         o->setPosition(bullet::toVec3(t.getOrigin()));
-        o->setEulerAngles(eulerFromQuat(bullet::toQuat(t.getRotation())));
+        o->setRotationLazily(bullet::toQuat(t.getRotation()));
     }
 }
 

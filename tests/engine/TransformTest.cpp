@@ -2,6 +2,7 @@
 // or of its place in the tree must reach what it and everything under it report.
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -115,6 +116,111 @@ TEST_F(TransformTest, UnturnedParentsKeepTheExactNumbers) {
     EXPECT_TRUE(matchesFresh(*c));
     b->setLocalEulerAngles(Vec3(0, 0, 0));  // upright again: the numbers are the object's own
     EXPECT_EQ(c->eulerAngles(), c->localEulerAngles());
+}
+
+// Followers (the physics' colliders) keep the count they saw and skip an object whose
+// count stands still, so every move above it must move the count, even through parents
+// that were never asked for anything.
+TEST_F(TransformTest, APlaceCountMovesWithEveryMoveAboveItAndOnlyThen) {
+    auto root = std::make_unique<GameObject>("R");
+    GameObject* middle = root->addChild(std::make_unique<GameObject>("M"));
+    GameObject* leaf = middle->addChild(std::make_unique<GameObject>("L"));
+    GameObject* sibling = middle->addChild(std::make_unique<GameObject>("S"));
+    GameObject* r = engine.activeScene().addRoot(std::move(root));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool moves;
+    } changes[] = {
+        {"nothing", [] {}, false},
+        {"the root moves", [&] { r->setLocalPosition(Vec3(1, 0, 0)); }, true},
+        {"the root is put where it is", [&] { r->setLocalPosition(Vec3(1, 0, 0)); }, false},
+        {"the middle turns", [&] { middle->setLocalEulerAngles(Vec3(0, 30, 0)); }, true},
+        {"the middle grows", [&] { middle->setLocalScale(Vec3(2)); }, true},
+        {"the sibling moves", [&] { sibling->setLocalPosition(Vec3(0, 5, 0)); }, false},
+        {"the leaf is put in world space", [&] { leaf->setPosition(Vec3(3, 2, 1)); }, true},
+        {"the leaf moves to the root", [&] { r->addChild(middle->detachChild(leaf)); }, true},
+        {"its new parent turns", [&] { r->setLocalEulerAngles(Vec3(0, 0, 10)); }, true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::uint64_t before = leaf->placeChanges();
+        c.change();
+        EXPECT_EQ(leaf->placeChanges() != before, c.moves);
+        EXPECT_EQ(leaf->placeChanges(), leaf->placeChanges());
+    }
+}
+
+// A wheel's turn is worked out only when read, against its parents as they were when
+// it was given: every read must show the numbers an immediate setEulerAngles gave.
+TEST_F(TransformTest, ALazyTurnReadsAsTheImmediateOneBitForBit) {
+    const struct {
+        const char* what;
+        std::function<void(GameObject& o)> after;  // run on both objects' parent after the turn
+        std::function<Vec3(GameObject& o)> read;
+    } cases[] = {
+        {"its angles", [](GameObject&) {}, [](GameObject& o) { return o.eulerAngles(); }},
+        {"its own angles", [](GameObject&) {}, [](GameObject& o) { return o.localEulerAngles(); }},
+        {"after the parent turned", [](GameObject& p) { p.setLocalEulerAngles(Vec3(5, 80, 0)); },
+         [](GameObject& o) { return o.localEulerAngles(); }},
+        {"a child's place", [](GameObject&) {}, [](GameObject& o) { return o.child(0)->position(); }},
+        {"its up axis", [](GameObject&) {}, [](GameObject& o) { return o.up(); }},
+        {"after a turn about its axes", [](GameObject&) {},
+         [](GameObject& o) {
+             o.rotate(Vec3(0, 0, 15));
+             return o.eulerAngles();
+         }},
+    };
+    const Quat turns[] = {glm::angleAxis(0.7f, glm::normalize(Vec3(1, 2, 3))), Quat(1, 0, 0, 0),
+                          glm::angleAxis(3.1f, Vec3(1, 0, 0))};
+    for (const auto& c : cases)
+        for (const Quat& q : turns)
+            for (const Vec3 parentAngles : {Vec3(0), Vec3(10, 20, 30)}) {
+                SCOPED_TRACE(c.what);
+                GameObject* parents[2];
+                GameObject* turned[2];
+                for (int i = 0; i < 2; ++i) {
+                    auto p = std::make_unique<GameObject>("P");
+                    p->setLocalEulerAngles(parentAngles);
+                    turned[i] = p->addChild(std::make_unique<GameObject>("T"));
+                    turned[i]->addChild(std::make_unique<GameObject>("Child"))->setLocalPosition(Vec3(0, 0, 1));
+                    (void)turned[i]->child(0)->position();
+                    parents[i] = engine.activeScene().addRoot(std::move(p));
+                }
+                turned[0]->setEulerAngles(eulerFromQuat(q));
+                turned[1]->setRotationLazily(q);
+                for (GameObject* p : parents) c.after(*p);
+                const Vec3 eager = c.read(*turned[0]), lazy = c.read(*turned[1]);
+                EXPECT_EQ(std::memcmp(&eager, &lazy, sizeof(Vec3)), 0)
+                    << eager.x << " " << eager.y << " " << eager.z << " vs " << lazy.x << " " << lazy.y << " " << lazy.z;
+            }
+}
+
+TEST_F(TransformTest, AnAngleSetAfterALazyTurnReplacesIt) {
+    c->setRotationLazily(glm::angleAxis(1.0f, Vec3(0, 1, 0)));
+    c->setLocalEulerAngles(Vec3(0, 0, 0));
+    EXPECT_EQ(c->localEulerAngles(), Vec3(0));
+    EXPECT_TRUE(matchesFresh(*c));
+    const std::uint64_t count = c->placeChanges();
+    c->setRotationLazily(glm::angleAxis(1.0f, Vec3(0, 1, 0)));
+    EXPECT_NE(c->placeChanges(), count);
+    EXPECT_TRUE(matchesFresh(*c));
+}
+
+// quatFromEuler keeps the last turn about each axis: whatever was asked before, the
+// answer is glm's, bit for bit, -0 and +0 apart.
+TEST(QuatFromEuler, AnAnswerDoesNotDependOnWhatWasAskedBefore) {
+    auto fresh = [](const Vec3& e) {
+        const Vec3 r = glm::radians(e);
+        return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+               glm::angleAxis(r.z, Vec3(0, 0, 1));
+    };
+    const Vec3 angles[] = {Vec3(0), Vec3(-0.0f, 0, -0.0f), Vec3(90, 10, 0), Vec3(90, 11, 0), Vec3(0), Vec3(-0.0f),
+                           Vec3(90, 10, -0.0f), Vec3(1e-30f, 370, -720), Vec3(90, 10, 0)};
+    for (const Vec3& e : angles) {
+        const Quat got = quatFromEuler(e), want = fresh(e);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof(Quat)), 0) << e.x << " " << e.y << " " << e.z;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "VehicleFixture.h"
+#include "core/DebugLog.h"
+#include "core/Settings.h"
 #include "ui/Text.h"
 #include "ui/UiInput.h"
 #include "vehicle/DrivingControls.h"
@@ -198,6 +200,33 @@ TEST(DriveInputTest, TheFirstSourcePushingAnAxisWins) {
     EXPECT_EQ(DriveInput::get(DriveSource::Console), (DriveValues{1, -1, 0}));
     DriveInput::reset();
     EXPECT_EQ(DriveInput::combined(), DriveValues{});
+}
+
+}  // namespace sl::test
+
+namespace sl::test {
+
+// The configured defaults are kept between frames but follow every change of the
+// settings; a key of the wrong type still warns at every read, as it always has.
+TEST_F(VehicleFixture, SteeringDefaultsFollowTheSettingsAsTheyChange) {
+    Settings& settings = Settings::global();
+    int warnings = 0;
+    engine.logLines().connect([&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warning; });
+    EXPECT_FALSE(SteeringSettings::tilt());
+    settings.set("vehicle.tiltSteering", true);
+    EXPECT_TRUE(SteeringSettings::tilt());
+    SteeringSettings::setTilt(false);
+    EXPECT_FALSE(SteeringSettings::tilt());
+    SteeringSettings::reset();
+    EXPECT_TRUE(SteeringSettings::tilt());
+    settings.set("vehicle.wheelSteering", "yes");
+    EXPECT_FALSE(SteeringSettings::wheel());
+    EXPECT_FALSE(SteeringSettings::wheel());
+    EXPECT_EQ(warnings, 2);
+    settings.set("vehicle.tiltSteering", false);
+    settings.set("vehicle.wheelSteering", false);
+    EXPECT_FALSE(SteeringSettings::tilt());
+    EXPECT_FALSE(SteeringSettings::wheel());
 }
 
 }  // namespace sl::test

@@ -1,6 +1,6 @@
 #include "BestTime.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "store/Store.h"
 
@@ -20,9 +20,14 @@ bool BestTime::offer(int level, int ms) {
     return true;
 }
 
+// Digit by digit rather than through printf: the level's clock shows it every frame.
 std::string BestTime::format(int ms) {
-    const int hundredths = (ms < 0 ? 0 : ms) / 10;
+    const int shown = hundredths(ms);
     char text[32];
-    std::snprintf(text, sizeof text, "%d:%02d.%02d", hundredths / 6000, hundredths / 100 % 60, hundredths % 100);
-    return text;
+    char* end = std::to_chars(text, text + sizeof text, shown / 6000).ptr;
+    const int seconds = shown / 100 % 60, rest = shown % 100;
+    for (const char c : {':', char('0' + seconds / 10), char('0' + seconds % 10), '.', char('0' + rest / 10),
+                         char('0' + rest % 10)})
+        *end++ = c;
+    return std::string(text, end);
 }

@@ -58,5 +58,11 @@ GhostTrack::Pose LevelTimer::carPose() {
 }
 
 void LevelTimer::showTime() {
-    if (timerTxt) timerTxt->setText(BestTime::format(milliseconds()));
+    if (!timerTxt) return;
+    const int ms = milliseconds();
+    const int hundredths = BestTime::hundredths(ms);
+    if (hundredths == shownHundredths && timerTxt->text() == shownText) return;
+    shownText = BestTime::format(ms);
+    timerTxt->setText(shownText);
+    shownHundredths = hundredths;
 }

@@ -4,6 +4,8 @@
 // paused or the overlay is away (time scale 0 stops it by itself). A respawn leaves it
 // running; a restart reloads the scene and with it a new clock. While it runs it
 // records the car's path for the ghost.
+#include <string>
+
 #include "GhostTrack.h"
 #include "core/Handle.h"
 #include "core/Reflect.h"
@@ -42,4 +44,8 @@ private:
     bool hasStarted = false;
     bool stopped = false;
     GhostTrack run;
+    // What the clock last wrote: while the text still reads it and the hundredths are
+    // the same, writing again would change nothing, so nothing is formatted.
+    int shownHundredths = -1;
+    std::string shownText;
 };
