@@ -36,6 +36,10 @@ public:
 private:
     friend class FontAtlas;
     const stbtt_packedchar* find(char32_t c) const;
+    // Drops the rows below the last glyph: the atlas height doubles until every glyph
+    // fits, which leaves up to half of it empty. Glyphs keep their texels; their
+    // coordinates follow the new height.
+    void cropToGlyphs();
 
     int pixelSize_ = 0, width_ = 0, height_ = 0;
     std::vector<unsigned char> bitmap_;
