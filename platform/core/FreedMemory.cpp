@@ -12,4 +12,10 @@ void FreedMemory::giveBack() {
 #endif
 }
 
+void FreedMemory::keepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 }  // namespace sl
