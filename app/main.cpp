@@ -4,8 +4,10 @@
 
 #include "CommandLine.h"
 #include "GameApp.h"
+#include "core/FreedMemory.h"
 
 int main(int argc, char** argv) {
+    sl::FreedMemory::keepLargeBlocksApart();
     std::string error;
     const auto commandLine = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!commandLine) {

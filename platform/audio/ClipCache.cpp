@@ -10,6 +10,17 @@
 
 namespace sl {
 
+namespace {
+
+// SDL_mixer 2.6 leaves a converted clip in the converter's working buffer, four times
+// its samples for the game's mono 22 kHz clips (705 KB for a second instead of 176 KB).
+void fitToSamples(Mix_Chunk& chunk) {
+    if (chunk.allocated != 1 || chunk.alen == 0) return;
+    if (void* fitted = SDL_realloc(chunk.abuf, chunk.alen)) chunk.abuf = static_cast<Uint8*>(fitted);
+}
+
+}  // namespace
+
 ClipCache::ClipCache(std::string assetRoot) : soundDir_(std::move(assetRoot) + "/Sounds/") {}
 
 ClipCache::~ClipCache() {
@@ -74,6 +85,7 @@ Mix_Chunk* ClipCache::load(const std::string& clip) {
     // The chunk holds its own copy of the samples.
     Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!chunk) DebugLog::error("audio: cannot load clip \"" + clip + "\" from " + file + ": " + Mix_GetError());
+    if (chunk) fitToSamples(*chunk);
     return chunk;
 }
 

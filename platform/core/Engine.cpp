@@ -6,6 +6,7 @@
 #include "ClassInfo.h"
 #include "Component.h"
 #include "DebugLog.h"
+#include "FreedMemory.h"
 #include "GameObject.h"
 #include "Guard.h"
 #include "Scene.h"
@@ -193,6 +194,7 @@ void Engine::activateScene(std::unique_ptr<Scene> scene) {
     for (auto& r : roots)
         if (r) r->refreshLive();
     sceneActivated_.emit(activeScene_->name());
+    FreedMemory::giveBack();
 }
 
 GameObject* Engine::findObject(std::string_view path) const {

@@ -27,6 +27,15 @@ namespace {
 enum OwnerKind { PartOwner = 1, BodyOwner = 2 };
 constexpr int AllGroups = btBroadphaseProxy::AllFilter;
 
+// Bullet's default pools hold 4,096 contact manifolds and algorithms (4.4 MB) up front;
+// a level touches a few hundred at most, and a full pool only falls back to the heap.
+btDefaultCollisionConstructionInfo smallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct Attachment {
     const Engine* engine;
     PhysicsWorld* world;
@@ -102,7 +111,7 @@ PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : configuration_(std::make_unique<btDefaultCollisionConfiguration>(smallPools())),
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       ghostCallback_(std::make_unique<btGhostPairCallback>()),

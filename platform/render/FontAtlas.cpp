@@ -29,6 +29,16 @@ char32_t nextCodepoint(std::string_view text, size_t& i) {
     return c;
 }
 
+void FontFace::cropToGlyphs() {
+    int used = 1;
+    for (const auto& [first, glyphs] : ranges_)
+        for (const stbtt_packedchar& g : glyphs) used = std::max(used, int(g.y1) + 1);  // one row of padding below
+    if (used >= height_) return;
+    height_ = used;
+    bitmap_.resize(size_t(width_) * size_t(height_));
+    bitmap_.shrink_to_fit();
+}
+
 const stbtt_packedchar* FontFace::find(char32_t c) const {
     for (const auto& [first, glyphs] : ranges_)
         if (c >= first && c < first + glyphs.size()) return &glyphs[c - first];
@@ -104,7 +114,10 @@ std::unique_ptr<FontFace> FontAtlas::bake(int pixelSize) const {
         if (!stbtt_PackBegin(&pack, face->bitmap_.data(), face->width_, height, 0, 1, nullptr)) break;
         const bool fits = stbtt_PackFontRanges(&pack, data_.data(), 0, ranges.data(), int(ranges.size())) != 0;
         stbtt_PackEnd(&pack);
-        if (fits) return face;
+        if (fits) {
+            face->cropToGlyphs();
+            return face;
+        }
     }
     face->ranges_.clear();  // a face with no glyphs draws nothing rather than garbage
     return face;

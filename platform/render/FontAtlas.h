@@ -23,6 +23,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<unsigned char>& bitmap() const { return bitmap_; }  // one byte of coverage per pixel, top row first
+    // Once the bitmap is in a texture the CPU copy is dead weight (about 2 MB in a level).
+    void releaseBitmap() { std::vector<unsigned char>().swap(bitmap_); }
     float ascent() const { return ascent_; }
     float lineHeight() const { return lineHeight_; }
     // Advances the pen at x (baseline y) over one character; false for a character it lacks.
@@ -34,6 +36,10 @@ public:
 private:
     friend class FontAtlas;
     const stbtt_packedchar* find(char32_t c) const;
+    // Drops the rows below the last glyph: the atlas height doubles until every glyph
+    // fits, which leaves up to half of it empty. Glyphs keep their texels; their
+    // coordinates follow the new height.
+    void cropToGlyphs();
 
     int pixelSize_ = 0, width_ = 0, height_ = 0;
     std::vector<unsigned char> bitmap_;

@@ -246,8 +246,10 @@ void Renderer::draw(double scale) {
     if (view.hasCamera) {
         if (view.shadowKind == ShadowKind::Map) drawShadowMap(view, viewport);
         const glm::ivec2 scene = scaledSize(area, scale);
-        const bool offscreen = (antiAliasSamples_ > 1 || scene != glm::ivec2(viewport.z, viewport.w)) &&
-                               sceneTarget_->prepare(scene.x, scene.y, antiAliasSamples_);
+        const bool wantsTarget = antiAliasSamples_ > 1 || scene != glm::ivec2(viewport.z, viewport.w);
+        const bool offscreen = wantsTarget && sceneTarget_->prepare(scene.x, scene.y, antiAliasSamples_);
+        // Back at full size, the target's buffers would only sit in memory.
+        if (!wantsTarget) sceneTarget_->release();
         if (offscreen) {
             sceneTarget_->bind();
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -303,6 +305,8 @@ GpuMesh& Renderer::mesh(const MeshKey& key) {
     if (!slot) slot = std::make_unique<GpuMesh>(MeshBuilder::build(key.shape, key.size), instanceBuffer_);
     return *slot;
 }
+
+glm::ivec2 Renderer::offscreenSize() const { return sceneTarget_ ? sceneTarget_->size() : glm::ivec2(0); }
 
 ShadowMap* Renderer::shadowMap() {
     if (!shadowMap_ && !shadowMapFailed_) {

@@ -24,6 +24,7 @@
 #include <optional>
 #include <string>
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 #include "render/FrameTimes.h"
@@ -94,6 +95,9 @@ public:
     const std::string& glRendererName() const { return glRendererName_; }
     const std::string& glVersion() const { return glVersion_; }
     const FrameStats& lastFrame() const { return stats_; }
+    // The size the offscreen 3D target holds buffers for; 0x0 while the view is drawn
+    // straight into the window.
+    glm::ivec2 offscreenSize() const;
     // Off by default: asking GL for errors can stall a phone's driver. On, every drawn
     // frame is followed by the ask, and each error is logged.
     void checkGlErrorsEveryFrame(bool on) { checkEveryFrame_ = on; }

@@ -31,6 +31,9 @@ public:
     // lower left) of width × height, and leaves the window's framebuffer bound.
     void present(int x, int y, int width, int height) const;
 
+    // Frees its buffers (two full pictures at 1280x720); the next prepare makes them again.
+    void release();
+
     glm::ivec2 size() const { return {width_, height_}; }
     int samples() const { return samples_; }
 
@@ -40,7 +43,6 @@ private:
     };
     static bool make(Buffers& buffers, int width, int height, int samples, bool withDepth);
     static void release(Buffers& buffers);
-    void release();
 
     Buffers multisampled_;  // drawn into when samples > 1
     Buffers single_;        // drawn into otherwise; the resolve target when multisampled

@@ -86,8 +86,11 @@ size_t UiRenderer::draw(const Engine& engine, float width, float height, Texture
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
         if (b.face) {
-            auto* face = const_cast<FontFace*>(b.face);  // the atlas owns it; we only attach its texture
-            if (!face->texture) face->texture = coverageTexture(face->width(), face->height(), face->bitmap().data());
+            auto* face = const_cast<FontFace*>(b.face);  // the atlas owns it; we attach its texture and drop its pixels
+            if (!face->texture) {
+                face->texture = coverageTexture(face->width(), face->height(), face->bitmap().data());
+                face->releaseBitmap();
+            }
             texture = face->texture;
         }
         if (coverage != bool(b.face)) {

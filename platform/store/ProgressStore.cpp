@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -519,8 +520,14 @@ ProgressStore::Outcome ProgressStore::checkLayout(std::string& reason) {
 ProgressStore::Outcome ProgressStore::loadValues(std::string& reason) {
     if (layout_ == Layout::Empty) return Outcome::Opened;
     const bool checked = layout_ == Layout::Current;
+    // Sized once: growing by rehashing costs a tenth of the load at 10,000 values.
+    int rc = SQLITE_OK;
+    const std::string rows = queryText("SELECT count(*) FROM progress", rc);
+    if (rc != SQLITE_OK) return failure(rc, reason);
+    constexpr unsigned long long kMostReserved = 1u << 20;  // a file's own count asks for no more than this up front
+    values_.reserve(std::size_t(std::min(std::strtoull(rows.c_str(), nullptr, 10), kMostReserved)));
     sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(
+    rc = sqlite3_prepare_v2(
         db_, checked ? "SELECT key, value, checksum FROM progress" : "SELECT key, value FROM progress", -1, &select,
         nullptr);
     std::string damaged;

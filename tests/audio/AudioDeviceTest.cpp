@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <SDL_mixer.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +22,7 @@
 #include "audio/AudioDevice.h"
 #include "audio/AudioMixer.h"
 #include "audio/AudioSource.h"
+#include "audio/ClipCache.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -108,6 +113,22 @@ TEST_F(AudioDeviceTest, OpensTheDummyDriverAndLoadsEveryClipTheGameNames) {
     for (auto& clip : clips) EXPECT_TRUE(device->preload(clip)) << clip;
     EXPECT_TRUE(messages.empty()) << messages.front();
 }
+
+#if defined(__GLIBC__)
+// A clip converted to the output's format holds its samples and not the converter's
+// larger working buffer.
+TEST_F(AudioDeviceTest, ALoadedClipHoldsNoMoreThanItsSamples) {
+    device = AudioDevice::open(SL_GAME_ASSETS);
+    ASSERT_FALSE(device->isSilent());
+    ClipCache clips(SL_GAME_ASSETS);
+    for (const char* clip : {"engine/idle", "sfx/win", "ui/click"}) {
+        const Mix_Chunk* chunk = clips.get(clip);
+        ASSERT_TRUE(chunk) << clip;
+        EXPECT_GT(chunk->alen, 0u) << clip;
+        EXPECT_LT(malloc_usable_size(chunk->abuf), size_t(chunk->alen) + 4096) << clip;
+    }
+}
+#endif
 
 TEST_F(AudioDeviceTest, MusicPlaysOnAwakeAndSwitchingItOffSilencesIt) {
     openScene();

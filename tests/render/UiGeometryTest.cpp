@@ -101,6 +101,28 @@ TEST_F(TextGeometry, BakesAtTheDrawnPixelSizeAndCentresTheLine) {
     }
 }
 
+// The atlas ends below its last glyph row, and every glyph still maps to whole texels
+// inside it, so the cropped face draws the same pixels.
+TEST_F(TextGeometry, AFaceAtlasEndsAtItsLastGlyph) {
+    const std::pair<char32_t, char32_t> baked[] = {{0x20, 0x7E}, {0xA0, 0xFF}, {0x400, 0x45F}, {0x2010, 0x2027}, {0x20AC, 0x20AC}};
+    for (const int size : {24, 60, 96, 160}) {
+        const FontFace& face = font->face(size);
+        const float height = float(face.height());
+        float lowest = 0;
+        for (const auto& [first, last] : baked)
+            for (char32_t c = first; c <= last; ++c) {
+                float x = 0;
+                GlyphQuad q{};
+                ASSERT_TRUE(face.glyph(c, x, 0, q)) << size << " " << unsigned(c);
+                EXPECT_LE(q.t1, 1.0f) << size << " " << unsigned(c);
+                EXPECT_NEAR(q.t0 * height, std::round(q.t0 * height), 1e-3) << size << " " << unsigned(c);
+                lowest = std::max(lowest, q.t1 * height);
+            }
+        EXPECT_EQ(face.bitmap().size(), size_t(face.width()) * size_t(face.height())) << size;
+        EXPECT_LE(height - lowest, 1.5f) << size << ": rows below the last glyph";
+    }
+}
+
 TEST_F(TextGeometry, AlignsLinesToTheirCorner) {
     Text text;
     text.setText("a\nbb");

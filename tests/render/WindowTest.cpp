@@ -429,6 +429,22 @@ TEST_F(WindowTest, AScaledFrameDrawsItsUiAtFullSize) {
     EXPECT_EQ(shoot().rgb, full.rgb);
 }
 
+// The offscreen target exists only while a scale below 1 needs it.
+TEST_F(WindowTest, TheOffscreenTargetIsFreedOnceTheViewIsDrawnAtFullSizeAgain) {
+    engine->scenes().load("LabelOverBox", true);
+    engine->runFrame(engine->frameSeconds());
+    renderer->renderScale().fix(0.5);
+    shoot();
+    EXPECT_EQ(renderer->offscreenSize(), glm::ivec2(640, 360));
+    renderer->renderScale().fix(1.0);
+    const Picture full = shoot();
+    EXPECT_EQ(renderer->offscreenSize(), glm::ivec2(0, 0));
+    EXPECT_TRUE(full.redAt(640, 400)) << "the box is drawn straight into the window";
+    renderer->renderScale().fix(0.5);
+    shoot();
+    EXPECT_EQ(renderer->offscreenSize(), glm::ivec2(640, 360)) << "made again when needed";
+}
+
 // An error GL holds is found after the frame that made it, and logged.
 TEST_F(WindowTest, AGlErrorIsFoundAfterItsFrameAndLogged) {
     std::vector<std::string> errors;
