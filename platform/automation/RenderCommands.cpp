@@ -164,7 +164,7 @@ std::string playFrames(CommandCall& c) {
     renderer.holdPresents(true);
     for (std::int64_t i = 0; i < count; ++i) {
         if (schedule.scheduled) {
-            pacer.waitForNext(engine.frameSeconds());
+            pacer.waitForNext(engine.frameSeconds(), renderer.presentLead());
             renderer.presentHeld();
         }
         FrameRunner::one(engine, pacer.beginFrame(engine.frameSeconds()));

@@ -36,13 +36,13 @@ double FramePacer::beginFrame(double firstFrame) {
     return real;
 }
 
-void FramePacer::waitForNext(double period) {
+void FramePacer::waitForNext(double period, Clock::duration lead) {
     const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
     Clock::time_point next = due_ + step;
     const Clock::time_point now = now_();
     // More than a frame behind: start again from now instead of rushing frames out.
     if (now > next + step) next = now;
-    sleepUntil_(next);
+    sleepUntil_(next - lead);
     due_ = next;
 }
 

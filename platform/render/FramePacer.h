@@ -23,8 +23,10 @@ public:
     // Marks the start of a frame; returns the real seconds since the previous start
     // (`firstFrame` for the first one).
     double beginFrame(double firstFrame = 1.0 / 60);
-    // Sleeps until the next frame is due, `period` seconds after this one's due time.
-    void waitForNext(double period);
+    // Sleeps until the next frame is due, `period` seconds after this one's due time,
+    // less `lead` (the time the picture takes to go up once asked); the schedule itself
+    // stays on the due times.
+    void waitForNext(double period, Clock::duration lead = Clock::duration::zero());
 
     // The due time of the frame that waitForNext last waited for, for tests.
     Clock::time_point nextDue() const { return due_; }

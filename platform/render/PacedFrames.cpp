@@ -20,7 +20,9 @@ void PacedFrames::runFrame() {
     const double seconds = pacer_.beginFrame(engine_.frameSeconds());
     if (runOne_) runOne_(engine_, seconds);
     else engine_.runFrame(seconds);
-    pacer_.waitForNext(engine_.frameSeconds());
+    // The swap starts its copy's length early, so that the picture is up on the due time.
+    const FramePacer::Clock::duration lead = renderer_ ? renderer_->presentLead() : FramePacer::Clock::duration::zero();
+    pacer_.waitForNext(engine_.frameSeconds(), lead);
     if (renderer_) renderer_->presentHeld();
 }
 

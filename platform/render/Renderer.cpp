@@ -201,7 +201,9 @@ void Renderer::presentHeld() {
     held_ = false;
     const auto swapStart = std::chrono::steady_clock::now();
     window_->present();
-    record(heldWork_ + (std::chrono::steady_clock::now() - swapStart));
+    const auto swapTook = std::chrono::steady_clock::now() - swapStart;
+    presentLead_.add(swapTook);
+    record(heldWork_ + swapTook);
 }
 
 void Renderer::record(std::chrono::steady_clock::duration workTime) {

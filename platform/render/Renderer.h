@@ -28,6 +28,7 @@
 #include <glm/vec4.hpp>
 
 #include "render/FrameTimes.h"
+#include "render/PresentLead.h"
 #include "render/RenderScaleController.h"
 #include "render/SceneView.h"
 #include "render/Window.h"
@@ -86,6 +87,8 @@ public:
     // what is held.
     void holdPresents(bool on);
     void presentHeld();
+    // How long before its due time a held picture's swap should start (PresentLead).
+    PresentLead::Duration presentLead() const { return presentLead_.lead(); }
     // Holding stops, but what is held waits for presentHeld() on its due time (a paced
     // schedule that carries on across console commands); a frame drawn meanwhile
     // without holding replaces it.
@@ -142,6 +145,7 @@ private:
     std::unique_ptr<SceneTarget> sceneTarget_;
     int antiAliasSamples_ = 0;
     RenderScaleController renderScale_;
+    PresentLead presentLead_;
     bool holdPresents_ = false, held_ = false;
     std::chrono::steady_clock::duration heldWork_{};
     bool shadowMapFailed_ = false;

@@ -126,6 +126,25 @@ TEST(FramePacer, FramesFallDueOnAFixedScheduleAndALateOneMovesItOn) {
     EXPECT_EQ(pacer.nextDue(), late + 10ms) << "and a fresh schedule from there";
 }
 
+TEST(FramePacer, ALeadWakesThatMuchEarlierAndKeepsTheSchedule) {
+    using namespace std::chrono_literals;
+    const double period = 0.010;
+    FakeClock clock;
+    FramePacer pacer = clock.pacer();
+    const auto start = clock.now;
+    pacer.beginFrame();
+    clock.now += 4ms;
+    pacer.waitForNext(period, 1ms);
+    EXPECT_EQ(clock.sleptUntil.back(), start + 9ms) << "woken a lead before the due time";
+    EXPECT_EQ(pacer.nextDue(), start + 10ms) << "the due time itself does not move";
+    clock.now += 1ms;  // the swap
+    pacer.beginFrame();
+    clock.now += 4ms;
+    pacer.waitForNext(period, 1ms);
+    EXPECT_EQ(clock.sleptUntil.back(), start + 19ms) << "the next lead is from the schedule, not from the late start";
+    EXPECT_EQ(pacer.nextDue(), start + 20ms);
+}
+
 TEST(FramePacer, TheRealClockSleepsUntilTheFrameIsDue) {
     const double period = 0.002;
     FramePacer pacer;
