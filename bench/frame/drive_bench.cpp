@@ -9,9 +9,10 @@
 //               [--cpus LIST] [--assets DIR] [--command LINE]...
 // Without --level the level whose advised driving time is nearest the mean of all
 // levels is driven. --cpus pins the game (all its threads, from its start) to those
-// cores, as `taskset -c LIST` would, and this process then keeps off them. Figures are printed on a loaded machine as well:
-// they are only worth reading on an idle one. Each --command is a console line sent once
-// the car is the player's, before the record starts (to measure the level with a change).
+// cores, as `taskset -c LIST` would, and this process then keeps off them. Each --command
+// is a console line sent once the car is the player's, before the record starts (to
+// measure the level with a change). Figures are printed on a loaded machine as well:
+// they are only worth reading on an idle one.
 #include <sched.h>
 #include <unistd.h>
 

@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include <atomic>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -98,20 +99,16 @@ bool Settings::readsAsFlag(const std::string& key) const {
     return found == values_.end() || std::holds_alternative<bool>(found->second);
 }
 
-void Settings::set(const std::string& key, const std::string& value) {
-    values_[key] = value;
+void Settings::assign(const std::string& key, Value value) {
+    values_[key] = std::move(value);
     changed();
 }
-void Settings::set(const std::string& key, const char* value) { set(key, std::string(value ? value : "")); }
-void Settings::set(const std::string& key, double value) {
-    values_[key] = value;
-    changed();
-}
-void Settings::set(const std::string& key, int value) { set(key, static_cast<double>(value)); }
-void Settings::set(const std::string& key, bool value) {
-    values_[key] = value;
-    changed();
-}
+
+void Settings::set(const std::string& key, const std::string& value) { assign(key, value); }
+void Settings::set(const std::string& key, const char* value) { assign(key, std::string(value ? value : "")); }
+void Settings::set(const std::string& key, double value) { assign(key, value); }
+void Settings::set(const std::string& key, int value) { assign(key, static_cast<double>(value)); }
+void Settings::set(const std::string& key, bool value) { assign(key, value); }
 
 Settings& Settings::global() {
     static Settings settings;

@@ -42,6 +42,7 @@ private:
 
     template <class T>
     T lookup(const std::string& key, T fallback) const;
+    void assign(const std::string& key, Value value);
     void changed();
 
     std::map<std::string, Value> values_;

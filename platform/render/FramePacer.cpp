@@ -1,11 +1,11 @@
 #include "render/FramePacer.h"
 
 #include <thread>
+#include <utility>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <sys/prctl.h>
 #endif
-#include <utility>
 
 namespace sl {
 

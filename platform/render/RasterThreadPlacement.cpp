@@ -1,6 +1,7 @@
 #include "render/RasterThreadPlacement.h"
 
 #include <charconv>
+#include <string_view>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dirent.h>
@@ -13,13 +14,18 @@ namespace sl {
 
 namespace {
 
+// The whole text as a number from 0, or -1.
+int wholeNumber(std::string_view text) {
+    int n = -1;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, n);
+    return error == std::errc() && at == end && n >= 0 ? n : -1;
+}
+
 // N of "<prefix>N", or -1.
 int workerNumber(const std::string& name, const std::string& prefix) {
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
-    int n = -1;
-    const char* end = name.data() + name.size();
-    const auto [at, error] = std::from_chars(name.data() + prefix.size(), end, n);
-    return error == std::errc() && at == end && n >= 0 ? n : -1;
+    return wholeNumber(std::string_view(name).substr(prefix.size()));
 }
 
 }  // namespace
@@ -44,10 +50,9 @@ std::vector<RasterThreadPlacement::Thread> ownThreads() {
     DIR* dir = opendir("/proc/self/task");
     if (!dir) return threads;
     while (const dirent* entry = readdir(dir)) {
-        int id = 0;
         const std::string idText = entry->d_name;
-        const auto [at, error] = std::from_chars(idText.data(), idText.data() + idText.size(), id);
-        if (error != std::errc() || at != idText.data() + idText.size()) continue;  // "." and ".."
+        const int id = wholeNumber(idText);
+        if (id < 0) continue;  // "." and ".."
         std::ifstream comm("/proc/self/task/" + idText + "/comm");
         std::string name;
         std::getline(comm, name);
