@@ -29,6 +29,9 @@ for suite in core store store_size vehicle scene; do
     --benchmark_out="$results/$suite.json" --benchmark_out_format=json >/dev/null
 done
 echo "== frame benchmark (timed drives)"
+# A fresh build leaves a few hundred megabytes to write back, which the kernel would
+# do on the pinned cores in the middle of a timed drive.
+sync
 python3 bench/frame/frame_bench.py --build "$build_dir" --scenes "$scenes" --runs "${STUNTLINE_BENCH_RUNS:-5}" \
   --seconds "${STUNTLINE_BENCH_SECONDS:-8}" >"$results/frame.json"
 python3 bench/frame/performance_report.py "$results" docs/performance.md

@@ -165,7 +165,7 @@ std::string playFrames(CommandCall& c) {
     for (std::int64_t i = 0; i < count; ++i) {
         if (schedule.scheduled) {
             pacer.waitForNext(engine.frameSeconds(), renderer.presentLead());
-            renderer.presentHeld();
+            renderer.presentHeld([&pacer] { pacer.holdUntilDue(); });
         }
         FrameRunner::one(engine, pacer.beginFrame(engine.frameSeconds()));
         schedule.scheduled = true;

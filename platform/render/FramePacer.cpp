@@ -46,4 +46,8 @@ void FramePacer::waitForNext(double period, Clock::duration lead) {
     due_ = next;
 }
 
+void FramePacer::holdUntilDue() {
+    if (now_() < due_) sleepUntil_(due_);
+}
+
 }  // namespace sl

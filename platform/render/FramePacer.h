@@ -27,6 +27,9 @@ public:
     // less `lead` (the time the picture takes to go up once asked); the schedule itself
     // stays on the due times.
     void waitForNext(double period, Clock::duration lead = Clock::duration::zero());
+    // Sleeps until that due time itself, when it has not come yet: a swap that started
+    // a lead early returns on its due time, as a swap held to a display's refresh does.
+    void holdUntilDue();
 
     // The due time of the frame that waitForNext last waited for, for tests.
     Clock::time_point nextDue() const { return due_; }

@@ -20,10 +20,11 @@ void PacedFrames::runFrame() {
     const double seconds = pacer_.beginFrame(engine_.frameSeconds());
     if (runOne_) runOne_(engine_, seconds);
     else engine_.runFrame(seconds);
-    // The swap starts its copy's length early, so that the picture is up on the due time.
+    // The swap starts a copy's length early and returns on the due time, so that the
+    // pictures go up a period apart however long each copy takes.
     const FramePacer::Clock::duration lead = renderer_ ? renderer_->presentLead() : FramePacer::Clock::duration::zero();
     pacer_.waitForNext(engine_.frameSeconds(), lead);
-    if (renderer_) renderer_->presentHeld();
+    if (renderer_) renderer_->presentHeld([this] { pacer_.holdUntilDue(); });
 }
 
 }  // namespace sl

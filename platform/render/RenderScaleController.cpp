@@ -31,6 +31,7 @@ void RenderScaleController::fix(std::optional<double> scale) {
     step_ = 0;
     window_.clear();
     goodWindows_ = 0;
+    overWindows_ = 0;
     hold_ = firstHold;
     windowsSinceRaise_ = -1;
     beforeDrop_ = 0;
@@ -65,9 +66,9 @@ void RenderScaleController::decide(double p95) {
     const double now = steps[step_];
     if (p95 > overBudget * budget_) {
         goodWindows_ = 0;
-        if (step_ + 1 == steps.size() || !dropsPay_) return;
+        if (++overWindows_ < overToDrop || step_ + 1 == steps.size() || !dropsPay_) return;
         // Down to where the frame would fit if all of its cost were pixels; if not all
-        // of it is, the next window says so and it goes on down.
+        // of it is, the windows after say so and it goes on down.
         size_t to = step_ + 1;
         while (to + 1 < steps.size() && p95 * squared(steps[to] / now) > aim * budget_) ++to;
         if (windowsSinceRaise_ >= 0 && windowsSinceRaise_ <= soonAfterRaise) hold_ = std::min(hold_ * 2, longestHold);
@@ -77,6 +78,7 @@ void RenderScaleController::decide(double p95) {
         moveTo(to);
         return;
     }
+    overWindows_ = 0;
     if (step_ == 0) return;
     // Up only when the frame would fit at the next step even if all its cost grew with the pixels.
     if (p95 * squared(steps[step_ - 1] / now) > roomToRise * budget_) {
@@ -91,6 +93,7 @@ void RenderScaleController::decide(double p95) {
 void RenderScaleController::moveTo(size_t step) {
     step_ = step;
     goodWindows_ = 0;
+    overWindows_ = 0;
 }
 
 }  // namespace sl

@@ -4,7 +4,9 @@
 // target frame rate at full size draws fewer pixels; the UI is always drawn at full size.
 //
 // It decides once per window of frames, from the window's 95th percentile of work:
-// down at once when that runs over budget, to the step a pixel-bound frame would need;
+// down when that has run over budget for a few windows in a row (a hitch of a second
+// or less, another program's burst, is no reason to draw fewer pixels for the rest of
+// the run), to the step a pixel-bound frame would need;
 // up one step only after several windows in a row in which even a frame whose whole
 // cost grew with its pixels would still fit well. A raise that has to be taken back
 // soon after makes the next raise wait twice as long, so the scale settles instead of
@@ -33,6 +35,7 @@ public:
     static constexpr double overBudget = 0.9, aim = 0.8, roomToRise = 0.7;
     static constexpr int firstHold = 2, longestHold = 32;  // windows before a raise
     static constexpr int soonAfterRaise = 4;               // windows
+    static constexpr int overToDrop = 3;                   // windows in a row over budget before a drop
     static constexpr double leastSaving = 0.1;             // of the frame before a drop
 
     // "auto" leaves `fixed` empty; a number from `lowest` to 1 fixes it. False for
@@ -57,6 +60,7 @@ private:
     std::vector<double> window_;
     double budget_ = 0;
     int goodWindows_ = 0;
+    int overWindows_ = 0;
     int hold_ = firstHold;
     int windowsSinceRaise_ = -1;  // -1: no raise to take back
     double beforeDrop_ = 0;       // the p95 that made the last drop, until the window after it

@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <epoxy/gl.h>
 
@@ -108,7 +109,9 @@ bool Renderer::init(std::string& error) {
     }
     ui_ = UiRenderer::create(error);
     if (!ui_) return false;
-    textures_ = std::make_unique<TextureCache>(engine_.options().assetRoot);
+    // Blending two mip levels costs a software rasteriser a good share of a frame's
+    // work; a GPU's texture units do it for nothing.
+    textures_ = std::make_unique<TextureCache>(engine_.options().assetRoot, !software);
     glGenVertexArrays(1, &emptyVertexArray_);
     glGenBuffers(1, &instanceBuffer_);
     shadowDisc_ = std::make_unique<GpuMesh>(MeshBuilder::plane({2, 0, 2}), instanceBuffer_);
@@ -196,13 +199,14 @@ void Renderer::holdPresents(bool on) {
     holdPresents_ = on;
 }
 
-void Renderer::presentHeld() {
+void Renderer::presentHeld(const std::function<void()>& holdUntilDue) {
     if (!held_) return;
     held_ = false;
     const auto swapStart = std::chrono::steady_clock::now();
     window_->present();
     const auto swapTook = std::chrono::steady_clock::now() - swapStart;
     presentLead_.add(swapTook);
+    if (holdUntilDue) holdUntilDue();
     record(heldWork_ + swapTook);
 }
 
@@ -239,12 +243,16 @@ void Renderer::draw(double scale) {
     const SceneView view = SceneView::build(engine_, area.height > 0 ? area.width / area.height : 1.0f);
     stats_.culled = view.culled;
     glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    // Under a camera the sky fills every pixel the meshes leave, so only depth needs clearing:
-    // a full-screen colour write less, which a software renderer feels. Bars around a
-    // letterboxed area are cleared black.
+    // Bars around a letterboxed area are cleared black, and the sky then covers the whole
+    // area. Filling the window, the sky is drawn only above the horizon (a depth test for
+    // every pixel below it, which the road and the ground cover, is much of what the sky
+    // costs a software renderer) and what the meshes leave below it is cleared to the
+    // sky's colour along that line: a whole-target clear costs next to nothing.
     const bool fillsWindow = area.width == float(size.x) && area.height == float(size.y);
-    glClear(view.hasCamera && fillsWindow ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const float skyFrom = view.hasCamera && fillsWindow ? SceneView::horizonLow(view.viewProjection, view.cameraPosition) : -1;
+    const glm::vec3 below = fillsWindow ? skyColourAt(view, skyFrom) : glm::vec3(0);
+    glClearColor(below.r, below.g, below.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (view.hasCamera) {
         if (view.shadowKind == ShadowKind::Map) drawShadowMap(view, viewport);
         const glm::ivec2 scene = scaledSize(area, scale);
@@ -254,11 +262,11 @@ void Renderer::draw(double scale) {
         if (!wantsTarget) sceneTarget_->release();
         if (offscreen) {
             sceneTarget_->bind();
-            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         // The sky goes after the meshes, at the far plane, so it only shades what they leave uncovered.
         drawMeshes(view, view.batches);
-        drawSky(view);
+        drawSky(view, skyFrom, offscreen ? glm::ivec4(0, 0, scene.x, scene.y) : viewport);
         drawShadows(view);
         drawTranslucent(view);
         if (offscreen) sceneTarget_->present(viewport.x, viewport.y, viewport.z, viewport.w);
@@ -268,9 +276,18 @@ void Renderer::draw(double scale) {
     stats_.drawCalls += ui_->draw(engine_, float(size.x), float(size.y), *textures_);
 }
 
-void Renderer::drawSky(const SceneView& view) {
+// The sky's gradient runs from skyBottom at the bottom of the view to skyTop at its top.
+glm::vec3 Renderer::skyColourAt(const SceneView& view, float height) {
+    return glm::mix(view.skyBottom, view.skyTop, std::clamp((height + 1) / 2, 0.0f, 1.0f));
+}
+
+void Renderer::drawSky(const SceneView& view, float from, const glm::ivec4& viewport) {
     const ShaderProgram* sky = program(Program::Sky);
-    if (!sky) return;
+    if (!sky || from >= 1) return;
+    // Whole rows from the one the horizon's lowest point falls in.
+    const int bottom = std::clamp(int(std::floor((from + 1) / 2 * float(viewport.w))), 0, viewport.w);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x, viewport.y + bottom, viewport.z, viewport.w - bottom);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -280,6 +297,7 @@ void Renderer::drawSky(const SceneView& view) {
     sky->set("uSkyBottom", view.skyBottom);
     glBindVertexArray(emptyVertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     ++stats_.drawCalls;

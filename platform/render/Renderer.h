@@ -19,6 +19,7 @@
 // The renderer must go before the engine does.
 #include <array>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,7 +87,10 @@ public:
     // its own time without the wait before its swap. Turning holding off presents
     // what is held.
     void holdPresents(bool on);
-    void presentHeld();
+    // `holdUntilDue`, when given, runs once the copy is done and before the present
+    // counts as done: the wait for the due time that a display's refresh would make.
+    // It is not part of the frame's work.
+    void presentHeld(const std::function<void()>& holdUntilDue = {});
     // How long before its due time a held picture's swap should start (PresentLead).
     PresentLead::Duration presentLead() const { return presentLead_.lead(); }
     // Holding stops, but what is held waits for presentHeld() on its due time (a paced
@@ -123,7 +127,9 @@ private:
     const ShaderProgram* program(Program which);
     void setLitUniforms(const ShaderProgram& lit, const SceneView& view, bool mapped) const;
     bool init(std::string& error);
-    void drawSky(const SceneView& view);
+    // The sky from height `from` up (as SceneView::horizonLow) in the viewport it is drawn in.
+    void drawSky(const SceneView& view, float from, const glm::ivec4& viewport);
+    static glm::vec3 skyColourAt(const SceneView& view, float height);
     void drawShadowMap(const SceneView& view, const glm::ivec4& viewport);  // restores the viewport
     ShadowMap* shadowMap();  // made on first use
     void drawMeshes(const SceneView& view, const std::map<MeshKey, std::vector<MeshInstance>>& batches);

@@ -117,6 +117,19 @@ glm::mat4 SceneView::lightBox(const Vec3& focus, const Vec3& toLight) {
     return glm::ortho(-shadowReach, shadowReach, -shadowReach, shadowReach, 0.0f, shadowDepth) * view;
 }
 
+float SceneView::horizonLow(const glm::mat4& viewProjection, const Vec3& eye) {
+    const glm::mat4 toWorld = glm::inverse(viewProjection);
+    // How far above the eye the far plane's point at (x, y) lies: linear in x and y.
+    const auto rise = [&](float x, float y) {
+        const glm::vec4 p = toWorld * glm::vec4(x, y, 1, 1);
+        return p.y / p.w - eye.y;
+    };
+    const float centre = rise(0, 0), alongX = rise(1, 0) - centre, alongY = rise(0, 1) - centre;
+    if (!(alongY > 1e-6f * (std::abs(alongX) + std::abs(centre)))) return -1;
+    // Some x in -1..1 sees upward where |alongX| + alongY * y + centre > 0.
+    return std::clamp(-(std::abs(alongX) + centre) / alongY, -1.0f, 1.0f);
+}
+
 const Camera* SceneView::drawingCamera(const Engine& engine) {
     const Camera* best = nullptr;
     for (Component* c : engine.findLive(Camera::staticClass())) {

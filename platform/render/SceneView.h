@@ -57,6 +57,10 @@ struct SceneView {
     static constexpr float shadowReach = 40;
     static constexpr float shadowDepth = 200;  // how far the light's box reaches along the light
     static glm::mat4 lightBox(const Vec3& focus, const Vec3& toLight);
+    // The lowest height on the screen (-1 bottom to 1 top, as GL's device coordinates)
+    // at which some pixel of the view looks upward, past the horizon: -1 when the view
+    // looks up or is upside down, 1 when even the top row looks down.
+    static float horizonLow(const glm::mat4& viewProjection, const Vec3& eye);
 
     bool hasCamera = false;
     glm::mat4 viewProjection{1};

@@ -31,7 +31,7 @@ unsigned char* decode(const std::string& bytes, int& width, int& height, std::st
     return pixels;
 }
 
-GLuint upload(int width, int height, const unsigned char* rgba, bool mipmaps) {
+GLuint upload(int width, int height, const unsigned char* rgba, GLint minFilter) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -39,8 +39,8 @@ GLuint upload(int width, int height, const unsigned char* rgba, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+    if (minFilter != GL_LINEAR) glGenerateMipmap(GL_TEXTURE_2D);
     return texture;
 }
 
@@ -75,7 +75,7 @@ unsigned TextureCache::load(const std::string& name) {
         return white();
     }
     flipRows(pixels, width, height, 4);  // so that v = 0 is the image's bottom
-    const GLuint texture = upload(width, height, pixels, true);
+    const GLuint texture = upload(width, height, pixels, blendMipLevels_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     stbi_image_free(pixels);
     return texture;
 }
@@ -83,7 +83,7 @@ unsigned TextureCache::load(const std::string& name) {
 unsigned TextureCache::white() {
     if (!white_) {
         const unsigned char pixel[4] = {255, 255, 255, 255};
-        white_ = upload(1, 1, pixel, false);
+        white_ = upload(1, 1, pixel, GL_LINEAR);
     }
     return white_;
 }

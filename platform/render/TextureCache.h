@@ -1,7 +1,9 @@
 #pragma once
 // GL textures by name, loaded once from <asset root>/Textures/<name> (".png" when
 // the name has no extension). The empty name, and a texture that cannot be read
-// (logged once), give plain white.
+// (logged once), give plain white. Minified textures are filtered within a mip level,
+// or blended between the two nearest levels too (trilinear): the smoother choice, but
+// a software rasteriser pays for it in every textured fragment.
 #include <map>
 #include <string>
 
@@ -9,7 +11,8 @@ namespace sl {
 
 class TextureCache {
 public:
-    explicit TextureCache(std::string assetRoot) : assetRoot_(std::move(assetRoot)) {}
+    TextureCache(std::string assetRoot, bool blendMipLevels)
+        : assetRoot_(std::move(assetRoot)), blendMipLevels_(blendMipLevels) {}
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -23,6 +26,7 @@ private:
     unsigned white();
 
     std::string assetRoot_;
+    bool blendMipLevels_;
     std::map<std::string, unsigned> textures_;
     unsigned white_ = 0;
 };

@@ -145,6 +145,30 @@ TEST(FramePacer, ALeadWakesThatMuchEarlierAndKeepsTheSchedule) {
     EXPECT_EQ(pacer.nextDue(), start + 20ms);
 }
 
+TEST(FramePacer, AnEarlySwapIsHeldToTheDueTimeAndALateOneIsNot) {
+    using namespace std::chrono_literals;
+    const double period = 0.010;
+    FakeClock clock;
+    clock.overshoot = 0us;
+    FramePacer pacer = clock.pacer();
+    const auto start = clock.now;
+    pacer.beginFrame();
+    clock.now += 4ms;
+    pacer.waitForNext(period, 1ms);
+    clock.now += 600us;  // a copy shorter than the lead
+    pacer.holdUntilDue();
+    EXPECT_EQ(clock.now, start + 10ms) << "the swap returns on its due time";
+
+    pacer.beginFrame();
+    clock.now += 9500us;  // the frame's work runs past the lead
+    pacer.waitForNext(period, 1ms);
+    clock.now += 800us;   // and its copy past the due time
+    const size_t sleeps = clock.sleptUntil.size();
+    pacer.holdUntilDue();
+    EXPECT_EQ(clock.sleptUntil.size(), sleeps) << "a late picture is not held back further";
+    EXPECT_EQ(clock.now, start + 20ms + 300us);
+}
+
 TEST(FramePacer, TheRealClockSleepsUntilTheFrameIsDue) {
     const double period = 0.002;
     FramePacer pacer;

@@ -51,6 +51,7 @@ TEST(RenderScaleController, DecidesFromTheFramesItIsShown) {
         {"three hitches in every window of sixty move nothing", {{30, 2, 8, 3}}, 1, 0},
         {"four are seen; a step down cannot shorten them, so it is taken back", {{30, 2, 8, 4}}, 1, 2},
         {"a drop that saves nothing is taken back and not tried again", {{30, 20, 1}}, 1, 2},
+        {"a second of slow frames, wherever it falls, moves nothing", {{3.5, 2, 10}, {1, 2, 16}, {25.5, 2, 10}}, 1, 0},
     };
     for (const Case& c : cases) {
         RenderScaleController controller;
@@ -60,13 +61,13 @@ TEST(RenderScaleController, DecidesFromTheFramesItIsShown) {
     }
 }
 
-// Heavy and light stretches of two seconds each, for two minutes: without the growing
-// wait before a raise the scale would change twice in every four seconds.
+// Heavy and light stretches of four seconds each, for two minutes: without the growing
+// wait before a raise the scale would change twice in every eight seconds.
 TEST(RenderScaleController, AlternatingLoadsSettleInsteadOfFlickering) {
     std::vector<Phase> phases;
-    for (int i = 0; i < 30; ++i) {
-        phases.push_back({2, 2, 18});
-        phases.push_back({2, 2, 6});
+    for (int i = 0; i < 15; ++i) {
+        phases.push_back({4, 2, 18});
+        phases.push_back({4, 2, 6});
     }
     RenderScaleController controller;
     const Outcome run = drive(controller, phases);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "RenderScene.h"
 #include "core/ClassInfo.h"
 #include "core/Time.h"
@@ -91,6 +93,32 @@ TEST_F(SceneViewTest, SeeThroughRenderersGoApartAndCastNoShadow) {
     v = SceneView::build(*engine, 16.0f / 9);
     EXPECT_TRUE(v.translucent.empty());
     EXPECT_EQ(v.shadows.size(), 1u);
+}
+
+// Where the sky can show: above the horizon, at tan(pitch) / tan(half the field of
+// view) of the half height; a rolled view's horizon sinks lowest at a side.
+TEST_F(SceneViewTest, TheHorizonsLowestPointFollowsThePitchAndTheRoll) {
+    const float aspect = 16.0f / 9;
+    const float halfFov = glm::radians(componentOn<Camera>("/Main").fieldOfView() / 2);
+    const struct Case {
+        const char* what;
+        Vec3 euler;
+        float height;
+    } cases[] = {
+        {"level: across the middle", {0, 0, 0}, 0},
+        {"looking down: higher up", {10, 0, 0}, std::tan(glm::radians(10.0f)) / std::tan(halfFov)},
+        {"looking up: lower down", {-10, 0, 0}, -std::tan(glm::radians(10.0f)) / std::tan(halfFov)},
+        {"looking down past the top row: no sky", {40, 0, 0}, 1},
+        {"looking up past the bottom row: sky everywhere", {-40, 0, 0}, -1},
+        {"turned: the same", {0, 75, 0}, 0},
+        {"rolled: lower at one side", {0, 0, 10}, -std::tan(glm::radians(10.0f)) * aspect},
+        {"upside down: sky everywhere", {0, 0, 180}, -1},
+    };
+    for (const Case& c : cases) {
+        World::find("/Main")->setEulerAngles(c.euler);
+        const SceneView v = SceneView::build(*engine, aspect);
+        EXPECT_NEAR(SceneView::horizonLow(v.viewProjection, v.cameraPosition), c.height, 1e-3f) << c.what;
+    }
 }
 
 // A burst in front of the main camera, switched off until a test turns it on.

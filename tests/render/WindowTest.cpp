@@ -424,7 +424,8 @@ TEST_F(WindowTest, AScaledFrameDrawsItsUiAtFullSize) {
 
     // Left to itself, long frames lower the scale; a screenshot is still drawn at full size.
     renderer->renderScale().fix(std::nullopt);
-    for (size_t i = 0; i < RenderScaleController::windowFrames; ++i) renderer->renderScale().add(0.1, 1.0 / 60);
+    for (size_t i = 0; i < RenderScaleController::windowFrames * RenderScaleController::overToDrop; ++i)
+        renderer->renderScale().add(0.1, 1.0 / 60);
     ASSERT_LT(renderer->renderScale().scale(), 1);
     EXPECT_EQ(shoot().rgb, full.rgb);
 }
