@@ -7,6 +7,8 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
+#include <sstream>
 
 #include "ConsoleSession.h"
 
@@ -56,6 +58,26 @@ TEST(CommandLine, FlagsAnswerAsDocumented) {
         EXPECT_EQ(status, c.status) << what;
         EXPECT_NE(out.find(c.stdoutHas), std::string::npos) << what << ": " << out;
         EXPECT_NE(err.find(c.stderrHas), std::string::npos) << what << ": " << err;
+    }
+}
+
+// Each option's description, its continuation lines joined, ends on a whole phrase:
+// not on a comma, nor on a word that needs another after it.
+TEST(CommandLine, HelpDescribesEachOptionToTheEndOfItsPhrase) {
+    std::string out, err;
+    ASSERT_EQ(runProgram({"--help"}, out, err), 0) << err;
+    std::vector<std::string> entries;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  --", 0) == 0) entries.push_back(line.substr(2));
+        else if (line.rfind("      ", 0) == 0 && !entries.empty()) entries.back() += " " + line.substr(line.find_first_not_of(' '));
+    }
+    ASSERT_FALSE(entries.empty()) << out;
+    const std::set<std::string> dangling = {"the", "a", "an", "of", "to", "at", "in", "on", "by", "and", "or", "UI's", "its"};
+    for (const std::string& entry : entries) {
+        const std::string last = entry.substr(entry.find_last_of(' ') + 1);
+        EXPECT_FALSE(dangling.count(last)) << "ends mid-phrase: " << entry;
+        EXPECT_EQ(std::string(",;:").find(entry.back()), std::string::npos) << "ends mid-phrase: " << entry;
     }
 }
 
