@@ -1,4 +1,4 @@
-// The browser's side of device/LinkLauncher.h: the link opens in a new tab, which
+// The browser's side of LinkLauncher.h: the link opens in a new tab, which
 // gets no handle back to the game's page.
 #include "device/LinkLauncher.h"
 

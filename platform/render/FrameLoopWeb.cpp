@@ -1,4 +1,4 @@
-// The browser's side of render/FrameLoop.h: one frame per animation frame of the page.
+// The browser's side of FrameLoop.h: one frame per animation frame of the page.
 #include "render/FrameLoop.h"
 
 #include <emscripten.h>
