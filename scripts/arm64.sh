@@ -105,7 +105,7 @@ flock 9
 binfmt=1 in_chroot bash -euc "
   cd /src
   [ -f $build/CMakeCache.txt ] || toolchain=-DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-arm64.cmake
-  cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo \${toolchain:-} >/dev/null
+  cmake -S . -B $build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTUNTLINE_WERROR=ON \${toolchain:-} >/dev/null
   cmake --build $build -j10"
 flock -u 9
 exec 9>&-

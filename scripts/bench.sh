@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 lock=/tmp/stuntline-build.lock  # the machine's builds take turns
 
-flock "$lock" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+flock "$lock" cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTUNTLINE_WERROR=ON >/dev/null
 flock "$lock" cmake --build "$build_dir" -j"$(( $(nproc) < 10 ? $(nproc) : 10 ))" --target stuntline drive_bench \
   core_bench store_bench store_size_bench vehicle_bench scene_bench
 

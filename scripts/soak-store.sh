@@ -10,7 +10,7 @@ kills=${1:-10000}
 build_dir=${2:-build-soak}
 case "$kills" in ''|*[!0-9]*) echo "soak-store.sh: N must be a positive number, not '$kills'" >&2; exit 2 ;; esac
 
-[ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+[ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTUNTLINE_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target store_tests store_writer >/dev/null
 start=$(date +%s)
 STORE_KILLS=$kills "$build_dir/tests/store/store_tests" --gtest_filter='KillTest.*'

@@ -13,7 +13,7 @@ build_dir=${3:-build}
 case "$plays" in ''|0|*[!0-9]*) echo "soak.sh: PLAYS must be a positive number, not '$plays'" >&2; exit 2 ;; esac
 case "$seed" in ''|*[!0-9]*) echo "soak.sh: SEED must be a number, not '$seed'" >&2; exit 2 ;; esac
 
-[ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+[ -f "$build_dir/CMakeCache.txt" ] || cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTUNTLINE_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target soak_tests stuntline >/dev/null
 start=$(date +%s)
 SOAK_PLAYS=$plays SOAK_SEED=$seed "$build_dir/tests/soak/soak_tests" --gtest_filter='Monkey.*'

@@ -157,7 +157,7 @@ copy_headers() {
 
 build_game() {
   hold_lock
-  locked emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DSTUNTLINE_WEB_DEPS="$PREFIX" \
+  locked emcmake cmake -S "$ROOT" -B "$OUT" -DCMAKE_BUILD_TYPE=Release -DSTUNTLINE_WERROR=ON -DSTUNTLINE_WEB_DEPS="$PREFIX" \
     -DSTUNTLINE_TESTS=OFF -DSTUNTLINE_BENCH=OFF
   locked cmake --build "$OUT" -j$JOBS --target stuntline
   release_lock

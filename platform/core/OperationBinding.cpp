@@ -72,7 +72,12 @@ void TypeCodec<OperationBinding>::read(OperationBinding& out, const nlohmann::js
 Value TypeCodec<OperationBinding>::toValue(const OperationBinding& b) {
     if (!b.target || !b.operation) return Value();
     std::string text = b.target->classInfo().name() + "." + b.operation->name;
-    if (!b.argument.isNone()) text += " " + b.argument.format();
+    // Appended in two steps: `" " + std::string&&` inserts at the front, where GCC 12
+    // at -O3 sees a memcpy that may overlap (a false -Wrestrict).
+    if (!b.argument.isNone()) {
+        text += ' ';
+        text += b.argument.format();
+    }
     return Value(Value::Raw{b.target->gameObject()->path() + " " + text});
 }
 

@@ -63,7 +63,7 @@ TEST_F(VehicleScenes, TheShowroomModelIsTheLevelCarsModel) {
         const json& model = at(level, "/Vehicles/Car" + std::to_string(i) + "/Model");
         json bodyParts = json::array();
         for (const json& part : shown["children"])
-            if (std::find(kWheels.begin(), kWheels.end(), part["name"]) == kWheels.end()) bodyParts.push_back(part);
+            if (std::find(kWheels.begin(), kWheels.end(), part["name"].get<std::string>()) == kWheels.end()) bodyParts.push_back(part);
         EXPECT_EQ(bodyParts, model["children"]) << "same parts, places and colours";
         EXPECT_GE(bodyParts.size(), 5u) << "more than a box: body, cabin or frame, lamps, bumpers";
     }
