@@ -13,13 +13,9 @@ FrameCommits::FrameCommits(sl::Engine& engine, sl::ProgressStore& store) : engin
     quitHook_ = engine_.quitRequests().connect([this] { flushSoon(); });
 }
 
-FrameCommits::~FrameCommits() {
-    suspendWatch_.reset();
-    engine_.phase(sl::FramePhase::StartOfFrame).disconnect(startHook_);
-    engine_.phase(sl::FramePhase::EndOfFrame).disconnect(endHook_);
-    engine_.interruptions().disconnect(interruptionHook_);
-    engine_.quitRequests().disconnect(quitHook_);
-}
+// The suspend watch goes first, then the hooks, then an open frame (members end in
+// the reverse of their order).
+FrameCommits::~FrameCommits() = default;
 
 void FrameCommits::startFrame() {
     if (!frame_) frame_.emplace(store_);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/Connection.h"
 #include "device/SuspendWatch.h"
 #include "store/StoreBatch.h"
 
@@ -41,9 +42,9 @@ private:
     std::optional<sl::StoreBatch> frame_;
     bool flushAtEnd_ = false;
     std::atomic<bool> suspended_ = false;  // set on the system's thread
-    int startHook_ = 0;
-    int endHook_ = 0;
-    int interruptionHook_ = 0;
-    int quitHook_ = 0;
-    std::unique_ptr<sl::SuspendWatch> suspendWatch_;
+    sl::Connection startHook_;
+    sl::Connection endHook_;
+    sl::Connection interruptionHook_;
+    sl::Connection quitHook_;
+    std::unique_ptr<sl::SuspendWatch> suspendWatch_;  // last: it ends first
 };

@@ -62,9 +62,8 @@ GameApp::~GameApp() {
     desktopDrive_.reset();
     pointer_.reset();
     renderer_.reset();
-    if (audioHook_) engine_->phase(sl::FramePhase::EndOfFrame).disconnect(audioHook_);
-    if (interruptionHook_) engine_->interruptions().disconnect(interruptionHook_);
-    sl::AudioMixer::setPaused(false);  // the mixer's state outlives this run in-process
+    audioHook_.disconnect();
+    interruptionHook_.disconnect();
     audio_.reset();
     uiInput_.reset();
     frameCommits_.reset();
@@ -105,7 +104,7 @@ bool GameApp::setUp(std::string& error) {
     const std::string assets = findAssets();
     engine_ = std::make_unique<sl::Engine>(sl::Engine::Options{assets, commandLine_.headless});
     if (!commandLine_.console)
-        engine_->logLines().connect(
+        engine_->logLines().connectForever(
             [](sl::LogLevel level, const std::string& text) { std::cerr << sl::DebugLog::prefix(level) << text << "\n"; });
     // A window gives the UI its real size once it opens; headless, this is the size.
     const CommandLine::WindowSize& size = commandLine_.windowSize;
@@ -180,8 +179,7 @@ void GameApp::holdSoundWhileInterrupted() {
 void GameApp::openAudioAfterFirstFrame(const std::string& assets) {
     audio_ = sl::AudioDevice::openLater(assets);
     audioHook_ = engine_->phase(sl::FramePhase::EndOfFrame).connect([this](double) {
-        engine_->phase(sl::FramePhase::EndOfFrame).disconnect(audioHook_);
-        audioHook_ = 0;
+        audioHook_.disconnect();
         audio_->finishOpening();
     });
 }

@@ -56,6 +56,6 @@ private:
     std::unique_ptr<sl::PointerInput> pointer_;
     std::unique_ptr<sl::DesktopDriveInput> desktopDrive_;
     std::unique_ptr<sl::BackKey> backKey_;
-    int audioHook_ = 0;
-    int interruptionHook_ = 0;
+    sl::Connection audioHook_;
+    sl::Connection interruptionHook_;
 };

@@ -91,7 +91,7 @@ void checkMeshes(const std::vector<sl::ModelRenderer::Piece>& pieces) {
 void drawInEngine(long parts) {
     std::vector<std::string> errors;
     sl::Engine engine({scratch().dir().string(), true});
-    const int hook = sl::DebugLog::lines().connect([&](sl::LogLevel level, const std::string& line) {
+    sl::Connection hook = sl::DebugLog::lines().connect([&](sl::LogLevel level, const std::string& line) {
         if (level == sl::LogLevel::Error) errors.push_back(line);
     });
     std::string error;
@@ -99,7 +99,7 @@ void drawInEngine(long parts) {
     if (!scene) fail("the harness's own scene was refused", error);
     engine.activateScene(std::move(scene));
     const auto& pieces = sl::World::find("/World")->getComponent<sl::ModelRenderer>()->pieces();
-    sl::DebugLog::lines().disconnect(hook);
+    hook.disconnect();
     if (parts < 0 && (errors.empty() || errors[0].find("ModelRenderer on /World: ") != 0))
         fail("a refused model was not logged with its object", errors.empty() ? "" : errors[0]);
     if (parts > 0 && pieces.empty() && errors.empty()) fail("an accepted model drew nothing without a word", "");

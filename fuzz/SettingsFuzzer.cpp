@@ -34,7 +34,7 @@ struct Outcome {
 Outcome loadAndRead(const std::string& file, const nlohmann::json& parsed) {
     Outcome out;
     static sl::Engine engine({"", true});  // whose log the lines go to
-    const int connection =
+    sl::Connection connection =
         engine.logLines().connect([&](sl::LogLevel, const std::string& line) { out.logged.push_back(line); });
     sl::Settings settings;
     settings.set("fuzz.kept", kKept);
@@ -49,7 +49,7 @@ Outcome loadAndRead(const std::string& file, const nlohmann::json& parsed) {
             settings.flag(key, false);
         }
     }
-    engine.logLines().disconnect(connection);
+    connection.disconnect();
     return out;
 }
 

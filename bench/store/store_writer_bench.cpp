@@ -65,7 +65,7 @@ void WinFrameOnASlowDisk(benchmark::State& state) {
         sl::Engine engine(sl::Engine::Options{"", true});
         FrameCommits commits(engine, *store);
         int frame = 0;
-        const int hook = engine.phase(sl::FramePhase::Physics).connect([&](double) {
+        sl::Connection hook = engine.phase(sl::FramePhase::Physics).connect([&](double) {
             if (frame % kFramesPerWin != kFramesPerWin - 1) return;
             win(*store, frame / kFramesPerWin + 1);
             if (waitInTheFrame) store->flush();
@@ -78,7 +78,7 @@ void WinFrameOnASlowDisk(benchmark::State& state) {
             (frame % kFramesPerWin == kFramesPerWin - 1 ? winFrames : otherFrames).push_back(ms);
             ++frame;
         }
-        engine.phase(sl::FramePhase::Physics).disconnect(hook);
+        hook.disconnect();
     }  // the store waits for its writer here, outside the frames
     vfs.setSyncDelay(std::chrono::microseconds(0));
     state.counters["win_frame_p50_ms"] = percentile(winFrames, 0.5);

@@ -12,9 +12,7 @@ LocalAdSdk::LocalAdSdk(Engine& engine) : engine_(engine) {
     hook_ = engine_.phase(FramePhase::Input).connect([this](double) { tick(); });
 }
 
-LocalAdSdk::~LocalAdSdk() {
-    if (Engine::exists() && &Engine::get() == &engine_) engine_.phase(FramePhase::Input).disconnect(hook_);
-}
+LocalAdSdk::~LocalAdSdk() = default;  // the hook ends with it, even after its engine
 
 double LocalAdSdk::now() const { return engine_.clock().realtime(); }
 

@@ -8,6 +8,7 @@
 // close button.
 #include <string>
 
+#include "core/Connection.h"
 #include "ads/AdSdk.h"
 #include "core/Handle.h"
 
@@ -43,7 +44,7 @@ private:
     void showScreen(bool on);
 
     Engine& engine_;
-    int hook_ = 0;
+    Connection hook_;
     double initAt_ = -1;   // real time of the pending "initialised", or -1
     double readyAt_ = -1;  // real time a loading video becomes ready, or -1
     bool ready_ = false;

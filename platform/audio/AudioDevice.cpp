@@ -128,23 +128,17 @@ bool AudioDevice::openOutput(std::string& error) {
 void AudioDevice::connect() {
     engine_ = Engine::current();
     if (!engine_) return;  // no sources to hear
-    startedId_ = AudioSource::started().connect(
-        [this](AudioSource& source, const std::string& clip) { onStarted(source, clip); });
-    stoppedId_ = AudioSource::stopped().connect([this](AudioSource& source) { onStopped(source); });
-    volumeId_ = AudioMixer::volumeChanged().connect([this](float) { applyMasterVolume(); });
-    sourceVolumeId_ = AudioSource::volumeChanged().connect([this](AudioSource& source) { onVolumeChanged(source); });
-    pauseId_ = AudioMixer::pauseChanged().connect([this](bool paused) { applyPause(paused); });
+    connections_.push_back(AudioSource::started().connect(
+        [this](AudioSource& source, const std::string& clip) { onStarted(source, clip); }));
+    connections_.push_back(AudioSource::stopped().connect([this](AudioSource& source) { onStopped(source); }));
+    connections_.push_back(AudioMixer::volumeChanged().connect([this](float) { applyMasterVolume(); }));
+    connections_.push_back(
+        AudioSource::volumeChanged().connect([this](AudioSource& source) { onVolumeChanged(source); }));
+    connections_.push_back(AudioMixer::pauseChanged().connect([this](bool paused) { applyPause(paused); }));
 }
 
 void AudioDevice::disconnect() {
-    if (!engine_) return;
-    Engine::Scope scope(*engine_);
-    AudioSource::started().disconnect(startedId_);
-    AudioSource::stopped().disconnect(stoppedId_);
-    AudioMixer::volumeChanged().disconnect(volumeId_);
-    AudioSource::volumeChanged().disconnect(sourceVolumeId_);
-    AudioMixer::pauseChanged().disconnect(pauseId_);
-    startedId_ = stoppedId_ = volumeId_ = sourceVolumeId_ = pauseId_ = 0;
+    connections_.clear();
     engine_ = nullptr;
 }
 

@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Connection.h"
 #include "core/Handle.h"
 
 
@@ -117,11 +118,7 @@ private:
     Voice stream_;               // what SDL_mixer's music stream plays, and for whom
     int started_ = 0;
     Engine* engine_ = nullptr;  // whose sources it hears; it must go before that engine
-    int startedId_ = 0;
-    int stoppedId_ = 0;
-    int volumeId_ = 0;
-    int sourceVolumeId_ = 0;
-    int pauseId_ = 0;
+    std::vector<Connection> connections_;  // to the engine's sources and mixer
 };
 
 }  // namespace sl

@@ -7,38 +7,42 @@
 
 namespace sl {
 
-static float gMasterVolume = 1;
-static bool gPaused = false;
-
 namespace {
 
-// Told to the current engine's listeners (its audio device).
-struct MixerSignals {
+// The current engine's mixer: its volume, its pause and who hears of them (its audio
+// device). A second engine starts with its own, at full volume and not paused.
+struct MixerState {
+    float masterVolume = 1;
+    bool paused = false;
     Signal<float> volumeChanged;
     Signal<bool> pauseChanged;
 };
 
-MixerSignals& signals() { return Engine::get().service<MixerSignals>(); }
+MixerState& mixer() { return Engine::get().service<MixerState>(); }
 
 }  // namespace
 
-float AudioMixer::masterVolume() { return gMasterVolume; }
+float AudioMixer::masterVolume() { return Engine::exists() ? mixer().masterVolume : 1.0f; }
+
 void AudioMixer::setMasterVolume(float volume) {
-    if (!std::isfinite(volume)) return;
-    gMasterVolume = std::clamp(volume, 0.0f, 1.0f);
-    if (Engine::exists()) volumeChanged().emit(gMasterVolume);
+    if (!std::isfinite(volume) || !Engine::exists()) return;
+    MixerState& m = mixer();
+    m.masterVolume = std::clamp(volume, 0.0f, 1.0f);
+    m.volumeChanged.emit(m.masterVolume);
 }
 
-Signal<float>& AudioMixer::volumeChanged() { return signals().volumeChanged; }
+Signal<float>& AudioMixer::volumeChanged() { return mixer().volumeChanged; }
 
-bool AudioMixer::paused() { return gPaused; }
+bool AudioMixer::paused() { return Engine::exists() && mixer().paused; }
 
 void AudioMixer::setPaused(bool paused) {
-    if (paused == gPaused) return;
-    gPaused = paused;
-    if (Engine::exists()) pauseChanged().emit(paused);
+    if (!Engine::exists()) return;
+    MixerState& m = mixer();
+    if (paused == m.paused) return;
+    m.paused = paused;
+    m.pauseChanged.emit(paused);
 }
 
-Signal<bool>& AudioMixer::pauseChanged() { return signals().pauseChanged; }
+Signal<bool>& AudioMixer::pauseChanged() { return mixer().pauseChanged; }
 
 }  // namespace sl

@@ -1,6 +1,7 @@
 #pragma once
 // The master volume every source is heard at, and the pause that holds every sound
-// (music and effects) while the application is interrupted.
+// (music and effects) while the application is interrupted. Both belong to the current
+// engine; with none, the volume reads full and nothing is paused.
 #include "core/Signal.h"
 
 namespace sl {

@@ -6,10 +6,6 @@
 
 namespace sl {
 
-EventCollector::~EventCollector() {
-    for (auto& stop : stops_) stop();
-}
-
 void EventCollector::add(std::string event) { pending_.push_back(std::move(event)); }
 
 std::vector<std::string> EventCollector::take() { return std::exchange(pending_, {}); }

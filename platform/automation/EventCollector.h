@@ -14,23 +14,22 @@ namespace sl {
 class EventCollector {
 public:
     EventCollector() = default;
-    ~EventCollector();  // stops listening
+    ~EventCollector() = default;  // stops listening: the connections end with it
     EventCollector(const EventCollector&) = delete;
     EventCollector& operator=(const EventCollector&) = delete;
 
     // Every emission becomes one event, `format(args...)` being the line after
-    // "event ". The signal must outlive this collector.
+    // "event ".
     template <class... Args, class Format>
     void listen(Signal<Args...>& signal, Format format) {
-        const int id = signal.connect([this, format](Args... args) {
+        connections_.push_back(signal.connect([this, format](Args... args) {
             // A listener must never throw into the game code that emitted.
             try {
                 add(format(args...));
             } catch (const std::exception& e) {
                 addUnwritable(e.what());
             }
-        });
-        stops_.push_back([&signal, id] { signal.disconnect(id); });
+        }));
     }
 
     // The line after "event ", e.g. `scene Main`.
@@ -42,7 +41,7 @@ private:
     void addUnwritable(const char* why);
 
     std::vector<std::string> pending_;
-    std::vector<std::function<void()>> stops_;
+    std::vector<Connection> connections_;
 };
 
 }  // namespace sl

@@ -10,14 +10,17 @@
 namespace sl {
 namespace {
 
+// The current engine's: a console that switches launching off for its engine leaves
+// another engine's alone. Without an engine, links launch with the default program.
 struct OpenerState {
     bool launchEnabled = true;
     std::string program = "xdg-open";
+    Signal<const std::string&> opened;  // the links opened while that engine runs, for its console
 };
 
 OpenerState& state() {
-    static OpenerState s;
-    return s;
+    static OpenerState withoutEngine;
+    return Engine::exists() ? Engine::get().service<OpenerState>() : withoutEngine;
 }
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -89,18 +92,11 @@ bool LinkOpener::open(const std::string& url) {
     return true;
 }
 
-namespace {
-
-// The links opened while one engine runs, for its console.
-struct LinkSignals {
-    Signal<const std::string&> opened;
-};
-
-}  // namespace
-
-Signal<const std::string&>& LinkOpener::opened() { return Engine::get().service<LinkSignals>().opened; }
+Signal<const std::string&>& LinkOpener::opened() { return Engine::get().service<OpenerState>().opened; }
 
 void LinkOpener::setLaunchEnabled(bool enabled) { state().launchEnabled = enabled; }
+
+bool LinkOpener::launchEnabled() { return state().launchEnabled; }
 
 void LinkOpener::setOpenerProgram(std::string program) { state().program = std::move(program); }
 

@@ -21,8 +21,10 @@ public:
     // The current engine's (only while there is one).
     static Signal<const std::string&>& opened();
 
-    // The console and the tests turn launching off; opened() still fires.
+    // The console and the tests turn launching off; opened() still fires. Both this
+    // switch and the program belong to the current engine.
     static void setLaunchEnabled(bool enabled);
+    static bool launchEnabled();
 
     // The program that opens links, looked up in PATH; "xdg-open" unless set.
     static void setOpenerProgram(std::string program);

@@ -25,6 +25,6 @@ BackKey::BackKey(Window& window, UiInput& ui) : window_(window) {
     });
 }
 
-BackKey::~BackKey() { window_.events().disconnect(connection_); }
+BackKey::~BackKey() = default;
 
 }  // namespace sl

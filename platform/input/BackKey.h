@@ -3,6 +3,7 @@
 // Android (SDL_SCANCODE_AC_BACK). Each press (not its auto-repeat) presses the current
 // screen's back control (BackButton::pressTopmost) at once, in the frame's input phase
 // like a tap.
+#include "core/Connection.h"
 namespace sl {
 
 class UiInput;
@@ -17,7 +18,7 @@ public:
 
 private:
     Window& window_;
-    int connection_ = 0;
+    Connection connection_;
 };
 
 }  // namespace sl

@@ -55,6 +55,6 @@ PointerInput::PointerInput(Window& window, UiInput& ui) : window_(window) {
     });
 }
 
-PointerInput::~PointerInput() { window_.events().disconnect(connection_); }
+PointerInput::~PointerInput() = default;
 
 }  // namespace sl

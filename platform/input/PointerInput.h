@@ -3,6 +3,8 @@
 // (by SDL's finger id) are pointers of their own. Touch positions arrive as fractions
 // of the window and are scaled to its pixels. When the window loses focus, is
 // minimised or hidden, or the app goes to the background, every pointer is cancelled.
+#include "core/Connection.h"
+
 namespace sl {
 
 class UiInput;
@@ -17,7 +19,7 @@ public:
 
 private:
     Window& window_;
-    int connection_ = 0;
+    Connection connection_;
 };
 
 }  // namespace sl

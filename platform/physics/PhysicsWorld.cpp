@@ -100,7 +100,7 @@ PhysicsWorld& PhysicsWorld::attach(Engine& engine) {
     std::shared_ptr<PhysicsWorld> world(new PhysicsWorld());
     attachments().push_back({&engine, world.get()});
     // The phase's slot owns the world, so it ends with the engine's signals.
-    engine.phase(FramePhase::Physics).connect([world](double scaledSeconds) { world->advance(scaledSeconds); });
+    engine.phase(FramePhase::Physics).connectForever([world](double scaledSeconds) { world->advance(scaledSeconds); });
     return *world;
 }
 

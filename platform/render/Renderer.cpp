@@ -64,8 +64,8 @@ Renderer::Renderer(Engine& engine, std::unique_ptr<Window> window) : engine_(eng
 
 Renderer::~Renderer() {
     logFrameTimes();
-    if (inputHook_) engine_.phase(FramePhase::Input).disconnect(inputHook_);
-    if (renderHook_) engine_.phase(FramePhase::Render).disconnect(renderHook_);
+    inputHook_.disconnect();
+    renderHook_.disconnect();
     // GL objects go while the context still exists.
     ui_.reset();
     meshes_.clear();

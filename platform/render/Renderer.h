@@ -28,6 +28,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
+#include "core/Connection.h"
 #include "render/FrameTimes.h"
 #include "render/PresentLead.h"
 #include "render/RenderScaleController.h"
@@ -169,7 +170,7 @@ private:
     std::unique_ptr<GpuMesh> shadowDisc_;
     unsigned emptyVertexArray_ = 0;
     unsigned instanceBuffer_ = 0;
-    int inputHook_ = 0, renderHook_ = 0;
+    Connection inputHook_, renderHook_;
     std::string glRendererName_, glVersion_;
     FrameStats stats_;
     bool checkEveryFrame_ = false;

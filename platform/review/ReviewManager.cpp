@@ -84,7 +84,7 @@ void ReviewManager::attachTo(Engine& engine) {
     pending_.clear();
     auto attachment = std::make_shared<Attachment>(Attachment{&engine});
     attachment_ = attachment;
-    engine.phase(FramePhase::Input).connect([this, attachment, &engine](double) {
+    engine.phase(FramePhase::Input).connectForever([this, attachment, &engine](double) {
         if (attachment_.lock() == attachment) deliverDue(engine.clock().frame());
     });
 }

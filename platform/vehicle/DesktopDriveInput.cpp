@@ -35,7 +35,7 @@ DesktopDriveInput::DesktopDriveInput(Window& window) : window_(window) {
 }
 
 DesktopDriveInput::~DesktopDriveInput() {
-    window_.events().disconnect(connection_);
+    connection_.disconnect();
     if (pad_) SDL_GameControllerClose(pad_);
     if (accelerometer_) SDL_SensorClose(accelerometer_);
     if (subsystems_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR);

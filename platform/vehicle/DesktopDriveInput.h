@@ -11,6 +11,8 @@
 // The app makes one when it has a window; it listens until destroyed.
 #include <array>
 
+#include "core/Connection.h"
+
 union SDL_Event;
 struct _SDL_GameController;
 struct _SDL_Sensor;
@@ -36,7 +38,7 @@ private:
     void publishPad();
 
     Window& window_;
-    int connection_ = 0;
+    Connection connection_;
     bool subsystems_ = false;
     std::array<bool, KeyCount> keys_{};
     _SDL_GameController* pad_ = nullptr;

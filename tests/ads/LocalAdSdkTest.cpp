@@ -23,8 +23,8 @@ protected:
             {"available", &sdk.rewardedVideoAvailable},    {"unavailable", &sdk.rewardedVideoUnavailable},
             {"show-failed", &sdk.rewardedVideoShowFailed},
         };
-        for (auto [name, signal] : events) signal->connect([this, n = std::string(name)] { seen.push_back(n); });
-        sdk.impressionDataReady.connect([this](const sl::ImpressionRecord* r) {
+        for (auto [name, signal] : events) signal->connectForever([this, n = std::string(name)] { seen.push_back(n); });
+        sdk.impressionDataReady.connectForever([this](const sl::ImpressionRecord* r) {
             seen.push_back("impression " + (r ? r->instanceName : std::string("none")));
         });
         callsId = sl::AdSdk::calls().connect([this](const std::string& call, const std::vector<std::string>& args) {
@@ -33,7 +33,7 @@ protected:
             calls.push_back(line);
         });
     }
-    ~LocalAdSdkTest() override { sl::AdSdk::calls().disconnect(callsId); }
+    ~LocalAdSdkTest() override { callsId.disconnect(); }
 
     void seconds(double s) {
         for (int i = 0; i < int(s * 60 + 0.5); ++i) engine.runFrame(engine.frameSeconds());
@@ -47,7 +47,7 @@ protected:
     sl::Engine engine{sl::Engine::Options{"", true}};
     sl::LocalAdSdk sdk{engine};
     std::vector<std::string> seen, calls;
-    int callsId = 0;
+    sl::Connection callsId;
 };
 
 using Events = std::vector<std::string>;

@@ -71,7 +71,7 @@ protected:
     ~AudioDeviceTest() override {
         AudioMixer::setMasterVolume(1);
         AudioMixer::setPaused(false);
-        DebugLog::lines().disconnect(logId_);
+        logId_.disconnect();
     }
 
     // Opens the device first, as the app does, so playOnAwake sources are heard.
@@ -101,7 +101,7 @@ protected:
     std::vector<std::string> messages;
 
 private:
-    int logId_ = 0;
+    sl::Connection logId_;
 };
 
 TEST_F(AudioDeviceTest, OpensTheDummyDriverAndLoadsEveryClipTheGameNames) {

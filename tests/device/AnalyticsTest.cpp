@@ -33,7 +33,7 @@ protected:
         });
     }
     void TearDown() override {
-        Analytics::events().disconnect(id_);
+        id_.disconnect();
         Analytics::setOutputFile("");
     }
 
@@ -43,7 +43,7 @@ protected:
     std::vector<std::pair<std::string, AnalyticsParams>> seen;
 
 private:
-    int id_ = 0;
+    sl::Connection id_;
 };
 
 TEST_F(AnalyticsTest, EachEventIsOneJsonLineWithParamsInOrder) {

@@ -27,7 +27,7 @@ protected:
         id_ = LinkOpener::opened().connect([this](const std::string& url) { opened.push_back(url); });
     }
     void TearDown() override {
-        LinkOpener::opened().disconnect(id_);
+        id_.disconnect();
         LinkOpener::setLaunchEnabled(false);
         LinkOpener::setOpenerProgram("xdg-open");
     }
@@ -36,7 +36,7 @@ protected:
     std::vector<std::string> opened;
 
 private:
-    int id_ = 0;
+    sl::Connection id_;
 };
 
 struct LinkCase {

@@ -13,7 +13,7 @@ namespace sl::test {
 class LogCapture {
 public:
     LogCapture() {
-        engine_.logLines().connect([this](LogLevel level, const std::string& text) { lines_.emplace_back(level, text); });
+        engine_.logLines().connectForever([this](LogLevel level, const std::string& text) { lines_.emplace_back(level, text); });
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;

@@ -21,7 +21,7 @@ TEST(NetworkTest, ChangedFiresOncePerRealChange) {
     Engine engine({"", true});  // whose listeners hear the changes
     Network::setReachable(true);
     std::vector<Reachability> seen;
-    const int id = Network::changed().connect([&](Reachability r) { seen.push_back(r); });
+    sl::Connection id = Network::changed().connect([&](Reachability r) { seen.push_back(r); });
 
     Network::setReachable(true);  // no change
     Network::setReachable(false);
@@ -30,7 +30,7 @@ TEST(NetworkTest, ChangedFiresOncePerRealChange) {
     Network::setReachability(Reachability::ViaCarrierData);
     EXPECT_TRUE(Network::reachable());
     Network::setReachable(true);
-    Network::changed().disconnect(id);
+    id.disconnect();
 
     EXPECT_EQ(seen, (std::vector{Reachability::NotReachable, Reachability::ViaCarrierData,
                                  Reachability::ViaLocalArea}));

@@ -30,7 +30,7 @@ protected:
         EXPECT_TRUE(engine.scenes().setBuildList(SL_TEST_SCENES_DIR, error)) << error;
         Probe::log().clear();
     }
-    ~EngineFixture() override { DebugLog::lines().disconnect(logId_); }
+    ~EngineFixture() override { logId_.disconnect(); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.runFrame(engine.frameSeconds());
@@ -73,7 +73,7 @@ protected:
     std::vector<std::string> errors;
 
 private:
-    int logId_ = 0;
+    sl::Connection logId_;
 };
 
 }  // namespace sl::test

@@ -198,7 +198,7 @@ TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameAndNothingElseReachesTheObj
 TEST_F(LifecycleTest, FrameRunsUpdatesRoutinesDelayedCallsLateUpdatesRenderThenDestructions) {
     for (auto [p, name] : {std::pair{FramePhase::Input, "input"}, std::pair{FramePhase::Physics, "physics"},
                            std::pair{FramePhase::Render, "render"}, std::pair{FramePhase::EndOfFrame, "endOfFrame"}})
-        engine.phase(p).connect([name = std::string(name)](double) { Probe::log().push_back(name); });
+        engine.phase(p).connectForever([name = std::string(name)](double) { Probe::log().push_back(name); });
     open("FrameOrder");
     step();
     Probe::log().clear();
@@ -218,7 +218,7 @@ TEST_F(LifecycleTest, MakingTheFirstRootPersistentInAwakeStillAwakesTheRootsAfte
 
 TEST_F(LifecycleTest, SecondCopyThatDestroysItselfInAwakeNeverReachesItsOtherComponents) {
     std::vector<std::string> played;
-    const int listener = AudioSource::started().connect(
+    sl::Connection listener = AudioSource::started().connect(
         [&](AudioSource& source, const std::string& clip) { played.push_back(source.gameObject()->scene()->name() + ":" + clip); });
 
     open("SingletonA");
@@ -229,7 +229,7 @@ TEST_F(LifecycleTest, SecondCopyThatDestroysItselfInAwakeNeverReachesItsOtherCom
 
     open("SingletonB");
     step(3);
-    AudioSource::started().disconnect(listener);
+    listener.disconnect();
 
     EXPECT_EQ(played, (Lines{"DontDestroyOnLoad:theme"})) << "only the first copy plays";
     EXPECT_TRUE(Probe::eventsOf("MusicB").empty()) << "the copy's later components get no call at all";

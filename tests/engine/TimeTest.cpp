@@ -34,7 +34,7 @@ TEST_F(TimeTest, ScaledDeltaIsRealDeltaTimesTheScale) {
 
 TEST_F(TimeTest, PhysicsAndTheOtherPhasesRunOnScaledTime) {
     std::vector<double> physics;
-    engine.phase(FramePhase::Physics).connect([&](double dt) { physics.push_back(dt); });
+    const Connection hook = engine.phase(FramePhase::Physics).connect([&](double dt) { physics.push_back(dt); });
     Time::setTimeScale(0.5f);
     step();
     Time::setTimeScale(0);

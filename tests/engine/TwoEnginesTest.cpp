@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Probe.h"
+#include "audio/AudioMixer.h"
 #include "audio/AudioSource.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
@@ -14,6 +15,7 @@
 #include "core/Scene.h"
 #include "core/Time.h"
 #include "core/World.h"
+#include "device/LinkOpener.h"
 
 namespace sl::test {
 namespace {
@@ -32,13 +34,15 @@ std::unique_ptr<Scene> sceneWith(const std::string& name) {
 
 struct Heard {
     explicit Heard(Engine& engine) {
-        engine.logLines().connect([this](LogLevel, const std::string& text) { log.push_back(text); });
+        logHook = engine.logLines().connect([this](LogLevel, const std::string& text) { log.push_back(text); });
         Engine::Scope scope(engine);
-        AudioSource::started().connect(
+        soundHook = AudioSource::started().connect(
             [this](AudioSource& source, const std::string&) { sounds.push_back(source.gameObject()->name()); });
     }
     Lines log;
     Lines sounds;
+    Connection logHook;
+    Connection soundHook;
 };
 
 TEST(TwoEngines, EachRunsItsOwnFramesAndHearsOnlyItsOwnObjects) {
@@ -94,14 +98,34 @@ TEST(TwoEngines, TheNewestIsCurrentUntilAScopeOrItsEndSaysOtherwise) {
     EXPECT_EQ(heardA.log, (Lines{"to a", "to a again"}));
 }
 
+// The mixer's volume and pause and whether links launch are each engine's own: an
+// interruption pausing the sound or a console switching launching off in one engine
+// leaves the other as it was, and a new engine starts from the defaults.
+TEST(TwoEngines, EachHasItsOwnMixerAndLinkLaunching) {
+    Engine a({"", true});
+    AudioMixer::setMasterVolume(0.25f);
+    AudioMixer::setPaused(true);
+    LinkOpener::setLaunchEnabled(false);
+    {
+        Engine b({"", true});
+        EXPECT_EQ(AudioMixer::masterVolume(), 1.0f);
+        EXPECT_FALSE(AudioMixer::paused());
+        EXPECT_TRUE(LinkOpener::launchEnabled());
+        AudioMixer::setMasterVolume(0.5f);
+    }
+    EXPECT_EQ(AudioMixer::masterVolume(), 0.25f);
+    EXPECT_TRUE(AudioMixer::paused());
+    EXPECT_FALSE(LinkOpener::launchEnabled());
+}
+
 // What one engine's listeners and services hold goes with it: the next engine starts
 // with none of them.
 TEST(TwoEngines, NothingOfAnEngineOutlivesIt) {
     Lines heard;
     {
         Engine first({"", true});
-        AudioSource::started().connect([&](AudioSource&, const std::string& clip) { heard.push_back(clip); });
-        first.logLines().connect([&](LogLevel, const std::string& text) { heard.push_back(text); });
+        AudioSource::started().connectForever([&](AudioSource&, const std::string& clip) { heard.push_back(clip); });
+        first.logLines().connectForever([&](LogLevel, const std::string& text) { heard.push_back(text); });
     }
     Engine second({"", true});
     EXPECT_TRUE(AudioSource::started().empty());

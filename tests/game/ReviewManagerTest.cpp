@@ -76,11 +76,11 @@ TEST_F(Review, ACallbackThatAsksAgainIsAnsweredAFrameLater) {
 
 TEST_F(Review, EveryCallIsAnnounced) {
     std::vector<std::string> calls;
-    const int id = sl::ReviewManager::calls().connect([&](const std::string& c) { calls.push_back(c); });
+    sl::Connection id = sl::ReviewManager::calls().connect([&](const std::string& c) { calls.push_back(c); });
     EXPECT_TRUE(review.init());
     review.requestReviewFlow(nullptr, nullptr);
     review.launchReviewFlow(nullptr, nullptr);
-    sl::ReviewManager::calls().disconnect(id);
+    id.disconnect();
     EXPECT_EQ(calls, (std::vector<std::string>{"init", "request", "launch"}));
     frame();  // empty callbacks are skipped, not called
 }

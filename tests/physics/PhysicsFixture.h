@@ -27,7 +27,7 @@ protected:
         std::string error;
         EXPECT_TRUE(engine.scenes().setBuildList(SL_PHYSICS_SCENES, error)) << error;
     }
-    ~PhysicsFixture() override { DebugLog::lines().disconnect(logId_); }
+    ~PhysicsFixture() override { logId_.disconnect(); }
 
     void step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.runFrame(engine.frameSeconds());
@@ -69,7 +69,7 @@ protected:
     std::vector<std::string> errors;
 
 private:
-    int logId_ = 0;
+    sl::Connection logId_;
 };
 
 }  // namespace sl::test

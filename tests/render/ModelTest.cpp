@@ -47,7 +47,7 @@ protected:
                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<Engine> engine;
     std::vector<std::string> errors;
-    int logHook = 0;
+    sl::Connection logHook;
 
     void SetUp() override {
         fs::remove_all(root);
@@ -64,7 +64,7 @@ protected:
         engine->runFrame(engine->frameSeconds());
     }
     void TearDown() override {
-        DebugLog::lines().disconnect(logHook);
+        logHook.disconnect();
         engine.reset();
         fs::remove_all(root);
     }

@@ -100,7 +100,7 @@ TEST_P(StripLayout, EveryTriangleWindsCounterClockwiseSeenFromOutside) {
 TEST(StripMesh, AFaultyStripIsLoggedWithItsPathAndDrawsNothing) {
     auto engine = openRedBox(true);
     std::vector<std::string> errors;
-    const int hook = DebugLog::lines().connect([&](LogLevel level, const std::string& text) {
+    sl::Connection hook = DebugLog::lines().connect([&](LogLevel level, const std::string& text) {
         if (level == LogLevel::Error) errors.push_back(text);
     });
     struct Case {
@@ -132,7 +132,7 @@ TEST(StripMesh, AFaultyStripIsLoggedWithItsPathAndDrawsNothing) {
         World::destroy(*road);
         engine->runFrame(engine->frameSeconds());
     }
-    DebugLog::lines().disconnect(hook);
+    hook.disconnect();
 }
 
 TEST(StripMesh, EachStripIsItsOwnBatchBuiltOnce) {

@@ -326,7 +326,7 @@ TEST_F(WindowTest, TheFirstPictureGoesUpBeforeAnyFrameWithoutBeingTimed) {
 // by contact shadows or by the shadow map.
 TEST_F(WindowTest, EveryLitVariantDrawsTheBox) {
     std::vector<std::string> errors;
-    const int logId = DebugLog::lines().connect([&](LogLevel level, const std::string& text) {
+    sl::Connection logId = DebugLog::lines().connect([&](LogLevel level, const std::string& text) {
         if (level == LogLevel::Error) errors.push_back(text);
     });
     struct Case {
@@ -339,7 +339,7 @@ TEST_F(WindowTest, EveryLitVariantDrawsTheBox) {
         componentOn<Light>("/Sun").setShadows(c.shadows);
         EXPECT_GT(shoot().redCount(), 1000u) << "texture \"" << c.texture << "\", map " << (c.shadows == ShadowKind::Map);
     }
-    DebugLog::lines().disconnect(logId);
+    logId.disconnect();
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
@@ -449,14 +449,14 @@ TEST_F(WindowTest, TheOffscreenTargetIsFreedOnceTheViewIsDrawnAtFullSizeAgain) {
 // An error GL holds is found after the frame that made it, and logged.
 TEST_F(WindowTest, AGlErrorIsFoundAfterItsFrameAndLogged) {
     std::vector<std::string> errors;
-    const int logId = DebugLog::lines().connect([&](LogLevel level, const std::string& text) {
+    sl::Connection logId = DebugLog::lines().connect([&](LogLevel level, const std::string& text) {
         if (level == LogLevel::Error) errors.push_back(text);
     });
     engine->runFrame(engine->frameSeconds());
     EXPECT_TRUE(errors.empty());
     glEnable(0x1234);  // no such capability
     engine->runFrame(engine->frameSeconds());
-    DebugLog::lines().disconnect(logId);
+    logId.disconnect();
     EXPECT_EQ(renderer->glErrors(), 1u);
     EXPECT_EQ(errors, std::vector<std::string>{"GL error GL_INVALID_ENUM (0x0500) in a frame"});
     expectedGlErrors = 1;

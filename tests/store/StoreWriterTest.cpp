@@ -155,7 +155,7 @@ protected:
         });
     }
     void TearDown() override {
-        engine.phase(FramePhase::Physics).disconnect(during);
+        during.disconnect();
         commits.reset();
         Store::use(nullptr);
         StoreWriter::TearDown();
@@ -170,7 +170,7 @@ protected:
     Engine engine{Engine::Options{"", true}};
     std::optional<FrameCommits> commits;
     std::function<void()> inFrame;
-    int during = 0;
+    sl::Connection during;
 };
 
 TEST_F(GameFrames, AFramesWritesAreOneCommitAtItsEnd) {

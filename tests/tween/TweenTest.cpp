@@ -31,7 +31,7 @@ protected:
         std::string error;
         ASSERT_TRUE(engine_.scenes().setBuildList(TWEEN_SCENES, error)) << error;
     }
-    void TearDown() override { sl::DebugLog::lines().disconnect(logId_); }
+    void TearDown() override { logId_.disconnect(); }
 
     void open(const std::string& scene) {
         engine_.scenes().load(scene, true);
@@ -45,7 +45,7 @@ protected:
 
     sl::Engine engine_{sl::Engine::Options{"", true}};
     std::vector<std::string> log_;
-    int logId_ = 0;
+    sl::Connection logId_;
 };
 
 TEST_F(TweenTest, PlaysOverItsDurationAndRestartsFromTheBeginning) {

@@ -211,7 +211,7 @@ namespace sl::test {
 TEST_F(VehicleFixture, SteeringDefaultsFollowTheSettingsAsTheyChange) {
     Settings& settings = Settings::global();
     int warnings = 0;
-    engine.logLines().connect([&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warning; });
+    const Connection counting = engine.logLines().connect([&](LogLevel level, const std::string&) { warnings += level == LogLevel::Warning; });
     EXPECT_FALSE(SteeringSettings::tilt());
     settings.set("vehicle.tiltSteering", true);
     EXPECT_TRUE(SteeringSettings::tilt());

@@ -143,7 +143,7 @@ TEST_F(EngineSoundTest, ASwitchThatNamesNoStaticFlagIsReportedOnceAndKeepsTheEng
         text.replace(text.find("SoundFlags.effects"), std::string("SoundFlags.effects").size(), name);
         std::ofstream(file) << text;
         std::vector<std::string> errors;
-        const int id = DebugLog::lines().connect([&](LogLevel level, const std::string& line) {
+        sl::Connection id = DebugLog::lines().connect([&](LogLevel level, const std::string& line) {
             if (level == LogLevel::Error) errors.push_back(line);
         });
         std::string error;
@@ -151,7 +151,7 @@ TEST_F(EngineSoundTest, ASwitchThatNamesNoStaticFlagIsReportedOnceAndKeepsTheEng
         ASSERT_TRUE(scene) << error;
         engine.activateScene(std::move(scene));
         seconds(0.5);
-        DebugLog::lines().disconnect(id);
+        id.disconnect();
         expectSilent(name.c_str());
         ASSERT_EQ(errors.size(), 1u) << name << ": reported once, not every frame";
         EXPECT_NE(errors[0].find(name), std::string::npos) << errors[0];

@@ -158,8 +158,7 @@ void GamePlay::onEnable() {
 }
 
 void GamePlay::onDisable() {
-    sl::Application::interruptions().disconnect(interruptionHook);
-    interruptionHook = 0;
+    interruptionHook.disconnect();
 }
 
 // ---- Interruptions ----

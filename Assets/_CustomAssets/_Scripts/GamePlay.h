@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AsyncOperation.h"
+#include "core/Connection.h"
 #include "core/Handle.h"
 #include "core/Reflect.h"
 
@@ -139,5 +140,5 @@ private:
     bool isControlsSet = false;
     bool OnceFail = false;
     sl::AsyncOperation sync;
-    int interruptionHook = 0;
+    sl::Connection interruptionHook;
 };

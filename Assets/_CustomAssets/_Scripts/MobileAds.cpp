@@ -48,8 +48,7 @@ sl::AdSdk& sdk() { return sl::AdSdk::current(); }
 
 template <class... Args, class F>
 void MobileAds::subscribe(sl::Signal<Args...>& signal, F handler) {
-    const int id = signal.connect(handler);
-    unsubscribe_.push_back([&signal, id] { signal.disconnect(id); });
+    subscriptions_.push_back(signal.connect(handler));
 }
 
 void MobileAds::awake() {
@@ -77,8 +76,7 @@ void MobileAds::start() {
 }
 
 void MobileAds::onDestroy() {
-    for (auto& off : unsubscribe_) off();
-    unsubscribe_.clear();
+    subscriptions_.clear();
 }
 
 void MobileAds::SDKInitializer() { sl::DebugLog::log("SDK is initialized"); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Connection.h"
 #include "core/Handle.h"
 #include "core/Reflect.h"
 
@@ -45,5 +46,5 @@ private:
     std::string AppKey;
     std::string _name;
 
-    std::vector<std::function<void()>> unsubscribe_;
+    std::vector<sl::Connection> subscriptions_;
 };
