@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -140,6 +141,10 @@ bool GameApp::setUp(std::string& error) {
 }
 
 bool GameApp::openWindow(std::string& error) {
+    // The window's class (X11) and app id (Wayland) name the launcher entry, so the
+    // desktop shows the entry's icon and name for the window; a class set outside wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", STUNTLINE_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", STUNTLINE_APP_ID, 0);
     const sl::GlApi api = commandLine_.gles ? sl::GlApi::Es : sl::GlApi::Desktop;
     renderer_ = sl::Renderer::create(*engine_, error, commandLine_.windowSize.width, commandLine_.windowSize.height, api,
                                      kWindowTitle);

@@ -1,7 +1,6 @@
 # The desktop install: `cmake --install` under any prefix (the binary, the assets, the
 # launcher entry, the icons, the AppStream metainfo), and a .deb through CPack.
 # The installed game finds its assets from its own place (see app/AssetFolder.h).
-set(STUNTLINE_APP_ID io.github.stuntline.Stuntline)
 set(STUNTLINE_ICON_SIZES 16 32 48 64 128 192 256 512)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging/linux)
 
