@@ -5,9 +5,10 @@ set(STUNTLINE_ICON_SIZES 16 32 48 64 128 192 256 512)
 set(packaging ${PROJECT_SOURCE_DIR}/packaging/linux)
 
 install(TARGETS stuntline RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Only the files the game reads: the scripts' sources and build files stay behind, as in the web build.
+# Only the files the game reads: the components' sources (_CustomAssets holds nothing
+# else) and the build files stay behind, as in the web build.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Assets/ DESTINATION ${STUNTLINE_ASSET_DIR}
-        PATTERN "*.cpp" EXCLUDE PATTERN "*.h" EXCLUDE PATTERN "*.txt" EXCLUDE)
+        PATTERN "_CustomAssets" EXCLUDE PATTERN "*.cpp" EXCLUDE PATTERN "*.h" EXCLUDE PATTERN "*.txt" EXCLUDE)
 install(FILES ${packaging}/${STUNTLINE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size ${STUNTLINE_ICON_SIZES})
   install(FILES ${PROJECT_SOURCE_DIR}/icons/stuntline-${size}.png

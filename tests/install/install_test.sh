@@ -18,8 +18,8 @@ expected=(bin/stuntline share/stuntline/Scenes/build.json share/stuntline/Settin
 for size in "$@"; do expected+=("share/icons/hicolor/${size}x${size}/apps/$id.png"); done
 for file in "${expected[@]}"; do [ -s "$prefix/$file" ] || fail "$file is not installed"; done
 [ -x "$prefix/bin/stuntline" ] || fail "bin/stuntline is not executable"
-sources=$(find "$prefix/share/stuntline" -name '*.cpp' -o -name '*.h' -o -name '*.txt')
-[ -z "$sources" ] || fail "sources installed with the assets: $sources"
+sources=$(find "$prefix/share/stuntline" -name '*.cpp' -o -name '*.h' -o -name '*.txt' -o -type d -empty)
+[ -z "$sources" ] || fail "sources or their empty folders installed with the assets: $sources"
 
 # From its own place, whatever the prefix; STUNTLINE_ASSETS would point elsewhere.
 env -u STUNTLINE_ASSETS "$here/../../packaging/linux/smoke.sh" "$prefix/bin/stuntline"
