@@ -1,9 +1,11 @@
 #include "GameApp.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
+#include "AssetFolder.h"
 #include "AudioCommands.h"
 #include "GameCommands.h"
 #include "ads/LocalAdSdk.h"
@@ -71,18 +73,12 @@ GameApp::~GameApp() {
     sl::Store::use(nullptr);
 }
 
-std::string GameApp::findAssets() const {
-    namespace fs = std::filesystem;
-    std::vector<fs::path> candidates;
-    if (!commandLine_.assetDir.empty()) return commandLine_.assetDir;
-    if (const char* env = std::getenv("STUNTLINE_ASSETS")) candidates.emplace_back(env);
+std::string GameApp::findAssets(std::string& error) const {
+    if (!commandLine_.assetDir.empty()) return AssetFolder::find({commandLine_.assetDir}, error);
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) candidates.push_back(exe.parent_path() / "Assets");
-    candidates.emplace_back(STUNTLINE_SOURCE_ASSETS);
-    for (auto& c : candidates)
-        if (fs::exists(c / "Scenes" / "build.json", ec)) return c.string();
-    return STUNTLINE_SOURCE_ASSETS;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const AssetFolder::Layout layout{STUNTLINE_INSTALLED_ASSETS, STUNTLINE_BUILD_TREE, STUNTLINE_SOURCE_ASSETS};
+    return AssetFolder::find(AssetFolder::candidates(std::getenv("STUNTLINE_ASSETS"), ec ? "" : executable, layout), error);
 }
 
 void GameApp::openStore() {
@@ -101,7 +97,8 @@ void GameApp::openStore() {
 bool GameApp::setUp(std::string& error) {
     sl::Paths::setFolderName(kDataFolderName);
     if (!commandLine_.dataDir.empty()) sl::Paths::setUserDataDir(commandLine_.dataDir);
-    const std::string assets = findAssets();
+    const std::string assets = findAssets(error);
+    if (assets.empty()) return false;
     engine_ = std::make_unique<sl::Engine>(sl::Engine::Options{assets, commandLine_.headless});
     if (!commandLine_.console)
         engine_->logLines().connectForever(
@@ -143,6 +140,10 @@ bool GameApp::setUp(std::string& error) {
 }
 
 bool GameApp::openWindow(std::string& error) {
+    // The window's class (X11) and app id (Wayland) name the launcher entry, so the
+    // desktop shows the entry's icon and name for the window; a class set outside wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", STUNTLINE_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", STUNTLINE_APP_ID, 0);
     const sl::GlApi api = commandLine_.gles ? sl::GlApi::Es : sl::GlApi::Desktop;
     renderer_ = sl::Renderer::create(*engine_, error, commandLine_.windowSize.width, commandLine_.windowSize.height, api,
                                      kWindowTitle);

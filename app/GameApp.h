@@ -36,7 +36,7 @@ public:
     std::unique_ptr<sl::Console> makeConsole(std::ostream& out);
 
 private:
-    std::string findAssets() const;
+    std::string findAssets(std::string& error) const;
     void openStore();
     bool openWindow(std::string& error);
     std::optional<double> chosenRenderScale() const;

@@ -30,8 +30,6 @@ cache=${STUNTLINE_ARM64_CACHE:-$HOME/.cache/stuntline-arm64}
 root=$cache/root
 build=build-arm64
 suite=bookworm
-mirror=http://deb.debian.org/debian
-security=http://deb.debian.org/debian-security
 
 packages=(
   crossbuild-essential-arm64 cmake pkgconf python3 qemu-user-static glslang-tools
@@ -44,59 +42,11 @@ say() { printf '\n== arm64: %s\n' "$*"; }
 started=$SECONDS
 
 [ "$(id -u)" -eq 0 ] || { echo "arm64.sh: run as root (mmdebstrap makes the chroot as root)" >&2; exit 1; }
+source scripts/lib/chroot.sh
 
 # 1. The chroot.
-wanted="$suite ${packages[*]}"
-if [ -f "$cache/packages" ] && [ "$(cat "$cache/packages")" = "$wanted" ] && [ -x "$root/usr/bin/qemu-aarch64-static" ]; then
-  say "reusing the chroot in $root"
-else
-  if ! command -v mmdebstrap >/dev/null; then
-    say "installing mmdebstrap on this machine"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends mmdebstrap
-  fi
-  say "making the chroot in $root (Debian $suite, amd64 with arm64 packages; minutes, most of it downloading)"
-  rm -rf "$root" "$cache/packages" "$root.new"
-  mkdir -p "$cache"
-  mmdebstrap --variant=apt --architectures=amd64,arm64 \
-    --include="$(IFS=,; echo "${packages[*]}")" \
-    --aptopt='APT::Install-Recommends "false"' \
-    --customize-hook='rm -rf "$1"/var/cache/apt/archives/*.deb' \
-    "$suite" "$root.new" \
-    "deb $mirror $suite main" "deb $mirror $suite-updates main" "deb $security $suite-security main"
-  mv "$root.new" "$root"
-  echo "$wanted" >"$cache/packages"
-fi
-
-# Runs a command in the chroot, in its own user, mount and pid namespaces; the source
-# tree is at /src. With binfmt=1 arm64 programs run under qemu there. Every user id
-# maps to itself (root stays root and can still hand files to others, as some tests
-# do), written from out here since unshare can map one id only without newuidmap.
-in_chroot() {
-  unshare --user --mount --pid --fork --kill-child -- \
-    env ROOT="$root" SRC="$src" BINFMT="${binfmt:-0}" bash -euc '
-      until grep -q . /proc/self/uid_map; do sleep 0.02; done
-      mkdir -p "$ROOT/src"
-      mount --rbind "$SRC" "$ROOT/src"
-      mount --rbind /dev "$ROOT/dev"
-      mount -t proc proc "$ROOT/proc"
-      mount -t tmpfs tmpfs "$ROOT/tmp"
-      if [ "$BINFMT" = 1 ]; then
-        mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc 2>/dev/null ||
-          { echo "arm64.sh: this kernel has no binfmt_misc of its own for a user namespace (Linux 6.7 on)" >&2; exit 1; }
-        # F: qemu is opened now, so it is found from inside the chroot too.
-        printf "%s" ":qemu-aarch64:M::\x7fELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\xb7\x00:\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:$ROOT/usr/bin/qemu-aarch64-static:F" \
-          >/proc/sys/fs/binfmt_misc/register
-      fi
-      exec chroot "$ROOT" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 PYTHONDONTWRITEBYTECODE=1 \
-        STUNTLINE_EMULATED=qemu-aarch64 "$@"' in_chroot "$@" &
-  local pid=$! self
-  self=$(readlink /proc/self/ns/user)
-  while [ "$(readlink "/proc/$pid/ns/user" 2>/dev/null)" = "$self" ]; do sleep 0.02; done
-  echo "0 0 4294967295" >"/proc/$pid/uid_map"
-  echo "0 0 4294967295" >"/proc/$pid/gid_map"
-  wait "$pid"
-}
+make_chroot "$root" "$suite" amd64,arm64 "${packages[@]}"
+[ -x "$root/usr/bin/qemu-aarch64-static" ] || { echo "arm64.sh: the chroot in $root has no qemu; remove $cache/packages to make it again" >&2; exit 1; }
 
 # 2. The cross build, under the shared lock like every build on this machine.
 say "cross-building into $build/ (cmake/toolchain-arm64.cmake, waiting for the build lock)"
