@@ -461,9 +461,17 @@ def build_canvas():
         obj("WinSound", [comp("AudioSource", clip="sfx/win", playOnAwake=True)], active=False),
         obj("FailSound", [comp("AudioSource", clip="sfx/fail", playOnAwake=True)], active=False),
         overlay, hints, start_panel, skip, game_btn, demo, pause_panel, control_panel, win_panel,
-        respawn_panel, fail_panel, coins_warning, rate_panel, dummy, loading,
+        respawn_panel, fail_panel, coins_warning, rate_panel, dummy, loading, build_respawn_flash(),
         {"include": "Pieces/StoreNotice.json"},
     ]), BACK_CONTROLS)
+
+
+# Covers the car being put back after a fall: white at once, then fading out. It takes
+# no presses, so nothing under it is blocked.
+def build_respawn_flash():
+    fade = comp("Tween", kind="fade", fromAlpha=0.9, toAlpha=0, delay=0.2, duration=0.5, ease="outQuad")
+    return obj("RespawnFlash", [full_rect(), comp("Image", color=[1, 1, 1, 0.9], raycastTarget=False), fade,
+                                comp("RespawnFlash")], active=False)
 
 
 # The back controls; the back key presses the topmost one a press could reach. In a
@@ -495,7 +503,8 @@ def build_scene(data):
                   SkipButton="/Canvas/SkipButton", GamePlayBtn="/Canvas/GamePlayBtn", startPanel="/Canvas/StartPanel",
                   levelTxt="/Canvas/StartPanel/LevelNumber", demoPanel="/Canvas/DemoPanel",
                   leftBtn="/Canvas/Hints/LeftHint", rightBtn="/Canvas/Hints/RightHint",
-                  steering="/Canvas/Hints/SteeringHint", levelRoad="/LevelsData")
+                  steering="/Canvas/Hints/SteeringHint", levelRoad="/LevelsData",
+                  respawnFlash="/Canvas/RespawnFlash")
     return centre_lines, models, {
         "name": "GamePlay",
         "startOrder": ["LevelLoading", "GamePlay", "LevelTimer", "GhostCar"],
