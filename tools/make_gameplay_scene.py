@@ -471,7 +471,25 @@ def build_canvas():
 def build_respawn_flash():
     fade = comp("Tween", kind="fade", fromAlpha=0.9, toAlpha=0, delay=0.2, duration=0.5, ease="outQuad")
     return obj("RespawnFlash", [full_rect(), comp("Image", color=[1, 1, 1, 0.9], raycastTarget=False), fade,
-                                comp("RespawnFlash")], active=False)
+                                comp("AudioSource", clip="sfx/respawn"), comp("RespawnFlash")], active=False)
+
+
+# The car's hard moments: sparks on a hit, dust on a big landing, a cloud where it
+# falls out. Each burst is moved to the spot and switched on again; its cubes join the
+# scene's batch of boxes.
+def build_feedback():
+    effects = [
+        obj("Sparks", [comp("ParticleBurst", count=14, lifetime=0.45, speed=6, size=0.12, gravity=14,
+                            color=[1, 0.78, 0.25, 1])], active=False),
+        obj("Dust", [comp("ParticleBurst", count=12, lifetime=0.7, speed=3, size=0.45, gravity=2,
+                          color=[0.66, 0.58, 0.47, 1])], active=False),
+        obj("Cloud", [comp("ParticleBurst", count=16, lifetime=1.0, speed=5, size=0.9, gravity=1,
+                           color=[0.82, 0.84, 0.87, 1])], active=False),
+    ]
+    feedback = comp("StuntFeedback", sparks="/StuntFeedback/Sparks", dust="/StuntFeedback/Dust",
+                    cloud="/StuntFeedback/Cloud", sound="/StuntFeedback", impactClip="sfx/crash",
+                    landingClip="sfx/thump", fallClip="sfx/fall", chase="/MainCam")
+    return obj("StuntFeedback", [comp("AudioSource"), feedback], effects)
 
 
 # The back controls; the back key presses the topmost one a press could reach. In a
@@ -517,6 +535,7 @@ def build_scene(data):
             obj("LevelLoading", [loader]),
             obj("CounterManager", [comp("CounterManager")]),
             obj("LevelTimer", [comp("LevelTimer", timerTxt="/Canvas/DrivingOverlay/Timer")]),
+            build_feedback(),
             build_ghost(),
             build_canvas(),
         ],
