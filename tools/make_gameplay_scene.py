@@ -479,9 +479,9 @@ def build_respawn_flash():
 # scene's batch of boxes.
 def build_feedback():
     effects = [
-        obj("Sparks", [comp("ParticleBurst", count=14, lifetime=0.45, speed=6, size=0.12, gravity=14,
-                            color=[1, 0.78, 0.25, 1])], active=False),
-        obj("Dust", [comp("ParticleBurst", count=12, lifetime=0.7, speed=3, size=0.45, gravity=2,
+        obj("Sparks", [comp("ParticleBurst", count=18, lifetime=0.55, speed=7, size=0.2, gravity=12,
+                            color=[1, 0.72, 0.18, 1])], active=False),
+        obj("Dust", [comp("ParticleBurst", count=16, lifetime=0.8, speed=4, size=0.35, gravity=2,
                           color=[0.66, 0.58, 0.47, 1])], active=False),
         obj("Cloud", [comp("ParticleBurst", count=16, lifetime=1.0, speed=5, size=0.9, gravity=1,
                            color=[0.82, 0.84, 0.87, 1])], active=False),
