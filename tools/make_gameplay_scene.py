@@ -461,9 +461,35 @@ def build_canvas():
         obj("WinSound", [comp("AudioSource", clip="sfx/win", playOnAwake=True)], active=False),
         obj("FailSound", [comp("AudioSource", clip="sfx/fail", playOnAwake=True)], active=False),
         overlay, hints, start_panel, skip, game_btn, demo, pause_panel, control_panel, win_panel,
-        respawn_panel, fail_panel, coins_warning, rate_panel, dummy, loading,
+        respawn_panel, fail_panel, coins_warning, rate_panel, dummy, loading, build_respawn_flash(),
         {"include": "Pieces/StoreNotice.json"},
     ]), BACK_CONTROLS)
+
+
+# Covers the car being put back after a fall: white at once, then fading out. It takes
+# no presses, so nothing under it is blocked.
+def build_respawn_flash():
+    fade = comp("Tween", kind="fade", fromAlpha=0.9, toAlpha=0, delay=0.2, duration=0.5, ease="outQuad")
+    return obj("RespawnFlash", [full_rect(), comp("Image", color=[1, 1, 1, 0.9], raycastTarget=False), fade,
+                                comp("AudioSource", clip="sfx/respawn"), comp("RespawnFlash")], active=False)
+
+
+# The car's hard moments: sparks on a hit, dust on a big landing, a cloud where it
+# falls out. Each burst is moved to the spot and switched on again; its cubes join the
+# scene's batch of boxes.
+def build_feedback():
+    effects = [
+        obj("Sparks", [comp("ParticleBurst", count=18, lifetime=0.55, speed=7, size=0.2, gravity=12,
+                            color=[1, 0.72, 0.18, 1])], active=False),
+        obj("Dust", [comp("ParticleBurst", count=16, lifetime=0.8, speed=4, size=0.35, gravity=2,
+                          color=[0.66, 0.58, 0.47, 1])], active=False),
+        obj("Cloud", [comp("ParticleBurst", count=16, lifetime=1.0, speed=5, size=0.9, gravity=1,
+                           color=[0.82, 0.84, 0.87, 1])], active=False),
+    ]
+    feedback = comp("StuntFeedback", sparks="/StuntFeedback/Sparks", dust="/StuntFeedback/Dust",
+                    cloud="/StuntFeedback/Cloud", sound="/StuntFeedback", impactClip="sfx/crash",
+                    landingClip="sfx/thump", fallClip="sfx/fall", chase="/MainCam")
+    return obj("StuntFeedback", [comp("AudioSource"), feedback], effects)
 
 
 # The back controls; the back key presses the topmost one a press could reach. In a
@@ -495,7 +521,8 @@ def build_scene(data):
                   SkipButton="/Canvas/SkipButton", GamePlayBtn="/Canvas/GamePlayBtn", startPanel="/Canvas/StartPanel",
                   levelTxt="/Canvas/StartPanel/LevelNumber", demoPanel="/Canvas/DemoPanel",
                   leftBtn="/Canvas/Hints/LeftHint", rightBtn="/Canvas/Hints/RightHint",
-                  steering="/Canvas/Hints/SteeringHint", levelRoad="/LevelsData")
+                  steering="/Canvas/Hints/SteeringHint", levelRoad="/LevelsData",
+                  respawnFlash="/Canvas/RespawnFlash")
     return centre_lines, models, {
         "name": "GamePlay",
         "startOrder": ["LevelLoading", "GamePlay", "LevelTimer", "GhostCar"],
@@ -508,6 +535,7 @@ def build_scene(data):
             obj("LevelLoading", [loader]),
             obj("CounterManager", [comp("CounterManager")]),
             obj("LevelTimer", [comp("LevelTimer", timerTxt="/Canvas/DrivingOverlay/Timer")]),
+            build_feedback(),
             build_ghost(),
             build_canvas(),
         ],

@@ -190,6 +190,61 @@ def drum_hat():
     return [v * math.exp(-70 * i / RATE) * envelope(i, count, 10, 60) for i, v in enumerate(high)]
 
 
+def low_pass(samples, smoothing):
+    """One-pole smoothing: the larger `smoothing` (0..1), the duller the sound."""
+    out, level = [], 0.0
+    for v in samples:
+        level += (v - level) * (1 - smoothing)
+        out.append(level)
+    return out
+
+
+def thump():
+    """A landing: a falling body thud under a short dull crunch of the springs."""
+    count = int(0.32 * RATE)
+    out, phase = [], 0.0
+    for i in range(count):
+        t = i / RATE
+        phase += TWO_PI * (38 + 70 * math.exp(-25 * t)) / RATE
+        out.append(math.sin(phase) * math.exp(-11 * t) * envelope(i, count, 30, 400))
+    crunch = low_pass(noise(int(0.09 * RATE), 11), 0.85)
+    mix_into(out, [v * math.exp(-40 * i / RATE) for i, v in enumerate(crunch)], 0.0, 0.8)
+    return normalise(out, 0.9)
+
+
+def crash():
+    """A hit: a bright burst of noise and a few clanging, inharmonic partials."""
+    count = int(0.4 * RATE)
+    burst = low_pass(noise(count, 23), 0.35)
+    out = [v * math.exp(-14 * i / RATE) * envelope(i, count, 10, 600) for i, v in enumerate(burst)]
+    for freq, gain, decay in ((310, 0.5, 16), (737, 0.35, 22), (1243, 0.25, 30)):
+        mix_into(out, tone(freq, 0.35, decay=decay, attack=0.001, release=0.05), 0.0, gain)
+    mix_into(out, thump(), 0.0, 0.5)
+    return normalise(out, 0.85)
+
+
+def fall():
+    """Out of the course: a swell of rushing air that drops away."""
+    count = int(0.7 * RATE)
+    raw = noise(count, 31)
+    out = []
+    level = 0.0
+    for i, v in enumerate(raw):
+        t = i / RATE
+        smoothing = 0.6 + 0.35 * t / 0.7  # duller as it falls away
+        level += (v - level) * (1 - smoothing)
+        out.append(level * math.sin(math.pi * t / 0.7) ** 2)
+    return normalise(out, 0.7)
+
+
+def respawn():
+    """Put back: a quick rising shimmer."""
+    track = []
+    for k, name in enumerate(("E5", "B5", "E6")):
+        mix_into(track, tone(note(name), 0.25, decay=10, harmonics=BELL, release=0.08), 0.05 * k, 0.7)
+    return normalise(track, 0.6)
+
+
 KICK = drum_kick()
 HAT = drum_hat()
 
@@ -239,6 +294,10 @@ CLIPS = {
     "sfx/coin": coin,
     "sfx/win": win,
     "sfx/fail": fail,
+    "sfx/thump": thump,
+    "sfx/crash": crash,
+    "sfx/fall": fall,
+    "sfx/respawn": respawn,
     "music/loop": lambda: calm_music() + drive_music(),
     "engine/idle": lambda: engine_loop(30),
     "engine/low": lambda: engine_loop(46),

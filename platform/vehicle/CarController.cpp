@@ -114,6 +114,7 @@ void CarController::start() {
 }
 
 void CarController::update() {
+    tellJolts();
     if (!ensureVehicle()) return;
     placeWheelObjects();
 }
@@ -180,6 +181,7 @@ void CarController::fixedStep(float dt) {
     if (!vehicle_ || !rb || rb->bulletBody() != chassis_ || chassis_->getInvMass() == 0) return;
     const DriveValues in = inputs();
     if (in.throttle != 0 || in.steer != 0 || in.brake != 0) chassis_->activate(true);
+    const Vec3 velocity = bullet::toVec3(chassis_->getLinearVelocity());
     applyDrive(dt, in);
     vehicle_->updateVehicle(dt);
     speedKmh_ = vehicle_->getCurrentSpeedKmHour();
@@ -187,6 +189,43 @@ void CarController::fixedStep(float dt) {
     for (int i = 0; i < vehicle_->getNumWheels(); ++i)
         if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++wheelsOnGround_;
     if (wheelsOnGround_ == 0) dampInAir(dt);
+    watchForJolts(dt, velocity);
+}
+
+// The chassis's contacts of this step (their impulses are final once the solver has
+// run, which is before the actions): how much speed they took out, and where.
+void CarController::watchForJolts(float dt, const Vec3& velocity) {
+    btDispatcher& dispatcher = *world_->bulletWorld().getDispatcher();
+    float impulse = 0, hardest = 0;
+    Vec3 point{0};
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+        const bool onA = manifold.getBody0() == chassis_;
+        if (!onA && manifold.getBody1() != chassis_) continue;
+        for (int c = 0; c < manifold.getNumContacts(); ++c) {
+            const btManifoldPoint& contact = manifold.getContactPoint(c);
+            const float push = contact.getAppliedImpulse();
+            impulse += push;
+            if (push <= hardest) continue;
+            hardest = push;
+            point = bullet::toVec3(onA ? contact.getPositionWorldOnA() : contact.getPositionWorldOnB());
+        }
+    }
+    JoltDetector::Step step;
+    step.seconds = dt;
+    step.wheelsOnGround = wheelsOnGround_;
+    step.velocity = velocity;
+    step.carPosition = bullet::toVec3(chassis_->getWorldTransform().getOrigin());
+    step.contactSpeed = impulse * chassis_->getInvMass();
+    step.contactPoint = point;
+    if (auto jolt = jolts_.step(step, this)) heldJolts_.push_back(*jolt);
+}
+
+void CarController::tellJolts() {
+    if (heldJolts_.empty()) return;
+    const std::vector<CarJolt> told = std::move(heldJolts_);
+    heldJolts_.clear();
+    for (const CarJolt& jolt : told) JoltDetector::jolts().emit(jolt);
 }
 
 void CarController::applyDrive(float dt, const DriveValues& in) {

@@ -19,6 +19,8 @@
 // otherwise it reads the driver's inputs, and as the player's car the on-screen
 // driving controls bind to it when `onScreenControls` is on. The dashboard binds to
 // every starting car.
+//
+// Its hard hits and big landings go out through JoltDetector::jolts() in its update.
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "core/Reflect.h"
 #include "vehicle/CarRole.h"
 #include "vehicle/DriveInput.h"
+#include "vehicle/JoltDetector.h"
 
 class btRaycastVehicle;
 class btRigidBody;
@@ -84,6 +87,8 @@ private:
     void applyDrive(float dt, const DriveValues& in);
     void dampInAir(float dt);
     void placeWheelObjects();
+    void watchForJolts(float dt, const Vec3& velocity);
+    void tellJolts();
 
     // Scene fields.
     float wheelbase_ = 2.5f;
@@ -116,6 +121,8 @@ private:
     float steerAngle_ = 0;
     float speedKmh_ = 0;
     int wheelsOnGround_ = 0;
+    JoltDetector jolts_;
+    std::vector<CarJolt> heldJolts_;  // found during physics steps, told in update()
 
     Handle<Rigidbody> rigidbody_;
     PhysicsWorld* world_ = nullptr;

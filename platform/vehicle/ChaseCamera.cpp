@@ -1,5 +1,6 @@
 #include "vehicle/ChaseCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Time.h"
@@ -15,7 +16,10 @@ void ChaseCamera::reflect(ClassBuilder<ChaseCamera>& c) {
         .field("height", &ChaseCamera::height_)
         .field("lookHeight", &ChaseCamera::lookHeight_)
         .field("followSharpness", &ChaseCamera::followSharpness_)
-        .field("turnSharpness", &ChaseCamera::turnSharpness_);
+        .field("turnSharpness", &ChaseCamera::turnSharpness_)
+        .field("shakeTime", &ChaseCamera::shakeTime_)
+        .field("shakeReach", &ChaseCamera::shakeReach_)
+        .op("shake", &ChaseCamera::shake);
 }
 
 namespace {
@@ -28,6 +32,26 @@ float ease(float sharpness, float dt) { return sharpness <= 0 ? 0 : 1 - std::exp
 float wrapDegrees(float a) { return a - 360 * std::floor((a + 180) / 360); }
 
 }  // namespace
+
+void ChaseCamera::shake(float strength) {
+    const float s = std::clamp(strength, 0.0f, 1.0f);
+    if (s * shakeReach_ < shaking()) return;
+    shakeStrength_ = s;
+    shakeLeft_ = shakeTime_;
+}
+
+float ChaseCamera::shaking() const {
+    return shakeTime_ > 0 && shakeLeft_ > 0 ? shakeReach_ * shakeStrength_ * shakeLeft_ / shakeTime_ : 0;
+}
+
+// Two unrelated wobbles, sideways and up, shrinking to nothing: a jolt, not a sway.
+Vec3 ChaseCamera::shakeOffset(float dt) {
+    const float reach = shaking();
+    if (reach <= 0) return Vec3(0);
+    const float t = shakeTime_ - shakeLeft_;
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+    return Vec3(std::sin(t * 61), std::sin(t * 47 + 1.3f), 0) * reach;
+}
 
 GameObject* ChaseCamera::target() const {
     if (target_) return target_.get();
@@ -55,7 +79,9 @@ void ChaseCamera::lateUpdate() {
     const float h = heading_ / degrees;
     const Vec3 behind(std::sin(h), 0, std::cos(h));
     const Vec3 place = t->position() - behind * currentDistance_ + Vec3(0, currentHeight_, 0);
-    self.setPosition(place);
+    const Vec3 wobble = shakeOffset(dt);
+    // Across the view: right of the camera, and up.
+    self.setPosition(place + Vec3(behind.z, 0, -behind.x) * wobble.x + Vec3(0, wobble.y, 0));
 
     const Vec3 look = t->position() + Vec3(0, lookHeight_, 0) - place;
     const float flat = std::sqrt(look.x * look.x + look.z * look.z);

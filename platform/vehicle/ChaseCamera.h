@@ -5,7 +5,9 @@
 // `turnSharpness`, and a new distance or height is reached with `followSharpness`
 // (0: never, larger: stiffer; the first frame after switching on snaps). Switched off (its enabled flag), it stops
 // following and leaves the camera where it is. The target is `target` when set,
-// otherwise the active car.
+// otherwise the active car. shake() jolts the view for a moment (`shakeTime` scaled
+// seconds, up to `shakeReach` metres at strength 1), dying away; it stands still while
+// the game is paused.
 #include "core/Handle.h"
 #include "core/Reflect.h"
 
@@ -20,18 +22,27 @@ public:
     void setHeight(float h) { height_ = h; }
     GameObject* target() const;
     void setTarget(GameObject* target) { target_ = target; }
+    // strength 0..1; a stronger shake takes over a weaker one under way.
+    void shake(float strength);
+    float shaking() const;  // the shake's reach now, in metres
 
     void onEnable() override { snap_ = true; }
     void lateUpdate() override;
 
 private:
+    Vec3 shakeOffset(float dt);
+
     Handle<GameObject> target_;
     float distance_ = 6;
     float height_ = 3;
     float lookHeight_ = 1;
     float followSharpness_ = 8;
     float turnSharpness_ = 5;
+    float shakeTime_ = 0.35f;
+    float shakeReach_ = 0.3f;
     bool snap_ = true;
+    float shakeStrength_ = 0;
+    float shakeLeft_ = 0;
     float heading_ = 0;  // degrees about world up
     float currentDistance_ = 6;
     float currentHeight_ = 3;

@@ -128,11 +128,20 @@ std::string Autopilot::control(const Pose& pose, size_t i) const {
     return out.str();
 }
 
+// As a player does, the first level's note is closed as soon as it shows: the clock
+// waits for that.
+void Autopilot::closeDemoPanel() {
+    if (demoClosed_ || game_.ok("get active /Canvas/DemoPanel") != "ok true") return;
+    game_.ok("press /Canvas/DemoPanel/Close");
+    demoClosed_ = true;
+}
+
 DriveResult Autopilot::driveToFinish(double limitSeconds) {
     DriveResult result;
     const int steps = int(limitSeconds / (kFramesPerStep * kFrameSeconds));
     for (int step = 0; step < steps; ++step) {
         const Pose pose = read();
+        closeDemoPanel();
         game_.ok(control(pose, nearestIndex(pose)));
         const ConsoleReply frames = game_.send(stepCommand_ + std::to_string(kFramesPerStep));
         // A fail zone asks for an interstitial; so does the finish, but that one ends the drive.

@@ -64,6 +64,7 @@ private:
     // The point `ahead` metres further along the line than index i.
     CentrePoint pointAhead(size_t i, double ahead) const;
     std::string control(const Pose& pose, size_t i) const;
+    void closeDemoPanel();
 
     ConsoleSession& game_;
     const CentreLine& line_;
@@ -72,5 +73,6 @@ private:
     size_t index_ = 0;
     double lane_ = 0;
     bool flatOut_ = false;
+    bool demoClosed_ = false;
     std::string stepCommand_ = "frames ";
 };

@@ -84,7 +84,7 @@ TEST_F(LevelTriggers, TheLastCheckpointEnteredWinsAndLosesItsMarker) {
 std::string outcomeOf(ConsoleSession& game) {
     if (game.ok("get active /Canvas/FailPanel") == "ok true") return "failed";
     if (game.ok("get active /Canvas/RespawnPanel") == "ok true") return "offer";
-    if (game.ok("get active /Canvas/StartPanel") == "ok true") return "respawn";
+    if (game.ok("get active /Canvas/RespawnFlash") == "ok true") return "respawn";
     return "nothing";
 }
 
@@ -101,7 +101,7 @@ TEST_F(LevelTriggers, EachFailZoneCountsItsOwnEntries) {
     for (const Case& c : cases) {
         ConsoleSession session;
         loadLevel(session, 2);
-        session.ok("enter " + checkPoint(1));  // respawns then show their overlay
+        session.ok("enter " + checkPoint(1));  // respawns then show their flash
         std::vector<std::string> outcomes;
         for (int zone : c.zones) {
             const ConsoleReply r = session.send("enter " + failZone(zone));

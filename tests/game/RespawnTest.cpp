@@ -1,5 +1,7 @@
 // The respawn offer's countdown and putting the vehicle back, at the start marker or
 // at the last checkpoint.
+#include <cmath>
+
 #include "LevelSession.h"
 
 namespace {
@@ -93,31 +95,68 @@ TEST_F(Respawn, ASecondOfferCountsFiveStepsFromWhereTheImageStopped) {
     EXPECT_NEAR(fill(), 0.4, 1e-5);
 }
 
-TEST_F(Respawn, BeforeAnyCheckpointTheVehicleLandsOnTheStartInTheSameFrameKeepingItsVelocity) {
+// A fall caught while the car is moving and turning, at the start marker and at a
+// checkpoint: the car is put back on the pose, at rest, and the level's start card
+// stays down; the flash covers the move instead.
+struct PutBack {
+    const char* name;
+    bool checkpoint;
+    int framesToMove;  // after the fall: the start marker at once, a checkpoint 0.2 s later
+    std::string pose;
+};
+void PrintTo(const PutBack& p, std::ostream* os) { *os << p.name; }
+
+class RespawnAtRest : public ::testing::TestWithParam<PutBack> {
+protected:
+    void SetUp() override { loadLevel(game, 2); }
+    double speed() {
+        const auto v = numbersOf(game.ok("get velocity " + kCar));
+        return std::hypot(v.at(0), v.at(1), v.at(2));
+    }
+    // Heading only: a car set down level keeps it while it settles on its springs.
+    double yaw() { return numbersOf(game.ok("get euler " + kCar)).at(1); }
+    ConsoleSession game;
+};
+
+INSTANTIATE_TEST_SUITE_P(Respawn, RespawnAtRest,
+                         ::testing::Values(PutBack{"StartMarker", false, 0, "/Levels/Level2/Start"},
+                                           PutBack{"CheckPoint", true, 12, kCheckPoint}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(RespawnAtRest, TheCarComesBackStillAndTheStartCardStaysDown) {
+    const PutBack& c = GetParam();
     game.ok("frames 100");
-    game.ok("drive 1 0 0");
+    if (c.checkpoint) game.ok("enter " + kCheckPoint);
+    game.ok("drive 1 1 0");  // full throttle, full lock: moving and turning
     game.ok("frames 90");
-    const std::string velocity = game.ok("get velocity " + kCar);
-    ASSERT_GT(numbersOf(velocity)[2], 1) << "the vehicle is moving";
+    ASSERT_GT(speed(), 1) << "the vehicle is moving";
     game.ok("enter " + kFailZone);
-    EXPECT_EQ(game.ok("get position " + kCar), game.ok("get position /Levels/Level2/Start"));
-    EXPECT_EQ(game.ok("get euler " + kCar), game.ok("get euler /Levels/Level2/Start"));
-    EXPECT_EQ(game.ok("get velocity " + kCar), velocity);
-    EXPECT_EQ(game.ok("get active /Canvas/StartPanel"), "ok false") << "no overlay";
-    EXPECT_EQ(game.ok("get locks " + kCar), "ok 0 0 0 0 0 0") << "no lock";
+    EXPECT_EQ(game.ok("get active /Canvas/RespawnFlash"), "ok true");
+    if (c.framesToMove) game.ok("frames " + std::to_string(c.framesToMove));
+    EXPECT_TRUE(near(game.ok("get position " + kCar), game.ok("get position " + c.pose), 1e-3));
+    EXPECT_EQ(game.ok("get euler " + kCar), game.ok("get euler " + c.pose));
+    EXPECT_EQ(game.ok("get velocity " + kCar), "ok 0 0 0");
+    game.ok("drive 0 0 0");
+    game.ok("frames 60");  // past the checkpoint's hold: the car is free again
+    EXPECT_EQ(game.ok("get locks " + kCar), "ok 0 0 0 0 0 0");
+    EXPECT_LT(speed(), 1) << "no speed carried over from the fall";
+    EXPECT_NEAR(yaw(), numbersOf(game.ok("get euler " + c.pose)).at(1), 1) << "no spin carried over";
+    EXPECT_EQ(game.ok("get active /Canvas/StartPanel"), "ok false") << "the start card does not replay";
+    EXPECT_EQ(game.ok("get active /Canvas/RespawnFlash"), "ok false") << "the flash has faded and gone";
 }
 
-TEST_F(Respawn, AtACheckpointTheOverlayShowsAFifthOfASecondThenTheBodyIsLockedFor07) {
+TEST_F(Respawn, AtACheckpointTheFlashCoversAFifthOfASecondThenTheBodyIsLockedFor07) {
     game.ok("frames 100");
     game.ok("enter " + kCheckPoint);
-    const int tweensBefore = int(numberOf(game.ok("get tween /Canvas/StartPanel")));
+    game.ok("frames 100");  // the level's start card is long down
+    const int startCards = int(numberOf(game.ok("get tween /Canvas/StartPanel")));
     game.ok("enter " + kFailZone);
-    EXPECT_EQ(game.ok("get active /Canvas/StartPanel"), "ok true");
+    EXPECT_EQ(game.ok("get active /Canvas/RespawnFlash"), "ok true");
+    EXPECT_EQ(game.ok("get active /Canvas/StartPanel"), "ok false");
     game.ok("frames 11");
     EXPECT_EQ(game.ok("get locks " + kCar), "ok 0 0 0 0 0 0");
     game.ok("frames 1");
     EXPECT_EQ(game.ok("get locks " + kCar), "ok 1 1 1 1 1 1");
-    EXPECT_EQ(int(numberOf(game.ok("get tween /Canvas/StartPanel"))), tweensBefore + 1);
     EXPECT_TRUE(near(game.ok("get position " + kCar), game.ok("get position " + kCheckPoint), 1e-4));
     EXPECT_EQ(game.ok("get euler " + kCar), game.ok("get euler " + kCheckPoint));
     game.ok("frames 41");
@@ -126,6 +165,7 @@ TEST_F(Respawn, AtACheckpointTheOverlayShowsAFifthOfASecondThenTheBodyIsLockedFo
     game.ok("frames 1");
     EXPECT_EQ(game.ok("get locks " + kCar), "ok 0 0 0 0 0 0");
     EXPECT_EQ(game.ok("get active /Canvas/StartPanel"), "ok false");
+    EXPECT_EQ(int(numberOf(game.ok("get tween /Canvas/StartPanel"))), startCards) << "the start card never played";
 }
 
 TEST_F(Respawn, AfterARestartARespawnGoesToTheStartAgain) {

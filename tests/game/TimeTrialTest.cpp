@@ -69,6 +69,24 @@ TEST_P(TimerStandsStill, WhileTheLevelIsHeld) {
     EXPECT_NEAR(timer(game), before + 1, 0.02);
 }
 
+// The first level hands over under its demo panel, which covers the controls: the
+// clock and the ghost's recording wait until the player has closed it.
+TEST(LevelTimer, OnTheFirstLevelItStartsWhenTheDemoPanelCloses) {
+    ConsoleSession game;
+    loadLevel(game, 1);
+    game.ok("call LevelLoading.SkipButtonCamAnim");
+    game.ok("wait 5");
+    ASSERT_EQ(game.ok("get active /Canvas/DrivingOverlay"), "ok true");
+    ASSERT_EQ(game.ok("get active /Canvas/DemoPanel"), "ok true");
+    game.ok("wait 7");  // reading the panel
+    EXPECT_EQ(game.ok("get level-timer"), "ok 0");
+    EXPECT_EQ(game.ok("get LevelTimer.hasStarted"), "ok false") << "no ghost recorded under the panel";
+    game.ok("press /Canvas/DemoPanel/Close");
+    game.ok("frames 60");
+    EXPECT_NEAR(timer(game), 1, 0.02);
+    EXPECT_EQ(game.ok("get LevelTimer.hasStarted"), "ok true");
+}
+
 TEST(LevelTimer, ARespawnKeepsItRunningAndARestartStartsItAgain) {
     ConsoleSession game;
     startDriving(game);

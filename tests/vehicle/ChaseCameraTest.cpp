@@ -59,4 +59,23 @@ TEST_F(ChaseCameraTest, SwitchedOffItStopsFollowing) {
     EXPECT_EQ(cam().eulerAngles(), euler);
 }
 
+// A shake throws the view off its place by up to its reach and dies away in its time;
+// a weaker one does not cut a stronger one short.
+TEST_F(ChaseCameraTest, AShakeJoltsTheViewAndDiesAway) {
+    const Vec3 rest = cam().position();
+    chase().shake(1);
+    float furthest = 0;
+    for (int i = 0; i < 12; ++i) {
+        frames(1);
+        furthest = std::max(furthest, glm::distance(cam().position(), rest));
+        chase().shake(0.2f);
+    }
+    EXPECT_GT(furthest, 0.1f);
+    EXPECT_LE(furthest, 0.3f * std::sqrt(2.0f) + 1e-4f) << "sideways and up, each within the reach";
+    EXPECT_GT(chase().shaking(), 0.1f) << "the strong shake is still under way";
+    seconds(0.5);
+    EXPECT_EQ(chase().shaking(), 0);
+    EXPECT_NEAR(glm::distance(cam().position(), rest), 0, 0.01) << "back on its place";
+}
+
 }  // namespace sl::test

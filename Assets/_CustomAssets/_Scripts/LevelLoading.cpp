@@ -6,6 +6,7 @@
 #include "GamePlay.h"
 #include "LevelsData.h"
 #include "ProgressValue.h"
+#include "RespawnFlash.h"
 #include "SceneSteps.h"
 #include "analytics/Analytics.h"
 #include "core/Application.h"
@@ -45,6 +46,7 @@ void LevelLoading::reflect(sl::ClassBuilder<LevelLoading>& c) {
         .field("rightBtn", &LevelLoading::rightBtn)
         .field("steering", &LevelLoading::steering)
         .field("levelRoad", &LevelLoading::levelRoad)
+        .field("respawnFlash", &LevelLoading::respawnFlash)
         .state("player", &LevelLoading::player)
         .state("dist", &LevelLoading::dist)
         .state("openedLevel", &LevelLoading::openedLevel)
@@ -91,9 +93,9 @@ static constexpr double kStartCamTweenDelay = 0.6;
 static constexpr double kStartCamPanelTime = 1;
 // How long the finish pose holds before the vehicle stops.
 static constexpr double kFinishPoseTime = 1;
-// A respawn: the panel's tween after a moment, then the vehicle held still on its
-// checkpoint until the physics has settled it there.
-static constexpr double kRespawnTweenDelay = 0.2;
+// A respawn at a checkpoint: the flash covers the view a moment before the move, then
+// the vehicle is held still on its checkpoint until the physics has settled it there.
+static constexpr double kRespawnCoverTime = 0.2;
 static constexpr double kRespawnHoldTime = 0.7;
 static constexpr sl::AxisLock kRespawnHold = sl::AxisLock::All;
 static constexpr sl::AxisLock kFree = sl::AxisLock::None;
@@ -189,6 +191,8 @@ void LevelLoading::unfreezePlayer() {
 }
 
 void LevelLoading::closeDemo() { SceneSteps::show(demoPanel, false); }
+
+bool LevelLoading::demoShowing() const { return SceneSteps::showing(demoPanel); }
 
 // ---- Camera sequences ----
 
@@ -313,23 +317,39 @@ sl::Routine LevelLoading::levelWinAnim() {
 
 // ---- Respawn ----
 
+// A car put back comes to rest there: whatever way it was falling or sliding, and
+// however it was spinning, is not carried onto the road.
+void LevelLoading::putPlayerAtRest() {
+    sl::Rigidbody* body = playerBody();
+    if (!body) return;
+    body->setVelocity(sl::Vec3(0));
+    body->setAngularVelocity(sl::Vec3(0));
+}
+
+void LevelLoading::flashRespawn() {
+    if (respawnFlash) respawnFlash->play();
+}
+
 void LevelLoading::respawnPlayer() {
     if (checkPoint) {
         startRoutine(respawnRoutine());
         return;
     }
-    if (player && startCube()) takePose(*player, *startCube());
+    if (!player || !startCube()) return;
+    takePose(*player, *startCube());
+    putPlayerAtRest();
+    flashRespawn();
 }
 
 sl::Routine LevelLoading::respawnRoutine() {
-    SceneSteps::show(startPanel, true);
-    co_await sl::waitSeconds(kRespawnTweenDelay);
-    playTween(startPanel, true);
+    flashRespawn();
+    co_await sl::waitSeconds(kRespawnCoverTime);
     if (auto* body = playerBody()) body->setConstraints(kRespawnHold);
     if (player && checkPoint) takePose(*player, *checkPoint);
+    putPlayerAtRest();
     co_await sl::waitSeconds(kRespawnHoldTime);
     if (auto* body = playerBody()) body->setConstraints(kFree);
-    SceneSteps::show(startPanel, false);
+    putPlayerAtRest();
     co_await sl::waitFrame();
 }
 

@@ -15,6 +15,7 @@ class Rigidbody;
 class Text;
 }  // namespace sl
 class LevelsData;
+class RespawnFlash;
 
 class LevelLoading : public sl::Component {
     SL_COMPONENT(LevelLoading)
@@ -30,6 +31,8 @@ public:
     void freezePlayer();
     void unfreezePlayer();
     void closeDemo();
+    // The first level's demo panel is up: it covers the controls.
+    bool demoShowing() const;
 
     // Camera sequences.
     void playStartAnim();
@@ -71,6 +74,8 @@ public:
     sl::Handle<sl::GameObject> rightBtn;
     sl::Handle<sl::GameObject> steering;
     sl::Handle<LevelsData> levelRoad;
+    // Covers the car being put back; the start panel belongs to the level's start.
+    sl::Handle<RespawnFlash> respawnFlash;
 
 private:
     void dressRoad();
@@ -80,6 +85,8 @@ private:
     void stopChasing();
     void switchOnDrivingView();
     sl::Rigidbody* playerBody() const;
+    void putPlayerAtRest();
+    void flashRespawn();
     sl::GameObject* startCube() const;
     sl::GameObject* flyPoint(int index) const;
 

@@ -4,6 +4,7 @@
 
 #include "BestTime.h"
 #include "GamePlay.h"
+#include "LevelLoading.h"
 #include "SceneSteps.h"
 #include "core/Time.h"
 #include "core/World.h"
@@ -48,7 +49,9 @@ int LevelTimer::milliseconds() const { return static_cast<int>(std::lround(elaps
 
 bool LevelTimer::running() const {
     const GamePlay* level = GamePlay::instance.get();
-    return !stopped && level && SceneSteps::showing(level->gamePlay) && !level->isPaused();
+    const LevelLoading* loader = LevelLoading::instance.get();
+    return !stopped && level && SceneSteps::showing(level->gamePlay) && !level->isPaused() &&
+           !(loader && loader->demoShowing());
 }
 
 GhostTrack::Pose LevelTimer::carPose() {

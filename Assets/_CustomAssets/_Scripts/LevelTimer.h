@@ -1,6 +1,6 @@
 #pragma once
 // The level's clock: it runs from the moment the player gets control (the driving
-// overlay shows) until the finish, on scaled time, and stands still while the level is
+// overlay shows and the first level's demo panel no longer covers it) until the finish, on scaled time, and stands still while the level is
 // paused or the overlay is away (time scale 0 stops it by itself). A respawn leaves it
 // running; a restart reloads the scene and with it a new clock. While it runs it
 // records the car's path for the ghost.

@@ -3,6 +3,7 @@
 #include "GamePlay.h"
 #include "LevelLoading.h"
 #include "MobileAds.h"
+#include "StuntFeedback.h"
 #include "core/Math.h"
 #include "physics/Collider.h"
 
@@ -22,6 +23,7 @@ void failed::start() {
 void failed::onTriggerEnter(sl::Collider& other) {
     if (!other.gameObject()->compareTag("Player")) return;
     if (MobileAds::Instance) MobileAds::Instance->Show_InterstitialAd();
+    if (StuntFeedback::instance) StuntFeedback::instance->fellOut(other.gameObject()->position());
     failIndex = sl::saturatingAdd(failIndex, 1);
     if (failIndex <= kRespawnEntries) {
         if (LevelLoading::instance) LevelLoading::instance->respawnPlayer();
