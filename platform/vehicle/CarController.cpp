@@ -66,6 +66,56 @@ constexpr float coastingShare = 0.02f;
 // The engine fades out over the last few km/h below top speed.
 constexpr float limiterKmh = 8;
 constexpr float reversePower = 0.6f;
+// Steering springs back this much faster than it turns in: a lifted finger means straight.
+constexpr float returnShare = 4;
+
+// Stability: on the road the body turns no faster than its steered wheels point it
+// (plus this slack, radians per second), and an excess dies away at this rate, so a
+// tap of steering ends when the finger lifts and a landing with the wheel held does
+// not spin the car round.
+constexpr float yawSlack = 0.12f;
+// Against a wall the wall may turn the car along itself, with this much more slack;
+// below the speed it is neither held nor kept from rising, so a funnelled rail end can
+// turn a slow car onto the deck (a slow car is not launched by a rail).
+constexpr float yawSlackOnAWall = 0.5f;
+constexpr float yawFreeOnAWallBelow = 25;  // m/s
+constexpr float yawExcessDecay = 20;
+constexpr float yawFromSpeed = 2;  // m/s: below this nothing is held
+// Nor faster than its tyres could carry it round: the sideways pull they hold, as a
+// share of frictionSlip times gravity.
+constexpr float gripShare = 0.75f;
+constexpr float gravity = 9.81f;
+
+// Righting: tipped further than this (degrees) from the road under its wheels, or in
+// the air from level, the body turns back towards upright, at most this fast
+// (radians per second). Against the road, so a banked turn or a loop is not fought.
+constexpr float rightingFromDegrees = 8;
+constexpr float rightingGain = 3.5f;
+constexpr float rightingMaxRate = 3.5f;
+constexpr float rightingTakeover = 10;  // per second: how quickly it takes the body over
+// A body thrown upwards by what it hits (a rail's edge at speed, a kerb) rises no
+// faster than this more each step than it did the step before; the springs never
+// lift it faster (their force is capped), and a landing slows its fall unhindered.
+constexpr float riseMaxGainPerStep = 1.5f;  // m/s
+// Scraping along a wall (a contact whose normal is within this of level), the body
+// gains hardly any height from it and its roll dies away at this rate: a rail turns the car
+// aside, it is never a ramp.
+constexpr float wallNormalMaxUp = 0.5f;
+constexpr float riseMaxGainOnAWall = 0.0f;  // m/s a step: enough to ride over a seam in the rail
+constexpr float wallRollDecay = 15;
+// The chassis slides along a rail or the road instead of gripping and climbing it;
+// the tyres' grip is the raycast wheels' own.
+constexpr float chassisFriction = 0.2f;
+
+// The road's up under the wheels that touch it, or the world's up in the air.
+btVector3 groundUp(const btRaycastVehicle& vehicle) {
+    btVector3 sum(0, 0, 0);
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+        const btWheelInfo& w = vehicle.getWheelInfo(i);
+        if (w.m_raycastInfo.m_isInContact) sum += w.m_raycastInfo.m_contactNormalWS;
+    }
+    return sum.length2() > 1e-6f ? sum.normalized() : btVector3(0, 1, 0);
+}
 
 }  // namespace
 
@@ -159,6 +209,7 @@ void CarController::buildVehicle(PhysicsWorld& world, btRigidBody& chassis) {
         wheel.m_rollInfluence = rollInfluence_;
     }
     vehicle_->resetSuspension();
+    chassis.setFriction(chassisFriction);
     chassis.setActivationState(ACTIVE_TAG);
     action_ = std::make_unique<Action>(*this);
     world.bulletWorld().addAction(action_.get());
@@ -190,6 +241,82 @@ void CarController::fixedStep(float dt) {
         if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++wheelsOnGround_;
     if (wheelsOnGround_ == 0) dampInAir(dt);
     watchForJolts(dt, velocity);
+    const bool scraping = againstAWall();
+    curbLaunch(scraping && std::fabs(speedKmh_) > yawFreeOnAWallBelow * 3.6f);
+    if (scraping) steadyRoll(dt);
+    if (wheelsOnGround_ >= 2) holdYaw(dt, scraping);
+    rightItself(dt);
+}
+
+bool CarController::againstAWall() const {
+    btDispatcher* dispatcher = world_->bulletWorld().getDispatcher();
+    for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
+        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+        const bool ours = manifold->getBody0() == chassis_ || manifold->getBody1() == chassis_;
+        if (!ours) continue;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            if (point.getDistance() < 0.02f && std::fabs(point.m_normalWorldOnB.y()) < wallNormalMaxUp) return true;
+        }
+    }
+    return false;
+}
+
+void CarController::steadyRoll(float dt) {
+    const btVector3 forward = chassis_->getWorldTransform().getBasis().getColumn(2);
+    btVector3 spin = chassis_->getAngularVelocity();
+    spin -= forward * (spin.dot(forward) * (1 - std::exp(-wallRollDecay * dt)));
+    chassis_->setAngularVelocity(spin);
+}
+
+void CarController::curbLaunch(bool scraping) {
+    btVector3 v = chassis_->getLinearVelocity();
+    const float ceiling = std::max(lastRise_, 0.0f) + (scraping ? riseMaxGainOnAWall : riseMaxGainPerStep);
+    if (v.y() > ceiling) {
+        v.setY(ceiling);
+        chassis_->setLinearVelocity(v);
+    }
+    lastRise_ = float(v.y());
+}
+
+// The steered wheels' own turning rate, v tan(angle) / wheelbase, within what the
+// tyres can carry at this speed, bounds the body's.
+// + steer is right, which is a turn about -y.
+void CarController::holdYaw(float dt, bool scraping) {
+    const btMatrix3x3& basis = chassis_->getWorldTransform().getBasis();
+    const btVector3 up = basis.getColumn(1), forward = basis.getColumn(2);
+    const float speed = chassis_->getLinearVelocity().dot(forward);
+    if (std::fabs(speed) < yawFromSpeed) return;
+    const float pointed = -speed * std::tan(steerAngle_ * float(M_PI) / 180) / std::max(wheelbase_, 0.5f);
+    const float carried = frictionSlip_ * gravity * gripShare / std::fabs(speed);
+    const float wheels = std::clamp(pointed, -carried, carried);
+    btVector3 spin = chassis_->getAngularVelocity();
+    const float yaw = spin.dot(up);
+    if (scraping && std::fabs(speed) < yawFreeOnAWallBelow) return;
+    const float slack = scraping ? yawSlackOnAWall : yawSlack;
+    const float held = std::clamp(yaw, std::min(0.0f, wheels) - slack, std::max(0.0f, wheels) + slack);
+    if (held == yaw) return;
+    const float keep = std::exp(-yawExcessDecay * dt);
+    spin += up * ((held + (yaw - held) * keep) - yaw);
+    chassis_->setAngularVelocity(spin);
+}
+
+// Tipped over, on its side or its roof, landing crooked or rolling over in a swerve:
+// turn back towards upright about the axis that gets there soonest, keeping the
+// body's spin about its own up.
+void CarController::rightItself(float dt) {
+    const btMatrix3x3& basis = chassis_->getWorldTransform().getBasis();
+    const btVector3 up = basis.getColumn(1);
+    const btVector3 upright = groundUp(*vehicle_);
+    const float tilt = std::acos(std::clamp(float(up.dot(upright)), -1.0f, 1.0f));
+    if (tilt < rightingFromDegrees * float(M_PI) / 180) return;
+    btVector3 axis = up.cross(upright);
+    axis = axis.length2() > 1e-6f ? axis.normalized() : basis.getColumn(2);  // on its roof: roll over
+    const btVector3 spin = chassis_->getAngularVelocity();
+    const btVector3 ownYaw = up * spin.dot(up);
+    const btVector3 wanted = axis * std::min(tilt * rightingGain, rightingMaxRate);
+    const float take = std::min(1.0f, rightingTakeover * dt);
+    chassis_->setAngularVelocity(ownYaw + (spin - ownYaw) + (wanted - (spin - ownYaw)) * take);
 }
 
 // The chassis's contacts of this step (their impulses are final once the solver has
@@ -235,7 +362,7 @@ void CarController::applyDrive(float dt, const DriveValues& in) {
     // Steering eases towards the input, faster on its way back, and narrows with speed.
     const float target = std::clamp(in.steer, -1.0f, 1.0f);
     const bool returning = target == 0 || target * steer_ < 0;
-    const float rate = steerSpeed_ * (returning ? 1.5f : 1.0f) * dt;
+    const float rate = steerSpeed_ * (returning ? returnShare : 1.0f) * dt;
     steer_ += std::clamp(target - steer_, -rate, rate);
     steerAngle_ = steer_ * (maxSteerAngle_ + (highSpeedSteerAngle_ - maxSteerAngle_) * pace);
     const float steerRadians = steerAngle_ * float(M_PI) / 180;

@@ -9,7 +9,9 @@
 // center above it) and the car keeps its wheels on the road through curves.
 // `rollInfluence` sets how much of the tyres' side force tips the body (0: none).
 // While no wheel touches, roll and pitch are damped (`airDamping`), so the car
-// lands on its wheels after a jump.
+// lands on its wheels after a jump; tipped far over with two wheels or fewer down it
+// turns back upright by itself, and on the road its body never turns faster than
+// its steered wheels point it (an arcade car: no spins, no slides on its side).
 //
 // Inputs: throttle −1..1 (backwards below walking pace turns into reverse, otherwise
 // into braking), steer −1..1 (+ is right), brake 0..1. The driven car reads
@@ -86,6 +88,11 @@ private:
     void fixedStep(float dt);
     void applyDrive(float dt, const DriveValues& in);
     void dampInAir(float dt);
+    void holdYaw(float dt, bool scraping);
+    bool againstAWall() const;
+    void steadyRoll(float dt);
+    void curbLaunch(bool scraping);
+    void rightItself(float dt);
     void placeWheelObjects();
     void watchForJolts(float dt, const Vec3& velocity);
     void tellJolts();
@@ -123,6 +130,7 @@ private:
     int wheelsOnGround_ = 0;
     JoltDetector jolts_;
     std::vector<CarJolt> heldJolts_;  // found during physics steps, told in update()
+    float lastRise_ = 0;  // the body's upward speed after the last step, m/s
 
     Handle<Rigidbody> rigidbody_;
     PhysicsWorld* world_ = nullptr;

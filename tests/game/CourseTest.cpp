@@ -157,7 +157,7 @@ struct StrayCase {
     double flatFrom;  // metres along the line from which the driver holds full throttle (never when negative)
     double strayAt;   // and from which it aims `lane` metres right of the centre line
     double lane;
-    double until;     // metres along the line the car must get to, or past the bridge when negative
+    double until;     // metres along the line the car must get to (level 4's finish is 988 m in), or past the bridge when negative
 };
 
 void PrintTo(const StrayCase& c, std::ostream* os) { *os << c.what; }
@@ -167,8 +167,8 @@ class StrayDrive : public ::testing::TestWithParam<StrayCase> {};
 INSTANTIATE_TEST_SUITE_P(Rails, StrayDrive,
                          ::testing::Values(StrayCase{"BridgeRailEndNoseOn", 1, 0, -1, 0, 4.9, -1},
                                            StrayCase{"BridgeRailEndNoseOnLeft", 1, 0, -1, 0, -4.9, -1},
-                                           StrayCase{"TopSpeedIntoTheRail", 4, 9, 780, 900, 8, 990},
-                                           StrayCase{"TopSpeedIntoTheRailHeavy", 4, 7, 780, 900, 8, 990},
+                                           StrayCase{"TopSpeedIntoTheRail", 4, 9, 780, 900, 8, 985},
+                                           StrayCase{"TopSpeedIntoTheRailHeavy", 4, 7, 780, 900, 8, 985},
                                            StrayCase{"FlatOutRoundABend", 2, 9, 150, 150, 0, 380}),
                          [](const auto& info) { return std::string(info.param.what); });
 
@@ -182,8 +182,8 @@ TEST_P(StrayDrive, TheRailsTurnTheCarAlongAndKeepItOnTheRoad) {
     const std::string car = "/Vehicles/Car" + std::to_string(c.vehicle);
     Autopilot driver(game, line, car);
     LinePlace at;
-    double fastest = 0, slowestOnceGoing = 1e9, strayedAt = 0;
-    for (double t = 0; t < 90 && at.along < until; t += 0.25) {
+    double fastest = 0, slowestOnceGoing = 1e9, strayedAt = 0, t = 0;
+    for (; t < 90 && at.along < until; t += 0.25) {
         if (c.flatFrom >= 0 && at.along >= c.flatFrom) driver.flatOut();
         if (at.along >= c.strayAt && strayedAt == 0) {
             driver.holdLane(c.lane);
@@ -200,7 +200,8 @@ TEST_P(StrayDrive, TheRailsTurnTheCarAlongAndKeepItOnTheRoad) {
         EXPECT_LT(std::abs(at.right), 6.0) << "outside the rails at " << at.along << " m, " << kmh << " km/h";
         EXPECT_LT(p.at(1) - at.roadY, 2.0) << "riding up the rail at " << at.along << " m, " << kmh << " km/h";
     }
-    EXPECT_GE(at.along, until) << "held at " << at.along << " m, " << at.right << " m right of the centre line";
+    EXPECT_GE(at.along, until) << "held at " << at.along << " m, " << at.right << " m right of the centre line, "
+                               << t << " s in, at " << numberOf(game.ok("get " + car + ".speedKmh")) << " km/h";
     EXPECT_GT(slowestOnceGoing, 15) << "a rail end stopped the car";
     std::printf("%s: strayed at %.0f km/h, %.0f m in, fastest %.0f km/h\n", c.what, strayedAt, at.along, fastest);
 }
