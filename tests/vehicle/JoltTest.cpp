@@ -82,9 +82,9 @@ protected:
         seconds(1);
         id = JoltDetector::jolts().connect([this](const CarJolt& j) { heard.push_back(j); });
     }
-    void TearDown() override { JoltDetector::jolts().disconnect(id); }
+    void TearDown() override { id.disconnect(); }
     std::vector<CarJolt> heard;
-    int id = 0;
+    Connection id;
 };
 
 TEST_F(CarJolts, SettlingAndDrivingOnTheFlatTellNothing) {

@@ -34,8 +34,7 @@ void StuntFeedback::onEnable() {
 }
 
 void StuntFeedback::onDisable() {
-    sl::JoltDetector::jolts().disconnect(connection);
-    connection = 0;
+    connection.disconnect();
 }
 
 void StuntFeedback::jolted(const sl::CarJolt& jolt) {

@@ -3,6 +3,7 @@
 // on a hit, dust, a thump and a camera shake on a big landing, a cloud and a rush of
 // air where it falls out of the course. All of it only with effects on (`isFX` of
 // Controls). It listens to the car's jolts while its object is active.
+#include "core/Connection.h"
 #include <string>
 
 #include "core/Handle.h"
@@ -42,5 +43,5 @@ private:
     static void burst(const sl::Handle<sl::GameObject>& effect, const sl::Vec3& position);
     void play(const std::string& clip);
 
-    int connection = 0;
+    sl::Connection connection;  // ends with the component
 };
