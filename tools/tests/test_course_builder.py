@@ -30,7 +30,7 @@ BAD_PIECES = [
     (["bridge", 50, 1], "a bridge's width must be from 3 to 12, not 1.0"),
     (["gap", 0, 2], "a gap must be longer than 0"),
     (["jump", 14, 2.5, 90], "a jump over 90.0 from a 2.5 over 14.0 kicker needs"),
-    (["ball", 30, 0], "a ball comes from side 1 (right) or -1 (left), not 0"),
+    (["ball", 30, 0], "ball takes side 1 (right) or -1 (left) in place 2, not 0"),
     (["loop", 3], "unknown piece 'loop'"),
     ([], "a piece is a list starting with its kind, got []"),
     ("straight", "a piece is a list starting with its kind, got 'straight'"),
