@@ -22,8 +22,8 @@ A course is a list of pieces, each a short list: its kind, then its numbers.
 The stunt pieces, each with its own surface (SIDE: 1 right, -1 left):
 
     ["banked", SIDE, R, A, BANK]   a curve leaning BANK degrees into the turn, taken faster
-    ["wallride", SIDE, R, A, BANK] a curve banked steeply (40 to 70 degrees): a wall to drive
-                               on, only held at speed; no rails
+    ["halfpipe", L]            a straight channel L long whose sides curve up into walls
+                               (quarter pipes to ride up and back down); no rails
     ["ramp", L, H, GAP]        a launch ramp rising H over L, GAP of nothing, and a landing
                                ramp a metre lower falling back H over 2L
     ["beam", L, W]             a narrow steel beam W wide (2.5 to 6), fail zones beside it
@@ -67,16 +67,18 @@ GRAVITY = 9.81
 MIN_SEPARATION = 24   # two stretches of road that are not neighbours stay this far apart
 MIN_COINS, MIN_CHECKPOINTS, MIN_FAIL_ZONES = 8, 2, 2
 RAIL_MAX_BANK = 20     # degrees: a steeper deck carries no rails (they would stand off its edge)
+BANK_SHARE = 1.0       # of the lean's hold on the car an advised banked speed counts on
 BEAM_SPEED = 14.0      # m/s along a beam
 LANDING_DROP = 1.0     # the landing ramp's lip lies this far under the launch ramp's
 OBSTACLE_CLEAR = 2.3   # metres either side of the centre line a moving obstacle never enters
-STUNT_KINDS = ("banked", "wallride", "ramp", "beam", "spiral", "hammer", "slider")
+PIPE_RADIUS = 4.5      # of a half-pipe's quarter-circle sides
+PIPE_FACETS = 4        # flat strips that make one side, each a quarter of the quarter circle
 
 # Each stunt piece's surface: a texture of the stunt set and a tint, shared by every
 # level, so the pieces cost two materials' worth of textures, not one per piece.
 LOOKS = {
     "banked": ("stunt/kerbs", [1, 1, 1, 1]),
-    "wallride": ("stunt/kerbs", [0.6, 0.8, 1, 1]),
+    "halfpipe": ("stunt/kerbs", [0.6, 0.8, 1, 1]),
     "ramp": ("stunt/chevrons", [1, 0.6, 0.25, 1]),
     "beam": ("stunt/plate", [1, 1, 1, 1]),
     "spiral": ("stunt/chevrons", [0.55, 1, 0.6, 1]),
@@ -115,6 +117,7 @@ class Walker:
         self.gaps = []          # (start point, end point, floor height)
         self.bridges = []       # (first index, last index)
         self.tunnels = []       # (first index, last index)
+        self.pipes = []         # (first index, last index)
         self.look = None        # the stunt surface being laid, or None for the level's road
         self.stunts = 0         # stunt pieces laid
         # The road starts a little behind the start, so the car stands on it with all four wheels.
@@ -173,8 +176,9 @@ class Walker:
             speed = math.sqrt(LATERAL_GRIP * local)
             if banked_speed:
                 # The deck's lean holds the car as well as the tyres' grip: v^2 / R = a + g tan(bank)
-                # leaves the tyres no more work than a flat curve's advised speed.
-                speed = math.sqrt(local * (LATERAL_GRIP + GRAVITY * math.tan(math.radians(lean))))
+                # would leave the tyres no more work than a flat curve, but a car on springs leans
+                # off a steep deck; half the lean's share keeps every car on it.
+                speed = math.sqrt(local * (LATERAL_GRIP + BANK_SHARE * GRAVITY * math.tan(math.radians(lean))))
             self.yaw += turn / 2
             chord = 2 * local * math.sin(math.radians(abs(turn)) / 2)
             self.advance(chord, rise / steps, min(TOP_ADVISED, speed), sign * lean)
@@ -258,8 +262,8 @@ class Walker:
         self.look = None
         self.new_section()
 
-    def banked(self, sign, radius, angle, bank, look="banked"):
-        self.begin_stunt(look)
+    def banked(self, sign, radius, angle, bank):
+        self.begin_stunt("banked")
         self.curve(radius, angle, bank, sign, banked_speed=True)
         self.end_stunt()
 
@@ -283,6 +287,18 @@ class Walker:
         for p in self.points[first:]:
             p["speed"] = launch
         self.end_stunt()
+
+    def halfpipe(self, length):
+        rails = self.rails
+        self.rails = False
+        self.points[-1]["rails"] = False
+        self.begin_stunt("halfpipe")
+        first = len(self.points) - 1
+        self.straight(length)
+        self.pipes.append((first, len(self.points) - 1))
+        self.end_stunt()
+        self.rails = rails
+        self.points[-1]["rails"] = rails
 
     def beam(self, length, width):
         if not 2.5 <= width <= 6:
@@ -360,10 +376,11 @@ def lay(w, piece):
         side = side_of(piece, 2)
         w.mark("ball", (number(piece, 1, bounds=(0, 1000)), side, flag(piece, 3, False),
                         number(piece, 4, 12.0, bounds=(1, 50))))
-    elif kind in ("banked", "wallride"):
-        steep = (40, 70) if kind == "wallride" else (5, 35)
+    elif kind == "banked":
         w.banked(side_of(piece, 1), number(piece, 2, bounds=(12, 1000)), number(piece, 3, bounds=(1, 360)),
-                 number(piece, 4, bounds=steep), kind)
+                 number(piece, 4, bounds=(5, 35)))
+    elif kind == "halfpipe":
+        w.halfpipe(number(piece, 1, bounds=(20, 400)))
     elif kind == "spiral":
         w.spiral(side_of(piece, 1), number(piece, 2, bounds=(20, 1000)), number(piece, 3, bounds=(90, 720)),
                  number(piece, 4, bounds=(-60, 60)))
@@ -533,6 +550,25 @@ def rail_runs(w):
     return chains
 
 
+def pipe_walls(points, count):
+    """A half-pipe's sides: each a quarter circle up from the deck's edge, laid as flat
+    facets edge to edge, each rolled to face the channel."""
+    out = []
+    texture, colour = LOOKS["halfpipe"]
+    half, step = ROAD_WIDTH / 2, 90.0 / PIPE_FACETS
+    for side in (-1, 1):
+        for k in range(PIPE_FACETS):
+            a, b = math.radians(k * step), math.radians((k + 1) * step)
+            across = half + PIPE_RADIUS * (math.sin(a) + math.sin(b)) / 2
+            up = PIPE_RADIUS * (2 - math.cos(a) - math.cos(b)) / 2
+            width = 2 * PIPE_RADIUS * math.sin((b - a) / 2)
+            lean = -side * (k + 0.5) * step  # the outer edge up: the face turns to the channel
+            pts = [{**p, "bank": lean} for p in points]
+            out.append(strip_object(f"Road{count + len(out) + 1}", pts, None, colour, side * across, r2(width), r2(up),
+                                    0.3, texture))
+    return out
+
+
 def roads(w, material):
     out, rails = [], []
     for section in w.sections:
@@ -547,6 +583,8 @@ def roads(w, material):
             out.append(strip_object(f"Road{n}", pts, None, colour, width=width, texture=texture))
         else:
             out.append(strip_object("Road" if n == 1 else f"Road{n}", pts, material, [0.3, 0.3, 0.33, 1], width=width))
+    for first, last in w.pipes:
+        out += pipe_walls(w.points[first:last + 1], len(out))
     # Rails run along the stretches where they are on, either side. A rail carries on from the
     # one before when the road does (a bridge after a wide road); otherwise it starts fresh:
     # after a gap, or where rails are switched on. Where a car can run fast, rails stand tall.

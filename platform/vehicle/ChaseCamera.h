@@ -5,7 +5,8 @@
 // `turnSharpness`, and a new distance or height is reached with `followSharpness`
 // (0: never, larger: stiffer; the first frame after switching on snaps). Switched off (its enabled flag), it stops
 // following and leaves the camera where it is. The target is `target` when set,
-// otherwise the active car.
+// otherwise the active car. Where something solid (a tunnel's roof or wall, a cliff)
+// stands between the car and the place it would take, the camera comes in front of it.
 #include "core/Handle.h"
 #include "core/Reflect.h"
 
