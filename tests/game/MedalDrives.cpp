@@ -14,7 +14,7 @@
 namespace {
 
 // Tried fastest first; the advised drive is pace 1.
-constexpr double kPaces[] = {1.4, 1.3, 1.2, 1.1};
+constexpr double kPaces[] = {1.6, 1.5, 1.4, 1.3, 1.2, 1.1};
 
 struct Drive {
     bool clean = false;
