@@ -1,8 +1,10 @@
 // Screenshots of levels in play: the autopilot drives each named level in a window
 // for part of its course, then the frame is written as OUTDIR/level-N.png. With
 // --finish it drives the level to its finish instead and shoots the celebration as the
-// finish camera cuts in, as OUTDIR/finish.png.
+// finish camera cuts in, as OUTDIR/finish.png. With --after it drives SECONDS of game
+// time and writes OUTDIR/NAME.png: a stunt piece as the car takes it.
 // Usage (with $DISPLAY set): level_shots OUTDIR LEVEL... | level_shots OUTDIR --finish LEVEL
+//                            | level_shots OUTDIR --after SECONDS NAME LEVEL
 #include <cstdio>
 #include <string>
 
@@ -23,7 +25,14 @@ void driveOntoTheFinish(ConsoleSession& game, const CentreLine& line) {
     game.ok("frames 20");
 }
 
-bool shoot(const std::vector<CentreLine>& lines, int level, const std::string& outDir, bool atFinish) {
+struct Shot {
+    bool atFinish = false;
+    double after = -1;  // seconds of driving, or the share of the course when negative
+    std::string name;   // the file's name without .png, or the level's
+};
+
+bool shoot(const std::vector<CentreLine>& lines, int level, const std::string& outDir, const Shot& shot) {
+    const bool atFinish = shot.atFinish;
     if (level < 1 || level > int(lines.size())) {
         std::fprintf(stderr, "level_shots: no level %d (there are %zu)\n", level, lines.size());
         return false;
@@ -42,8 +51,9 @@ bool shoot(const std::vector<CentreLine>& lines, int level, const std::string& o
     if (atFinish)
         driveOntoTheFinish(game, line);
     else
-        Autopilot(game, line).driveToFinish(kShareOfCourse * advisedSeconds(line));
-    const std::string file = outDir + (atFinish ? "/finish.png" : "/level-" + std::to_string(level) + ".png");
+        Autopilot(game, line).driveToFinish(shot.after >= 0 ? shot.after : kShareOfCourse * advisedSeconds(line));
+    const std::string file = outDir + "/" +
+                             (atFinish ? "finish" : !shot.name.empty() ? shot.name : "level-" + std::to_string(level)) + ".png";
     const ConsoleReply reply = game.send("screenshot " + file);
     if (reply.final.rfind("ok", 0) != 0) {
         std::fprintf(stderr, "level_shots: level %d: %s\n", level, reply.final.c_str());
@@ -56,13 +66,19 @@ bool shoot(const std::vector<CentreLine>& lines, int level, const std::string& o
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool atFinish = argc > 2 && std::string(argv[2]) == "--finish";
-    if (argc < 3 || (atFinish && argc != 4)) {
-        std::fprintf(stderr, "usage: level_shots OUTDIR LEVEL... | level_shots OUTDIR --finish LEVEL\n");
+    const std::string mode = argc > 2 ? argv[2] : "";
+    Shot shot;
+    shot.atFinish = mode == "--finish";
+    const bool after = mode == "--after";
+    if (argc < 3 || (shot.atFinish && argc != 4) || (after && argc != 6)) {
+        std::fprintf(stderr, "usage: level_shots OUTDIR LEVEL... | level_shots OUTDIR --finish LEVEL"
+                             " | level_shots OUTDIR --after SECONDS NAME LEVEL\n");
         return 2;
     }
+    if (after) shot.after = std::atof(argv[3]), shot.name = argv[4];
     const std::vector<CentreLine> lines = loadCentreLines(STUNTLINE_CENTRE_LINES);
     bool allWritten = true;
-    for (int i = atFinish ? 3 : 2; i < argc; ++i) allWritten = shoot(lines, std::atoi(argv[i]), argv[1], atFinish) && allWritten;
+    for (int i = shot.atFinish ? 3 : after ? 5 : 2; i < argc; ++i)
+        allWritten = shoot(lines, std::atoi(argv[i]), argv[1], shot) && allWritten;
     return allWritten ? 0 : 1;
 }
