@@ -758,13 +758,14 @@ def obstacles(w):
 TUNNEL_HEIGHT = 4.5     # clear height over the road
 TUNNEL_WALL = 0.7       # thick enough to hold a rail inside it
 TUNNEL_ROOF = 0.5
+TUNNEL_EAVES = 0.1      # the roof juts out this far past the walls, at the sides and the ends
 
 
 def containers(w):
     """Walls and a roof over each enclosed section. No two faces may share a plane, or the
     depth test picks between them anew each frame (stripes that flicker): the walls stand
     a little into the road and go down into its slab, hold any rail wholly inside them,
-    and stop under the roof, which spans exactly their outer faces."""
+    and end inside the roof, which juts out past them."""
     out = []
     wall = [0.5, 0.5, 0.55, 1]
     half = ROAD_WIDTH / 2
@@ -775,9 +776,10 @@ def containers(w):
         a, b = w.points[first], w.points[last]
         length = r2(b["s"] - a["s"])
         mid = tuple((a["p"][k] + b["p"][k]) / 2 for k in range(3))
-        wall_size = [TUNNEL_WALL, TUNNEL_HEIGHT - base, length]
-        roof_size = [r2(2 * outer), TUNNEL_ROOF, length]
-        wall_y = r2((TUNNEL_HEIGHT + base) / 2 - 2)
+        top = TUNNEL_HEIGHT + TUNNEL_ROOF / 2
+        wall_size = [TUNNEL_WALL, top - base, r2(length - 2 * TUNNEL_EAVES)]
+        roof_size = [r2(2 * outer + 2 * TUNNEL_EAVES), TUNNEL_ROOF, length]
+        wall_y = r2((top + base) / 2 - 2)
         out.append(obj("Container" if not out else f"Container{len(out) + 1}",
                        [volume([ROAD_WIDTH, 5, length]), comp("ContainerEnter")], [
             obj("Roof", [box(roof_size, wall), comp("BoxCollider", size=roof_size)],
