@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of the stunt pieces as the autopilot takes them, and of a tunnel from the
 # inside, into docs/screenshots/stunt-*.png (not part of CI's screenshot tour: each is a
-# drive of its own). The seconds are game time from the start to the piece.
+# drive of its own).
 # Usage: scripts/stunt-shots.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,16 +15,16 @@ xvfb=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
-# name, level, seconds
-while read -r name level seconds; do
-  "$build_dir/tests/game/level_shots" "$out" --after "$seconds" "stunt-$name" "$level"
+# name, level, and the place (x z on the course) the car is shot at
+while read -r name level x z; do
+  "$build_dir/tests/game/level_shots" "$out" --at "$x" "$z" "stunt-$name" "$level"
 done <<'SHOTS'
-tunnel 3 8.5
-ramp 3 25
-banked 5 24
-beam 6 24
-hammer 7 23
-spiral 8 29
-halfpipe 11 24.5
-slider 12 18.5
+tunnel 3 0 152
+ramp 3 0 500.5
+banked 5 19.7 431
+beam 6 99.2 404.5
+hammer 7 -161.9 333.3
+spiral 8 14.9 514.4
+halfpipe 11 124.2 329.9
+slider 12 40.8 366.2
 SHOTS

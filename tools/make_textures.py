@@ -18,6 +18,7 @@ import zlib
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TEXTURE_DIR = ROOT / "Assets" / "Textures"
 SIZE = 256
+STUNT_SIZE = 128  # the stunt pieces' bold patterns need fewer pixels, and a level's memory is tight
 
 
 # ---- PNG ----
@@ -176,15 +177,15 @@ TEXTURES = {
 }
 
 
-def render(shade):
+def render(shade, size=SIZE):
     rows = []
-    for y in range(SIZE):
+    for y in range(size):
         row = bytearray()
-        for x in range(SIZE):
-            r, g, b = shade(x / SIZE, y / SIZE)
+        for x in range(size):
+            r, g, b = shade(x / size, y / size)
             row += bytes(max(0, min(255, int(round(c * 255)))) for c in (r, g, b))
         rows.append(bytes(row))
-    return png_bytes(SIZE, SIZE, rows)
+    return png_bytes(size, size, rows)
 
 
 # ---- UI sprites ----
@@ -436,7 +437,8 @@ def render_rgba(width, height, shade):
 def main(argv):
     check = "--check" in argv
     stale = []
-    images = [(name, lambda shade=shade: render(shade)) for name, shade in TEXTURES.items()]
+    images = [(name, lambda shade=shade, name=name: render(shade, STUNT_SIZE if name.startswith("stunt/") else SIZE))
+              for name, shade in TEXTURES.items()]
     images += [(name, lambda sprite=sprite: render_rgba(*sprite)) for name, sprite in UI_TEXTURES.items()]
     for name, draw in images:
         path = TEXTURE_DIR / f"{name}.png"
