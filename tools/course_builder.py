@@ -19,6 +19,19 @@ A course is a list of pieces, each a short list: its kind, then its numbers.
                                -1 left); GRAVITY lets physics carry it
     ["rails", ON]              safety rails along the road from here (true) or not
 
+The stunt pieces, each with its own surface (SIDE: 1 right, -1 left):
+
+    ["banked", SIDE, R, A, BANK]   a curve leaning BANK degrees into the turn, taken faster
+    ["halfpipe", L]            a straight channel L long whose sides curve up into walls
+                               (quarter pipes to ride up and back down); no rails
+    ["ramp", L, H, GAP]        a launch ramp rising H over L, GAP of nothing, and a landing
+                               ramp a metre lower falling back H over 2L
+    ["beam", L, W]             a narrow steel beam W wide (2.5 to 6), fail zones beside it
+    ["spiral", SIDE, R, A, RISE]  a helix: a curve of radius R through A degrees climbing RISE
+    ["hammer", AHEAD, SIDE, PERIOD?]  a hammer swinging over the SIDE half of the road, AHEAD on
+    ["slider", AHEAD, SIDE, PERIOD?]  a wall sliding in and out from the SIDE edge, AHEAD on
+                               (both leave the road's middle clear, as a way through)
+
 A number outside its piece's range (lengths from 1 to 1000, angles from 1 to 360, ...)
 or of the wrong type is refused with the level and the piece named ("level 3 piece 5:").
 
@@ -53,6 +66,23 @@ TOP_ADVISED = 30.0     # m/s, the fastest the centre line ever advises
 GRAVITY = 9.81
 MIN_SEPARATION = 24   # two stretches of road that are not neighbours stay this far apart
 MIN_COINS, MIN_CHECKPOINTS, MIN_FAIL_ZONES = 8, 2, 2
+RAIL_MAX_BANK = 20     # degrees: a steeper deck carries no rails (they would stand off its edge)
+BANK_SHARE = 1.0       # of the lean's hold on the car an advised banked speed counts on
+BEAM_SPEED = 14.0      # m/s along a beam
+LANDING_DROP = 1.0     # the landing ramp's lip lies this far under the launch ramp's
+OBSTACLE_CLEAR = 2.3   # metres either side of the centre line a moving obstacle never enters
+PIPE_RADIUS = 4.5      # of a half-pipe's quarter-circle sides
+PIPE_FACETS = 4        # flat strips that make one side, each a quarter of the quarter circle
+
+# Each stunt piece's surface: a texture of the stunt set and a tint, shared by every
+# level, so the pieces cost two materials' worth of textures, not one per piece.
+LOOKS = {
+    "banked": ("stunt/kerbs", [1, 1, 1, 1]),
+    "halfpipe": ("stunt/kerbs", [0.6, 0.8, 1, 1]),
+    "ramp": ("stunt/chevrons", [1, 0.6, 0.25, 1]),
+    "beam": ("stunt/plate", [1, 1, 1, 1]),
+    "spiral": ("stunt/chevrons", [0.55, 1, 0.6, 1]),
+}
 
 
 class DataError(Exception):
@@ -87,6 +117,9 @@ class Walker:
         self.gaps = []          # (start point, end point, floor height)
         self.bridges = []       # (first index, last index)
         self.tunnels = []       # (first index, last index)
+        self.pipes = []         # (first index, last index)
+        self.look = None        # the stunt surface being laid, or None for the level's road
+        self.stunts = 0         # stunt pieces laid
         # The road starts a little behind the start, so the car stands on it with all four wheels.
         self.z = -RUN_IN
         self.emit(0, 0, TOP_ADVISED)
@@ -100,7 +133,8 @@ class Walker:
     def emit(self, bank, step, speed, road=True):
         self.distance += step
         self.points.append({"p": (self.x, self.y, self.z), "yaw": self.yaw, "bank": bank, "width": self.width,
-                            "s": self.distance, "speed": speed, "rails": self.rails, "road": road, "least": 0.0})
+                            "s": self.distance, "speed": speed, "road": road, "least": 0.0, "look": self.look,
+                            "rails": self.rails and abs(bank) <= RAIL_MAX_BANK})
 
     def advance(self, length, rise, speed, bank=0.0):
         fx, fz = self.forward()
@@ -125,19 +159,29 @@ class Walker:
             self.advance(length / steps, 0, TOP_ADVISED)
             self.extend_section()
 
-    def curve(self, radius, angle, bank, sign):
+    def curve(self, radius, angle, bank, sign, rise=0.0, banked_speed=False):
         if radius < 8:
             raise DataError(f"a curve's radius must be at least 8, not {radius}")
         steps = max(2, int(math.ceil(abs(angle) / ARC_STEP_DEG)))
-        speed = min(TOP_ADVISED, math.sqrt(LATERAL_GRIP * radius))
+        eases = [min(1.0, min(t, 1 - t) / 0.25) if t < 1 else 0.0 for t in ((k + 1) / steps for k in range(steps))]
+        # A banked curve tightens as its bank comes in (a car entering it is not yet leant on
+        # the deck); a flat one turns evenly.
+        weights = [0.35 + 0.65 * e for e in eases] if banked_speed else [1.0] * steps
+        arc_step = math.radians(angle) * radius / steps
         for k in range(steps):
             # Chord steps: turn half, move, turn half, so the points lie on the arc.
-            turn = sign * angle / steps
+            turn = sign * angle * weights[k] / sum(weights)
+            local = arc_step / math.radians(abs(turn))
+            lean = bank * eases[k]
+            speed = math.sqrt(LATERAL_GRIP * local)
+            if banked_speed:
+                # The deck's lean holds the car as well as the tyres' grip: v^2 / R = a + g tan(bank)
+                # would leave the tyres no more work than a flat curve, but a car on springs leans
+                # off a steep deck; half the lean's share keeps every car on it.
+                speed = math.sqrt(local * (LATERAL_GRIP + BANK_SHARE * GRAVITY * math.tan(math.radians(lean))))
             self.yaw += turn / 2
-            chord = 2 * radius * math.sin(math.radians(abs(turn)) / 2)
-            t = (k + 1) / steps
-            ease = min(1.0, min(t, 1 - t) / 0.25) if t < 1 else 0.0
-            self.advance(chord, 0, speed, sign * bank * ease)
+            chord = 2 * local * math.sin(math.radians(abs(turn)) / 2)
+            self.advance(chord, rise / steps, min(TOP_ADVISED, speed), sign * lean)
             self.yaw += turn / 2
             self.points[-1]["yaw"] = self.yaw
             self.extend_section()
@@ -155,7 +199,7 @@ class Walker:
             done = target
             self.extend_section()
 
-    def kicker(self, length, height, gap):
+    def kicker(self, length, height, gap, drop=0.0):
         theta = math.atan2(height, length)
         # Fast enough to clear the gap and land a car's length beyond it.
         needed = math.sqrt((gap + 8) * GRAVITY / max(math.sin(2 * theta), 0.05))
@@ -168,7 +212,7 @@ class Walker:
             self.advance(length / steps, height / steps, speed)
             self.points[-1]["least"] = needed
             self.extend_section()
-        self.gap(gap, 0, speed)
+        self.gap(gap, drop, speed)
 
     def gap(self, length, drop, speed=None):
         if length <= 0:
@@ -187,8 +231,8 @@ class Walker:
         self.gaps.append((start, len(self.points) - 1, floor))
         self.new_section()
 
-    def bridge(self, length, width):
-        if not 3 <= width <= ROAD_WIDTH:
+    def bridge(self, length, width, speed=18.0):
+        if speed == 18.0 and not 3 <= width <= ROAD_WIDTH:
             raise DataError(f"a bridge's width must be from 3 to {ROAD_WIDTH}, not {width}")
         self.width = width
         first = len(self.points) - 1
@@ -197,7 +241,7 @@ class Walker:
         self.straight(length)
         # The narrow deck is taken steadily.
         for p in self.points[first:]:
-            p["speed"] = min(p["speed"], 18.0)
+            p["speed"] = min(p["speed"], speed)
         self.bridges.append((first, len(self.points) - 1))
         self.width = ROAD_WIDTH
         self.new_section()
@@ -206,6 +250,62 @@ class Walker:
         first = len(self.points) - 1
         self.straight(length)
         self.tunnels.append((first, len(self.points) - 1))
+
+    # The stunt pieces: each is laid as a strip of its own, wearing its look.
+
+    def begin_stunt(self, look):
+        self.stunts += 1
+        self.look = look
+        self.new_section()
+
+    def end_stunt(self):
+        self.look = None
+        self.new_section()
+
+    def banked(self, sign, radius, angle, bank):
+        self.begin_stunt("banked")
+        self.curve(radius, angle, bank, sign, banked_speed=True)
+        self.end_stunt()
+
+    def spiral(self, sign, radius, angle, rise):
+        length = math.radians(angle) * radius
+        if abs(rise) / length > 0.12:
+            raise DataError(f"a spiral climbing {rise:g} over {length:.0f} m is steeper than 12 %")
+        self.begin_stunt("spiral")
+        self.curve(radius, angle, 10.0, sign, rise, banked_speed=True)
+        self.end_stunt()
+
+    def ramp(self, length, height, gap):
+        self.begin_stunt("ramp")
+        self.kicker(length, height, gap, LANDING_DROP)
+        self.look = "ramp"
+        # The landing ramp runs back down to where the launch began. The car meets it in the
+        # air, so its brow asks for no slowing down: the launch speed holds.
+        launch = self.points[-1]["speed"]
+        first = len(self.points)
+        self.slope(2 * length, -(height - LANDING_DROP))
+        for p in self.points[first:]:
+            p["speed"] = launch
+        self.end_stunt()
+
+    def halfpipe(self, length):
+        rails = self.rails
+        self.rails = False
+        self.points[-1]["rails"] = False
+        self.begin_stunt("halfpipe")
+        first = len(self.points) - 1
+        self.straight(length)
+        self.pipes.append((first, len(self.points) - 1))
+        self.end_stunt()
+        self.rails = rails
+        self.points[-1]["rails"] = rails
+
+    def beam(self, length, width):
+        if not 2.5 <= width <= 6:
+            raise DataError(f"a beam's width must be from 2.5 to 6, not {width:g}")
+        self.begin_stunt("beam")
+        self.bridge(length, width, BEAM_SPEED)
+        self.end_stunt()
 
     def mark(self, kind, data):
         self.marks.append((kind, self.distance, data))
@@ -239,6 +339,13 @@ def flag(piece, k, default):
     return default
 
 
+def side_of(piece, k):
+    side = number(piece, k, bounds=(-1, 1))
+    if side not in (1, -1):
+        raise DataError(f"{piece[0]} takes side 1 (right) or -1 (left) in place {k}, not {side:g}")
+    return side
+
+
 def lay(w, piece):
     """Draws one piece; its errors say what is wrong, walk() says where."""
     if not isinstance(piece, list) or not piece or not isinstance(piece[0], str):
@@ -266,11 +373,24 @@ def lay(w, piece):
     elif kind == "checkpoint":
         w.mark("checkpoint", flag(piece, 1, True))
     elif kind == "ball":
-        side = number(piece, 2, bounds=(-1, 1))
-        if side not in (1, -1):
-            raise DataError(f"a ball comes from side 1 (right) or -1 (left), not {side:g}")
+        side = side_of(piece, 2)
         w.mark("ball", (number(piece, 1, bounds=(0, 1000)), side, flag(piece, 3, False),
                         number(piece, 4, 12.0, bounds=(1, 50))))
+    elif kind == "banked":
+        w.banked(side_of(piece, 1), number(piece, 2, bounds=(12, 1000)), number(piece, 3, bounds=(1, 360)),
+                 number(piece, 4, bounds=(5, 35)))
+    elif kind == "halfpipe":
+        w.halfpipe(number(piece, 1, bounds=(20, 400)))
+    elif kind == "spiral":
+        w.spiral(side_of(piece, 1), number(piece, 2, bounds=(20, 1000)), number(piece, 3, bounds=(90, 720)),
+                 number(piece, 4, bounds=(-60, 60)))
+    elif kind == "ramp":
+        w.ramp(number(piece, 1, bounds=(6, 60)), number(piece, 2, bounds=(2, 12)), number(piece, 3, bounds=(8, 40)))
+    elif kind == "beam":
+        w.beam(number(piece, 1, bounds=LENGTH), number(piece, 2))
+    elif kind in ("hammer", "slider"):
+        w.stunts += 1
+        w.mark(kind, (number(piece, 1, bounds=(0, 1000)), side_of(piece, 2), number(piece, 3, 3.0, bounds=(1.5, 10))))
     elif kind == "rails":
         w.rails = flag(piece, 1, True)
         w.points[-1]["rails"] = w.rails
@@ -335,7 +455,7 @@ def offset(p, yaw, side, up=0.0):
 
 # ---- Laying the scene objects ----
 
-def strip_object(name, points, material, colour, lateral=0.0, width=None, lift=0.0, thickness=0.5):
+def strip_object(name, points, material, colour, lateral=0.0, width=None, lift=0.0, thickness=0.5, texture=None):
     path = [v3(offset(p["p"], p["yaw"], lateral, lift)) for p in points]
     fields = {"path": path, "width": r2(width if width is not None else points[0]["width"])}
     banks = [r2(p["bank"]) for p in points]
@@ -346,6 +466,8 @@ def strip_object(name, points, material, colour, lateral=0.0, width=None, lift=0
     look = {"shape": "strip", **fields, "color": colour}
     if material:
         look["material"] = material
+    if texture:
+        look["texture"] = texture
     return obj(name, [comp("MeshRenderer", **look), comp("MeshCollider", **fields)])
 
 
@@ -361,6 +483,12 @@ def rail_lateral(narrow, start, p, fresh_start):
     if fresh_start:
         lateral += max(0.0, RAIL_SET_BACK - RAIL_TAPER * (p["s"] - start))
     return lateral
+
+
+def banked_offset(p, side):
+    """A place `side` metres across a deck rolled by the point's bank (positive lowers the right)."""
+    bank = math.radians(p["bank"])
+    return offset(p["p"], p["yaw"], side * math.cos(bank), -side * math.sin(bank))
 
 
 def dense(run, lateral_at):
@@ -389,7 +517,7 @@ def rail_objects(w, run, height, fresh_start, rails):
     start = run[0]["s"]
     run = dense(run, lambda p: rail_lateral(narrow, start, p, fresh_start))
     for side in (-1, 1):
-        pts = [{**p, "p": offset(p["p"], p["yaw"], side * rail_lateral(narrow, start, p, fresh_start))} for p in run]
+        pts = [{**p, "p": banked_offset(p, side * rail_lateral(narrow, start, p, fresh_start))} for p in run]
         rails.append(strip_object(f"Rail{len(rails) + 1}", pts, None, [0.85, 0.85, 0.9, 1], 0.0,
                                   RAIL_WIDTH, height, r2(height + RAIL_DEPTH)))
 
@@ -422,6 +550,25 @@ def rail_runs(w):
     return chains
 
 
+def pipe_walls(points, count):
+    """A half-pipe's sides: each a quarter circle up from the deck's edge, laid as flat
+    facets edge to edge, each rolled to face the channel."""
+    out = []
+    texture, colour = LOOKS["halfpipe"]
+    half, step = ROAD_WIDTH / 2, 90.0 / PIPE_FACETS
+    for side in (-1, 1):
+        for k in range(PIPE_FACETS):
+            a, b = math.radians(k * step), math.radians((k + 1) * step)
+            across = half + PIPE_RADIUS * (math.sin(a) + math.sin(b)) / 2
+            up = PIPE_RADIUS * (2 - math.cos(a) - math.cos(b)) / 2
+            width = 2 * PIPE_RADIUS * math.sin((b - a) / 2)
+            lean = -side * (k + 0.5) * step  # the outer edge up: the face turns to the channel
+            pts = [{**p, "bank": lean} for p in points]
+            out.append(strip_object(f"Road{count + len(out) + 1}", pts, None, colour, side * across, r2(width), r2(up),
+                                    0.3, texture))
+    return out
+
+
 def roads(w, material):
     out, rails = [], []
     for section in w.sections:
@@ -430,7 +577,14 @@ def roads(w, material):
             continue
         n = len(out) + 1
         width = pts[1]["width"]  # the first point may be shared with a narrower or wider neighbour
-        out.append(strip_object("Road" if n == 1 else f"Road{n}", pts, material, [0.3, 0.3, 0.33, 1], width=width))
+        look = pts[1]["look"]
+        if look:
+            texture, colour = LOOKS[look]
+            out.append(strip_object(f"Road{n}", pts, None, colour, width=width, texture=texture))
+        else:
+            out.append(strip_object("Road" if n == 1 else f"Road{n}", pts, material, [0.3, 0.3, 0.33, 1], width=width))
+    for first, last in w.pipes:
+        out += pipe_walls(w.points[first:last + 1], len(out))
     # Rails run along the stretches where they are on, either side. A rail carries on from the
     # one before when the road does (a bridge after a wide road); otherwise it starts fresh:
     # after a gap, or where rails are switched on. Where a car can run fast, rails stand tall.
@@ -539,22 +693,101 @@ def hazards(w):
     return out
 
 
+HAZARD = ("stunt/hazard", [1, 1, 1, 1])
+FRAME = ("stunt/plate", [0.55, 0.57, 0.62, 1])
+
+
+def shaped(size, look, shape="box"):
+    texture, colour = look
+    return comp("MeshRenderer", shape=shape, size=size, color=colour, texture=texture, castShadow=True)
+
+
+def part(name, size, position, look, shape="box", solid=True):
+    comps = [shaped(size, look, shape)]
+    if solid:
+        comps.append(comp("BoxCollider", size=size))
+    return obj(name, comps, position=position)
+
+
+def gantry(half_span, height):
+    """Two posts beyond the road's edges and a beam across, where an obstacle hangs or runs."""
+    return [part("PostLeft", [0.6, height, 0.6], [-half_span, height / 2, 0], FRAME, solid=False),
+            part("PostRight", [0.6, height, 0.6], [half_span, height / 2, 0], FRAME, solid=False),
+            part("Beam", [2 * half_span + 0.6, 0.6, 0.6], [0, height, 0], FRAME, solid=False)]
+
+
+def hammer(side, period, phase):
+    """Hung from the gantry over the SIDE half of the road, a head that swings along the
+    road like a pendulum: a lane to time, and the middle stays clear."""
+    pivot_height, arm, head = 9.0, 7.4, [2.4, 2.0, 2.0]
+    lane = OBSTACLE_CLEAR + head[0] / 2 + 0.3
+    swinging = obj("Swing", [comp("Rigidbody", mass=1000, isKinematic=True),
+                             comp("MovingObstacle", swing=55, period=period, phase=phase)],
+                   [part("Arm", [0.35, arm, 0.35], [0, -arm / 2, 0], FRAME, solid=False),
+                    part("Head", head, [0, -arm, 0], HAZARD)],
+                   position=[r2(side * lane), pivot_height, 0])
+    return [*gantry(ROAD_WIDTH / 2 + 1.5, pivot_height), swinging]
+
+
+def slider(side, period, phase):
+    """A wall that slides across the road from beyond the SIDE edge to OBSTACLE_CLEAR short
+    of the centre line, and back."""
+    length, height, travel = 4.5, 2.4, 2.25
+    centre = OBSTACLE_CLEAR + travel + length / 2
+    sliding = obj("Slide", [comp("Rigidbody", mass=1000, isKinematic=True),
+                            comp("MovingObstacle", slide=travel, period=period, phase=phase)],
+                  [part("Wall", [length, height, 1.2], [0, height / 2, 0], HAZARD)],
+                  position=[r2(side * centre), 0, 0])
+    return [*gantry(ROAD_WIDTH / 2 + 1.5, 4.5), sliding]
+
+
+def obstacles(w):
+    out = []
+    for kind, s, data in w.marks:
+        if kind not in ("hammer", "slider"):
+            continue
+        ahead, side, period = data
+        p, yaw, _ = point_at(w.points, s + ahead)
+        # Each starts at its own point of the cycle, so two in a row do not move as one.
+        phase = r2((len(out) * 0.37) % 1)
+        parts = hammer(side, period, phase) if kind == "hammer" else slider(side, period, phase)
+        out.append(obj(f"Obstacle{len(out) + 1}", children=parts, position=v3(p), euler=euler_of(yaw)))
+    return out
+
+
+TUNNEL_HEIGHT = 4.5     # clear height over the road
+TUNNEL_WALL = 0.7       # thick enough to hold a rail inside it
+TUNNEL_ROOF = 0.5
+TUNNEL_EAVES = 0.1      # the roof juts out this far past the walls, at the sides and the ends
+
+
 def containers(w):
+    """Walls and a roof over each enclosed section. No two faces may share a plane, or the
+    depth test picks between them anew each frame (stripes that flicker): the walls stand
+    a little into the road and go down into its slab, hold any rail wholly inside them,
+    and end inside the roof, which juts out past them."""
     out = []
     wall = [0.5, 0.5, 0.55, 1]
+    half = ROAD_WIDTH / 2
+    inner = half - 0.1
+    outer = inner + TUNNEL_WALL
+    base = -0.5                         # volume's floor and the wall's foot, under the road's top
     for first, last in w.tunnels:
         a, b = w.points[first], w.points[last]
-        length = b["s"] - a["s"]
+        length = r2(b["s"] - a["s"])
         mid = tuple((a["p"][k] + b["p"][k]) / 2 for k in range(3))
-        half = ROAD_WIDTH / 2
+        top = TUNNEL_HEIGHT + TUNNEL_ROOF / 2
+        wall_size = [TUNNEL_WALL, top - base, r2(length - 2 * TUNNEL_EAVES)]
+        roof_size = [r2(2 * outer + 2 * TUNNEL_EAVES), TUNNEL_ROOF, length]
+        wall_y = r2((top + base) / 2 - 2)
         out.append(obj("Container" if not out else f"Container{len(out) + 1}",
-                       [volume([ROAD_WIDTH, 5, r2(length)]), comp("ContainerEnter")], [
-            obj("Roof", [box([ROAD_WIDTH + 1, 0.5, r2(length)], wall), comp("BoxCollider", size=[ROAD_WIDTH + 1, 0.5, r2(length)])],
-                position=[0, 2.75, 0]),
-            obj("WallLeft", [box([0.5, 5, r2(length)], wall), comp("BoxCollider", size=[0.5, 5, r2(length)])],
-                position=[-half - 0.25, 0.5, 0]),
-            obj("WallRight", [box([0.5, 5, r2(length)], wall), comp("BoxCollider", size=[0.5, 5, r2(length)])],
-                position=[half + 0.25, 0.5, 0]),
+                       [volume([ROAD_WIDTH, 5, length]), comp("ContainerEnter")], [
+            obj("Roof", [box(roof_size, wall), comp("BoxCollider", size=roof_size)],
+                position=[0, r2(TUNNEL_HEIGHT + TUNNEL_ROOF / 2 - 2), 0]),
+            obj("WallLeft", [box(wall_size, wall), comp("BoxCollider", size=wall_size)],
+                position=[r2(-(inner + outer) / 2), wall_y, 0]),
+            obj("WallRight", [box(wall_size, wall), comp("BoxCollider", size=wall_size)],
+                position=[r2((inner + outer) / 2), wall_y, 0]),
         ], position=v3(offset(mid, a["yaw"], 0, 2)), euler=euler_of(a["yaw"])))
     return out
 
@@ -605,5 +838,10 @@ def build_level(number, course, ui, material):
         raise DataError(f"{where}: from level 2 on a course needs a rolling ball or an enclosed section")
     children += balls
     children += enclosed
+    moving = obstacles(w)
+    if moving:
+        children.append(obj("Obstacles", children=moving))
+    if number > 10 and w.stunts < 2:
+        raise DataError(f"{where}: from level 11 on a course needs at least two stunt pieces, it has {w.stunts}")
     children.append(finish(w, ui))
     return obj(f"Level{number}", children=children, active=False), centre_line(w)

@@ -18,6 +18,7 @@ import zlib
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TEXTURE_DIR = ROOT / "Assets" / "Textures"
 SIZE = 256
+STUNT_SIZE = 128  # the stunt pieces' bold patterns need fewer pixels, and a level's memory is tight
 
 
 # ---- PNG ----
@@ -127,23 +128,64 @@ def gravel(u, v):
     return mix(bed, stone, edge)
 
 
+# Stunt pieces: their own surfaces, white and light grey where a piece's colour tints them.
+# On a strip u runs across the deck and v along it, a repeat every deck width.
+
+def chevrons(u, v):
+    """Arrows pointing along the road, on a worn tarmac: ramps, kickers and loops."""
+    grain = fbm(u, v, 16, 3, 131)
+    across = abs(u - 0.5)
+    band = (v * 2 + across * 1.2) % 1.0
+    base = mix([0.55, 0.55, 0.57], [0.65, 0.65, 0.67], grain)
+    if band < 0.42 and across < 0.42:
+        return mix([0.95, 0.95, 0.95], [0.85, 0.85, 0.86], grain)
+    return base
+
+
+def kerbs(u, v):
+    """Red and white blocks along both edges of a light deck: banked turns and wall rides."""
+    grain = fbm(u, v, 16, 3, 137)
+    if u < 0.12 or u > 0.88:
+        red = (v * 4) % 1.0 < 0.5
+        return mix([0.85, 0.12, 0.1], [0.75, 0.1, 0.08], grain) if red else mix([0.96, 0.96, 0.96], [0.88, 0.88, 0.88], grain)
+    return mix([0.6, 0.6, 0.62], [0.7, 0.7, 0.72], grain)
+
+
+def plate(u, v):
+    """Raised diamonds on steel: beams, spirals and the moving obstacles' frames."""
+    du, dv = (u * 16) % 1.0 - 0.5, (v * 16) % 1.0 - 0.5
+    diamond = abs(du + dv) < 0.12 if ((int(u * 16) + int(v * 16)) % 2) else abs(du - dv) < 0.12
+    grain = fbm(u, v, 8, 2, 139)
+    base = mix([0.62, 0.63, 0.66], [0.7, 0.71, 0.74], grain)
+    return mix(base, [0.92, 0.93, 0.95], 0.7) if diamond else base
+
+
+def hazard(u, v):
+    """Yellow and black diagonal stripes: whatever moves and hits."""
+    return [0.95, 0.78, 0.1] if ((u + v) * 4) % 1.0 < 0.5 else [0.12, 0.12, 0.12]
+
+
 TEXTURES = {
     "road/asphalt": asphalt,
     "road/dirt": dirt,
     "road/cobbles": cobbles,
     "road/gravel": gravel,
+    "stunt/chevrons": chevrons,
+    "stunt/kerbs": kerbs,
+    "stunt/plate": plate,
+    "stunt/hazard": hazard,
 }
 
 
-def render(shade):
+def render(shade, size=SIZE):
     rows = []
-    for y in range(SIZE):
+    for y in range(size):
         row = bytearray()
-        for x in range(SIZE):
-            r, g, b = shade(x / SIZE, y / SIZE)
+        for x in range(size):
+            r, g, b = shade(x / size, y / size)
             row += bytes(max(0, min(255, int(round(c * 255)))) for c in (r, g, b))
         rows.append(bytes(row))
-    return png_bytes(SIZE, SIZE, rows)
+    return png_bytes(size, size, rows)
 
 
 # ---- UI sprites ----
@@ -395,7 +437,8 @@ def render_rgba(width, height, shade):
 def main(argv):
     check = "--check" in argv
     stale = []
-    images = [(name, lambda shade=shade: render(shade)) for name, shade in TEXTURES.items()]
+    images = [(name, lambda shade=shade, name=name: render(shade, STUNT_SIZE if name.startswith("stunt/") else SIZE))
+              for name, shade in TEXTURES.items()]
     images += [(name, lambda sprite=sprite: render_rgba(*sprite)) for name, sprite in UI_TEXTURES.items()]
     for name, draw in images:
         path = TEXTURE_DIR / f"{name}.png"

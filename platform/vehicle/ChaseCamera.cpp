@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Engine.h"
 #include "core/Time.h"
+#include "physics/Collider.h"
+#include "physics/PhysicsWorld.h"
 #include "vehicle/CarController.h"
 
 namespace sl {
@@ -30,6 +33,28 @@ constexpr float degrees = float(180 / M_PI);
 float ease(float sharpness, float dt) { return sharpness <= 0 ? 0 : 1 - std::exp(-sharpness * dt); }
 
 float wrapDegrees(float a) { return a - 360 * std::floor((a + 180) / 360); }
+
+// How far in front of a wall or roof the camera stays, so its near plane does not cut it.
+constexpr float kWallClearance = 0.35f;
+
+bool partOf(const GameObject* o, const GameObject& root) {
+    for (; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
+// The wanted place, or nearer the car where something solid stands between them: in a
+// tunnel or against a cliff the camera comes in front of the wall instead of behind it.
+Vec3 inFrontOfWalls(const Vec3& eye, const Vec3& wanted, const GameObject& car) {
+    PhysicsWorld* world = Engine::exists() ? PhysicsWorld::of(Engine::get()) : nullptr;
+    if (!world) return wanted;
+    const Vec3 way = wanted - eye;
+    const float length = glm::length(way);
+    if (length < 1e-3f) return wanted;
+    const std::optional<RaycastHit> hit = world->raycast(eye, wanted);
+    if (!hit || !hit->collider || partOf(hit->collider->gameObject(), car)) return wanted;
+    return eye + way * (std::max(0.0f, hit->distance - kWallClearance) / length);
+}
 
 }  // namespace
 
@@ -78,12 +103,13 @@ void ChaseCamera::lateUpdate() {
     snap_ = false;
     const float h = heading_ / degrees;
     const Vec3 behind(std::sin(h), 0, std::cos(h));
-    const Vec3 place = t->position() - behind * currentDistance_ + Vec3(0, currentHeight_, 0);
+    const Vec3 eye = t->position() + Vec3(0, lookHeight_, 0);
+    const Vec3 place = inFrontOfWalls(eye, t->position() - behind * currentDistance_ + Vec3(0, currentHeight_, 0), *t);
     const Vec3 wobble = shakeOffset(dt);
     // Across the view: right of the camera, and up.
     self.setPosition(place + Vec3(behind.z, 0, -behind.x) * wobble.x + Vec3(0, wobble.y, 0));
 
-    const Vec3 look = t->position() + Vec3(0, lookHeight_, 0) - place;
+    const Vec3 look = eye - place;
     const float flat = std::sqrt(look.x * look.x + look.z * look.z);
     if (flat < 1e-4f && std::fabs(look.y) < 1e-4f) return;
     const float yaw = std::atan2(look.x, look.z) * degrees;

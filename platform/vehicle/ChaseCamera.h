@@ -8,6 +8,8 @@
 // otherwise the active car. shake() jolts the view for a moment (`shakeTime` scaled
 // seconds, up to `shakeReach` metres at strength 1), dying away; it stands still while
 // the game is paused.
+// Where something solid (a tunnel's roof or wall, a cliff)
+// stands between the car and the place it would take, the camera comes in front of it.
 #include "core/Handle.h"
 #include "core/Reflect.h"
 

@@ -115,7 +115,8 @@ std::string Autopilot::control(const Pose& pose, size_t i) const {
     const double steer = std::clamp(wheelAngle / lock, -1.0, 1.0);
 
     // The advised speed a little ahead, so braking starts before the slow stretch.
-    const double wanted = std::min(line_[std::min(i + 1, line_.size() - 1)].speed, pointAhead(i, 4 + speed * 0.3).speed);
+    const double wanted =
+        pace_ * std::min(line_[std::min(i + 1, line_.size() - 1)].speed, pointAhead(i, 4 + speed * 0.3).speed);
     double throttle = 0, brake = 0;
     if (flatOut_ || speed < wanted - 0.5)
         throttle = 1;

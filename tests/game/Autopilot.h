@@ -46,6 +46,9 @@ public:
     void holdLane(double metres) { lane_ = metres; }
     // Full throttle whatever the course advises: the car's own top speed.
     void flatOut() { flatOut_ = true; }
+    // Holds `factor` times the advised speeds: above 1, a driver who takes every curve
+    // and jump nearer the limit of grip than the course asks.
+    void pace(double factor) { pace_ = factor; }
     // Steps in real time, paced as the windowed game is (`play-frames`, a window only),
     // instead of as fast as the game runs.
     void inRealTime() { stepCommand_ = "play-frames "; }
@@ -74,5 +77,6 @@ private:
     double lane_ = 0;
     bool flatOut_ = false;
     bool demoClosed_ = false;
+    double pace_ = 1;
     std::string stepCommand_ = "frames ";
 };

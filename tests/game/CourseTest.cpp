@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "Autopilot.h"
 #include "Catalogue.h"
@@ -17,6 +19,15 @@ using catalogue::kVehicleCount;
 const std::vector<CentreLine>& centreLines() {
     static const std::vector<CentreLine> lines = loadCentreLines(STUNTLINE_CENTRE_LINES);
     return lines;
+}
+
+// The timer's seconds of the advised drive the medal targets were set from.
+double advisedDrive(int level) {
+    static const nlohmann::json drives = [] {
+        std::ifstream in(STUNTLINE_MEDAL_DRIVES);
+        return nlohmann::json::parse(in);
+    }();
+    return drives.at("levels").at(size_t(level - 1)).at("advised").get<double>();
 }
 
 // Game seconds a course may take: half as long again as advised, and a margin.
@@ -76,6 +87,9 @@ void expectTimedRunAndItsGhost(ConsoleSession& game, int level, const CentreLine
     EXPECT_NE(medal, "ok none") << "level " << level;
     const double time = numberOf(game.ok("get level-timer"));
     EXPECT_NEAR(numberOf(game.ok("get best-time " + n)), time, 0.001) << "level " << level;
+    // The medal targets come from this drive: a course or car that drives differently
+    // now wants them set again (scripts/medal-drives.sh).
+    EXPECT_NEAR(time, advisedDrive(level), 0.05 * advisedDrive(level)) << "level " << level;
     std::printf("level %d: %.2f s on the timer, %s\n", level, time, medal.c_str() + 3);
     game.ok("call GamePlay.restart");
     game.ok("frames 2");

@@ -1,8 +1,11 @@
 // Screenshots of levels in play: the autopilot drives each named level in a window
 // for part of its course, then the frame is written as OUTDIR/level-N.png. With
 // --finish it drives the level to its finish instead and shoots the celebration as the
-// finish camera cuts in, as OUTDIR/finish.png.
+// finish camera cuts in, as OUTDIR/finish.png. With --at it drives until the car is
+// within 4 m of the place X Z and writes OUTDIR/NAME.png: a stunt piece as the car takes it.
 // Usage (with $DISPLAY set): level_shots OUTDIR LEVEL... | level_shots OUTDIR --finish LEVEL
+//                            | level_shots OUTDIR --at X Z NAME LEVEL
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -23,7 +26,28 @@ void driveOntoTheFinish(ConsoleSession& game, const CentreLine& line) {
     game.ok("frames 20");
 }
 
-bool shoot(const std::vector<CentreLine>& lines, int level, const std::string& outDir, bool atFinish) {
+struct Shot {
+    bool atFinish = false;
+    bool atPlace = false;
+    double x = 0, z = 0;  // where the car is shot, with atPlace
+    std::string name;     // the file's name without .png, or the level's
+};
+
+constexpr double kNearPlace = 4;
+
+// Drives until the car is near the place (or the course's time is up).
+void driveTo(ConsoleSession& game, const CentreLine& line, double x, double z) {
+    Autopilot driver(game, line);
+    const double limit = 1.5 * advisedSeconds(line) + 15;
+    for (double t = 0; t < limit; t += 0.05) {
+        const auto p = numbersOf(game.ok("get position /Vehicles/Car0"));
+        if (p.size() == 3 && std::hypot(p[0] - x, p[2] - z) < kNearPlace) return;
+        driver.driveToFinish(0.05);
+    }
+}
+
+bool shoot(const std::vector<CentreLine>& lines, int level, const std::string& outDir, const Shot& shot) {
+    const bool atFinish = shot.atFinish;
     if (level < 1 || level > int(lines.size())) {
         std::fprintf(stderr, "level_shots: no level %d (there are %zu)\n", level, lines.size());
         return false;
@@ -41,9 +65,12 @@ bool shoot(const std::vector<CentreLine>& lines, int level, const std::string& o
     if (game.ok("get active /Canvas/DemoPanel") == "ok true") game.send("press /Canvas/DemoPanel/Close");
     if (atFinish)
         driveOntoTheFinish(game, line);
+    else if (shot.atPlace)
+        driveTo(game, line, shot.x, shot.z);
     else
         Autopilot(game, line).driveToFinish(kShareOfCourse * advisedSeconds(line));
-    const std::string file = outDir + (atFinish ? "/finish.png" : "/level-" + std::to_string(level) + ".png");
+    const std::string file = outDir + "/" +
+                             (atFinish ? "finish" : !shot.name.empty() ? shot.name : "level-" + std::to_string(level)) + ".png";
     const ConsoleReply reply = game.send("screenshot " + file);
     if (reply.final.rfind("ok", 0) != 0) {
         std::fprintf(stderr, "level_shots: level %d: %s\n", level, reply.final.c_str());
@@ -56,13 +83,19 @@ bool shoot(const std::vector<CentreLine>& lines, int level, const std::string& o
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool atFinish = argc > 2 && std::string(argv[2]) == "--finish";
-    if (argc < 3 || (atFinish && argc != 4)) {
-        std::fprintf(stderr, "usage: level_shots OUTDIR LEVEL... | level_shots OUTDIR --finish LEVEL\n");
+    const std::string mode = argc > 2 ? argv[2] : "";
+    Shot shot;
+    shot.atFinish = mode == "--finish";
+    const bool at = mode == "--at";
+    if (argc < 3 || (shot.atFinish && argc != 4) || (at && argc != 7)) {
+        std::fprintf(stderr, "usage: level_shots OUTDIR LEVEL... | level_shots OUTDIR --finish LEVEL"
+                             " | level_shots OUTDIR --at X Z NAME LEVEL\n");
         return 2;
     }
+    if (at) shot.atPlace = true, shot.x = std::atof(argv[3]), shot.z = std::atof(argv[4]), shot.name = argv[5];
     const std::vector<CentreLine> lines = loadCentreLines(STUNTLINE_CENTRE_LINES);
     bool allWritten = true;
-    for (int i = atFinish ? 3 : 2; i < argc; ++i) allWritten = shoot(lines, std::atoi(argv[i]), argv[1], atFinish) && allWritten;
+    for (int i = shot.atFinish ? 3 : at ? 6 : 2; i < argc; ++i)
+        allWritten = shoot(lines, std::atoi(argv[i]), argv[1], shot) && allWritten;
     return allWritten ? 0 : 1;
 }

@@ -141,7 +141,7 @@ TEST(EnclosedSection, TheChaseCameraComesDownInsideAndGoesBackUpOutside) {
     loadLevel(game, 3);
     EXPECT_EQ(game.ok("get chase /MainCam"), "ok 6 3 on");
     game.ok("enter " + kLevel3 + "/Container");
-    EXPECT_EQ(game.ok("get chase /MainCam"), "ok 6 1 on");
+    EXPECT_EQ(game.ok("get chase /MainCam"), "ok 6 2 on");
     game.ok("exit " + kLevel3 + "/Container");
     EXPECT_EQ(game.ok("get chase /MainCam"), "ok 6 3 on");
 }

@@ -1,7 +1,9 @@
-// The chase camera: its offset behind and above the car, and switching it off.
+// The chase camera: its offset behind and above the car, walls and roofs between it and
+// the car, and switching it off.
 #include <cmath>
 
 #include "VehicleFixture.h"
+#include "physics/BoxCollider.h"
 #include "vehicle/ChaseCamera.h"
 
 namespace sl::test {
@@ -76,6 +78,24 @@ TEST_F(ChaseCameraTest, AShakeJoltsTheViewAndDiesAway) {
     seconds(0.5);
     EXPECT_EQ(chase().shaking(), 0);
     EXPECT_NEAR(glm::distance(cam().position(), rest), 0, 0.01) << "back on its place";
+}
+
+// A slab across the road behind the car (a tunnel's roof, a wall) would hide the car:
+// the camera comes in front of it, on the line to the car, and goes back once it is gone.
+TEST_F(ChaseCameraTest, ComesInFrontOfAWallBetweenItAndTheCar) {
+    auto slab = std::make_unique<GameObject>("Slab");
+    slab->setPosition(carObject().position() - carObject().forward() * 4.0f + Vec3(0, 1.5f, 0));
+    slab->setActive(false);
+    GameObject& wall = *engine.activeScene().addRoot(std::move(slab));
+    wall.addComponent<BoxCollider>()->setSize({20, 20, 0.4f});
+    wall.setActive(true);
+    seconds(0.5);
+    EXPECT_LT(behind(), 4 - 0.2 + 0.05) << "in front of the slab's near face";
+    EXPECT_GT(behind(), 2.5);
+    EXPECT_GT(dot(cam().forward(), carObject().forward()), 0.8f) << "still looking at the car";
+    wall.setActive(false);
+    seconds(0.5);
+    EXPECT_NEAR(behind(), 6, 0.05);
 }
 
 }  // namespace sl::test

@@ -1,7 +1,9 @@
 """The course builder: bad pieces are refused with the level and the piece named."""
 import copy
 import json
+import math
 import pathlib
+import tempfile
 import unittest
 
 import course_builder
@@ -30,7 +32,14 @@ BAD_PIECES = [
     (["bridge", 50, 1], "a bridge's width must be from 3 to 12, not 1.0"),
     (["gap", 0, 2], "a gap must be longer than 0"),
     (["jump", 14, 2.5, 90], "a jump over 90.0 from a 2.5 over 14.0 kicker needs"),
-    (["ball", 30, 0], "a ball comes from side 1 (right) or -1 (left), not 0"),
+    (["ball", 30, 0], "ball takes side 1 (right) or -1 (left) in place 2, not 0"),
+    (["banked", 0, 45, 60, 18], "banked takes side 1 (right) or -1 (left) in place 1, not 0"),
+    (["banked", 1, 45, 60, 60], "banked expects a number from 5 to 35 in place 4, got 60"),
+    (["spiral", 1, 30, 360, 40], "a spiral climbing 40 over 188 m is steeper than 12 %"),
+    (["beam", 60, 8], "a beam's width must be from 2.5 to 6, not 8"),
+    (["ramp", 30, 2, 40], "a jump over 40.0 from a 2.0 over 30.0 kicker needs"),
+    (["hammer", 30, 0.5], "hammer takes side 1 (right) or -1 (left) in place 2, not 0.5"),
+    (["halfpipe", 5], "halfpipe expects a number from 20 to 400 in place 1, got 5"),
     (["loop", 3], "unknown piece 'loop'"),
     ([], "a piece is a list starting with its kind, got []"),
     ("straight", "a piece is a list starting with its kind, got 'straight'"),
@@ -86,3 +95,118 @@ class BadLevels(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+def child(o, name):
+    return next(c for c in o.get("children", []) if c["name"] == name)
+
+
+def component(o, kind):
+    return next(c for c in o["components"] if c["class"] == kind).get("fields", {})
+
+
+class StuntPieces(unittest.TestCase):
+    def test_from_level_11_a_course_without_two_stunt_pieces_is_refused(self):
+        course = copy.deepcopy(LEVELS[10])
+        course["pieces"] = [p for p in course["pieces"] if p[0] not in ("banked", "halfpipe", "ramp", "beam", "spiral",
+                                                                       "hammer", "slider")]
+        with self.assertRaises(DataError) as caught:
+            build(course, 11)
+        self.assertIn("at least two stunt pieces", str(caught.exception))
+
+    def test_no_two_faces_of_a_tunnel_share_a_plane(self):
+        # A railed road into a tunnel: walls, roof and the rails that run on inside the walls.
+        course = {"pieces": [["rails", True], ["straight", 40], ["coins", 8, 5], ["checkpoint"], ["tunnel", 60],
+                             ["checkpoint"], ["gap", 10, 1], ["straight", 40]]}
+        root, _ = build(course, 2)
+        container = child(root, "Container")
+        boxes = []
+        for name in ("Roof", "WallLeft", "WallRight"):
+            part = child(container, name)
+            size = component(part, "MeshRenderer")["size"]
+            boxes.append((name, [(part["position"][k] - size[k] / 2, part["position"][k] + size[k] / 2) for k in range(3)]))
+        for i, (a, box_a) in enumerate(boxes):
+            for b, box_b in boxes[i + 1:]:
+                for axis in range(3):
+                    others = [k for k in range(3) if k != axis]
+                    overlap = all(min(box_a[k][1], box_b[k][1]) - max(box_a[k][0], box_b[k][0]) > 1e-6 for k in others)
+                    shared = {round(v, 4) for v in box_a[axis]} & {round(v, 4) for v in box_b[axis]}
+                    self.assertFalse(overlap and shared, f"{a} and {b} share the plane at {shared} on axis {axis}")
+        # A rail runs wholly inside its wall (the container stands 2 above the road).
+        rail_lateral = course_builder.ROAD_WIDTH / 2 + course_builder.RAIL_WIDTH / 2
+        _, ((x0, x1), (y0, y1), _) = boxes[2]
+        rail = (rail_lateral - course_builder.RAIL_WIDTH / 2, rail_lateral + course_builder.RAIL_WIDTH / 2)
+        self.assertTrue(x0 < rail[0] and rail[1] < x1, f"rail {rail} against wall {x0, x1}")
+        self.assertTrue(y0 < -2 - course_builder.RAIL_DEPTH + 0.01 and y1 > -2 + course_builder.RAIL_HEIGHT_FAST)
+
+    def test_moving_obstacles_never_enter_the_middle_of_the_road(self):
+        course = {"pieces": [["straight", 40], ["coins", 8, 5], ["checkpoint"], ["hammer", 20, 1], ["slider", 50, -1],
+                             ["tunnel", 30], ["checkpoint"], ["gap", 10, 1], ["straight", 100]]}
+        root, _ = build(course, 2)
+        group = child(root, "Obstacles")
+        reach = []
+        for obstacle in group["children"]:
+            for part in obstacle["children"]:
+                moving = next((c for c in part["components"] if c["class"] == "MovingObstacle"), None)
+                if not moving:
+                    continue
+                for solid in part["children"]:
+                    if not any(c["class"] == "BoxCollider" for c in solid["components"]):
+                        continue
+                    half = component(solid, "BoxCollider")["size"][0] / 2
+                    centre = part["position"][0] + solid["position"][0]
+                    # A swing along the road keeps its lateral place; a slide moves it across.
+                    travel = moving.get("fields", {}).get("slide", 0)
+                    reach.append(min(abs(centre + travel) - half, abs(centre - travel) - half))
+        self.assertEqual(len(reach), 2)
+        for inner in reach:
+            self.assertGreaterEqual(inner, course_builder.OBSTACLE_CLEAR - 1e-6)
+
+    def test_a_half_pipes_sides_rise_edge_to_edge_from_the_deck(self):
+        w = course_builder.walk([["straight", 30], ["halfpipe", 60], ["straight", 30]], "test")
+        first, last = w.pipes[0]
+        walls = course_builder.pipe_walls(w.points[first:last + 1], 0)
+        self.assertEqual(len(walls), 2 * course_builder.PIPE_FACETS)
+        for side in (0, course_builder.PIPE_FACETS):
+            edge = (course_builder.ROAD_WIDTH / 2, 0.0)  # lateral, height: the deck's edge
+            for facet in walls[side:side + course_builder.PIPE_FACETS]:
+                look = component(facet, "MeshRenderer")
+                p0, yaw = look["path"][0], w.points[first]["yaw"]
+                lateral = abs(p0[0] - w.points[first]["p"][0]) if yaw == 0 else None
+                up = p0[1] - w.points[first]["p"][1]
+                bank = math.radians(abs(look["bank"][0]))
+                inner = (lateral - math.cos(bank) * look["width"] / 2, up - math.sin(bank) * look["width"] / 2)
+                self.assertAlmostEqual(inner[0], edge[0], delta=0.02)
+                self.assertAlmostEqual(inner[1], edge[1], delta=0.02)
+                edge = (lateral + math.cos(bank) * look["width"] / 2, up + math.sin(bank) * look["width"] / 2)
+            self.assertGreater(edge[1], course_builder.PIPE_RADIUS * 0.95, "the side rises to a wall")
+
+
+class MedalTargets(unittest.TestCase):
+    def targets(self, drives):
+        with tempfile.TemporaryDirectory() as folder:
+            path = pathlib.Path(folder) / "drives.json"
+            path.write_text(json.dumps({"levels": drives}))
+            return make_gameplay_scene.medal_targets(len(drives), path)
+
+    def test_gold_is_reached_by_the_limit_drive_and_silver_by_the_advised_one(self):
+        drives = [{"advised": 60.0, "limit": 45.0, "pace": 1.5}, {"advised": 30.2, "limit": 30.0, "pace": 1.1},
+                  {"advised": 100.0, "limit": 70.0, "pace": 1.6}, {"advised": 20.0, "limit": 15.0, "pace": 1.4}]
+        targets, _ = self.targets(drives)
+        for n, d in enumerate(drives, 1):
+            with self.subTest(level=n):
+                self.assertGreaterEqual(targets[f"medals.gold.{n}"], d["limit"])
+                self.assertGreaterEqual(targets[f"medals.silver.{n}"], d["advised"])
+        self.assertLess(targets["medals.gold.1"], 60.0, "the advised drive takes silver")
+
+    def test_bad_drives_are_refused(self):
+        easy = {"advised": 30.2, "limit": 30.0, "pace": 1.1}
+        hard = {"advised": 60.0, "limit": 45.0, "pace": 1.5}
+        cases = [([easy, easy, hard, hard], "takes gold on levels [1, 2]"),
+                 ([{"advised": 40.0, "limit": 50.0, "pace": 1.2}], "with the limit no slower than the advised one"),
+                 ([{"advised": "fast", "limit": 30.0}], "must be times"),
+                 (["a drive"], "must be times")]
+        for drives, says in cases:
+            with self.subTest(says=says), self.assertRaises(DataError) as caught:
+                self.targets(drives)
+            self.assertIn(says, str(caught.exception))

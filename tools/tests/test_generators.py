@@ -45,6 +45,8 @@ class LeftOverModels(unittest.TestCase):
         shutil.copytree(TOOLS, self.copy / "tools", ignore=shutil.ignore_patterns("__pycache__", "tests"))
         for folder in ("Assets/Scenes", "Assets/Models", "Assets/Settings", "Assets/_CustomAssets/_Scripts/Generated"):
             shutil.copytree(root / folder, self.copy / folder)
+        (self.copy / "docs").mkdir()
+        shutil.copy(root / "docs" / "medals.md", self.copy / "docs")
 
     def make_scenes(self, *args):
         return subprocess.run([sys.executable, "-B", str(self.copy / "tools" / "make_scenes.py"), *args],

@@ -82,7 +82,7 @@ static constexpr float kArrivedDistance = 0.5f;
 static constexpr double kStepWait = 0.001;
 // Chase camera offsets inside and outside an enclosed section.
 static constexpr float kContainerDistance = 6;
-static constexpr float kContainerHeight = 1;
+static constexpr float kContainerHeight = 2;  // above the car's tail, so the cabin shows; under any roof
 static constexpr float kOpenHeight = 3;
 // The end of the fly-through: the start panel shows, its tween plays after a moment,
 // and the panel stays up until the player has the view for a while.
