@@ -618,21 +618,17 @@ bool ProgressStore::loadWithoutWriting() {
 // A disk that is full (or otherwise refuses writes) at start is found now, while the
 // boot screen can still say so, rather than at the player's first win. The connection
 // stays: values read fine, and writes succeed again once there is room. The same
-// commit brings an older layout up to date.
+// commit brings an older layout up to date. It is synced as any step: the log a killed
+// session left may be long enough that this commit copies it into the main file, and
+// the log restarts after that copy only once it is on the disk.
 void ProgressStore::checkWritable() {
     std::unique_lock lock(mutex_);
     // A version-1 file gets every row again, with its checksum.
     if (layout_ == Layout::Version1)
         for (const auto& [key, value] : values_) unsaved_.values.emplace(key, value);
-    // Rewriting the header of a current file is a real write that touches no key and
-    // changes nothing, so it need not wait for the disk: torn or lost in a power cut,
-    // the log simply ends before it. A new or older file's layout is synced as any step.
-    const bool unchanged = layout_ == Layout::Current;
-    if (unchanged) exec("PRAGMA synchronous=OFF");
     layoutSaved_ = false;
     ++submittedSerial_;
     commitHandedOver(lock);
-    if (unchanged) exec(("PRAGMA synchronous=" + options_.synchronous).c_str());
     if (writeProblem_.empty()) return;
     writerLog_.push_back("progress store: " + path_ + " cannot be written");
     writerLog_.push_back(writeProblem_);
