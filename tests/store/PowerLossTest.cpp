@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -25,7 +27,12 @@ using test::StoreValues;
 using test::TestFolder;
 using test::TestVfs;
 
-constexpr int kPartialCutsPerPoint = 3;
+// Cuts at each point that keep a random part of the unsynced writes; scripts/soak-store.sh
+// sets STORE_CUT_VARIANTS for many more.
+int partialCutsPerPoint() {
+    const char* text = std::getenv("STORE_CUT_VARIANTS");
+    return text ? std::max(1, std::atoi(text)) : 3;
+}
 
 std::string integrityOf(const std::string& path) {
     sqlite3* db = nullptr;
@@ -71,6 +78,14 @@ StoreValues asRead(const StoreValues& state, const StoreValues& universe) {
     return read;
 }
 
+// A cut in the middle of a commit may leave a log that recovery does not take in to
+// its end: the player is told it was kept, which is no loss; any other notice is.
+std::string problemBesidesACutLog(const ProgressStore& store) {
+    const std::string problem = store.problem();
+    if (problem.empty() || problem.find("its log is damaged or was cut short") != std::string::npos) return "";
+    return "problem at open: " + problem;
+}
+
 struct Verdict {
     int cuts = 0;
     int survived = 0;
@@ -96,7 +111,7 @@ Verdict cutAtEverySync(const std::vector<TestVfs::Event>& events, const test::Fi
             else if (events[at].kind != TestVfs::Event::Sync && events[at].kind != TestVfs::Event::FolderSync)
                 continue;
         }
-        for (int variant = 0; variant <= kPartialCutsPerPoint; ++variant) {
+        for (int variant = 0, variants = partialCutsPerPoint(); variant <= variants; ++variant) {
             const TestFolder after;
             for (const auto& [name, bytes] : test::filesAfterPowerCut(events, cut, variant > 0, random, before))
                 TestFolder::writeFile(after.file(name), bytes);
@@ -137,7 +152,7 @@ Verdict cutThePower(const GameSteps& steps, const ProgressStore::Options& weaker
         bool afterAStep = false;
         for (size_t step = known; step < states.size() && !afterAStep; ++step)
             afterAStep = found == asRead(states[step], universe);
-        if (!store->problem().empty()) return "problem at open: " + store->problem();
+        if (const std::string problem = problemBesidesACutLog(*store); !problem.empty()) return problem;
         if (!afterAStep) return "values: " + shown(found) + "\n  acknowledged: " + shown(asRead(states[known], universe));
         return "";
     });
@@ -199,12 +214,17 @@ constexpr size_t kLongLog = 32 + 999 * kLogFrame;
 
 // The files a session leaves when it is killed after saving steps until its log is
 // long: what the system had of them then (all of it, as a kill loses no written byte).
+// The store copies each step into the main file now; a build that did not (or a kill
+// in the middle of a long copy) leaves such a log.
 test::Files filesOfAKilledSession(StoreValues& saved) {
     TestFolder folder;
     const std::string path = folder.file("progress.db");
-    const auto store = ProgressStore::open(path);
+    ProgressStore::Options leavesItInTheLog;
+    leavesItInTheLog.checkpointEveryStep = false;
+    const auto store = ProgressStore::open(path, leavesItInTheLog);
     test::Files files;
-    for (int step = 0; TestFolder::readFile(path + "-wal").size() < kLongLog; ++step) {
+    constexpr int kMostSteps = 1000;
+    for (int step = 0; step < kMostSteps && TestFolder::readFile(path + "-wal").size() < kLongLog; ++step) {
         StoreBatch batch(*store);
         for (int key = 0; key < 8; ++key) {
             const std::string name = "Old" + std::to_string(step * 8 + key);
@@ -247,7 +267,7 @@ TEST(PowerLoss, AKilledSessionsLongLogSurvivesTheNextSessionsCuts) {
 
     const Verdict verdict = cutAtEverySync(vfs.events(), killed, [&](const std::string& path, int acked) -> std::string {
         const auto store = ProgressStore::open(path);
-        if (!store->problem().empty()) return "problem at open: " + store->problem();
+        if (const std::string problem = problemBesidesACutLog(*store); !problem.empty()) return problem;
         const int level = store->getInt("PlayedLevel");
         if (level < acked || store->getInt("Coins") != level * 10)
             return "Coins " + std::to_string(store->getInt("Coins")) + ", PlayedLevel " + std::to_string(level);

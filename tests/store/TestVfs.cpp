@@ -307,6 +307,18 @@ int TestVfs::fault(const char* method) {
     return rc;
 }
 
+long commitsSince(const std::vector<TestVfs::Event>& events, size_t from) {
+    long commits = 0;
+    bool written = false;
+    for (size_t i = from; i < events.size(); ++i) {
+        const TestVfs::Event& e = events[i];
+        if (!e.file.ends_with("-wal")) continue;
+        if (e.kind == TestVfs::Event::Write && e.offset >= 32) written = true;  // a frame, not the header
+        if (e.kind == TestVfs::Event::Sync && written) ++commits, written = false;
+    }
+    return commits;
+}
+
 Files filesAfterPowerCut(const std::vector<TestVfs::Event>& events, size_t at, bool keepPart, std::mt19937& random,
                          const Files& before) {
     constexpr size_t kSector = 512;

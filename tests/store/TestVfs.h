@@ -84,6 +84,11 @@ private:
     std::atomic<std::int64_t> syncsDone_ = 0;
 };
 
+// Commits recorded from event `from` on: syncs of the log after frames were written
+// to it (a new log's header is synced on its own first, and copying the log into the
+// main file syncs it again with nothing new in it).
+long commitsSince(const std::vector<TestVfs::Event>& events, size_t from);
+
 // The files as a power cut right before event `at` would leave them: the folder's
 // entries as of its last sync, each file's bytes as of its last sync, plus none
 // (keepPart false) or a random part of what changed since (entries, and writes torn
