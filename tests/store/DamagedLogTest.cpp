@@ -97,6 +97,8 @@ const LogDamage kDamages[] = {
     {"LastByte", [](std::string log) { return flipped(log, log.size() - 1); }},
 };
 
+void PrintTo(const LogDamage& c, std::ostream* out) { *out << c.name; }
+
 class DamagedLog : public ::testing::TestWithParam<LogDamage> {
 protected:
     void SetUp() override { ProgressStore::setLogSink([](const std::string&) {}); }

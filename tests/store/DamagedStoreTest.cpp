@@ -13,6 +13,8 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <chrono>
+#include <sys/wait.h>
 #include <vector>
 
 #include "RawSql.h"
@@ -294,10 +296,10 @@ TEST(LockedStore, ASecondOpenRunsFromMemoryAndLeavesTheFirstAlone) {
     ProgressStore::setLogSink(nullptr);
 }
 
-// Two copies started at the same moment: each may hold a read lock the other's write
-// lock waits for. Exactly one gets the file; the other gets it once the first is gone
-// (here at once), and never do both run from memory.
-TEST(LockedStore, TwoOpensTogetherBothGetTheFileInTurn) {
+// Two copies of the game started at the same moment: each may hold a read lock the
+// other's write lock waits for. Exactly one gets the file; the other gets it once the
+// first is gone (here after a moment), and never do both run from memory.
+TEST(LockedStore, TwoCopiesStartedTogetherBothGetTheFileInTurn) {
     TestFolder folder;
     const std::string path = folder.file("progress.db");
     ProgressStore::setLogSink([](const std::string&) {});
@@ -305,18 +307,30 @@ TEST(LockedStore, TwoOpensTogetherBothGetTheFileInTurn) {
     constexpr int kTrials = 20;
     int bothSaved = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
-        std::atomic<int> ready = 0;
-        bool saved[2] = {false, false};
-        const auto copy = [&](int which) {
-            ++ready;
-            while (ready < 2) std::this_thread::yield();
-            const auto store = ProgressStore::open(path);
-            saved[which] = store->persistent() && store->getInt("Earlier") == 1;
-        };
-        std::thread first(copy, 0), second(copy, 1);
-        first.join();
-        second.join();
-        bothSaved += saved[0] && saved[1];
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t copies[2];
+        for (pid_t& copy : copies) {
+            copy = fork();
+            if (copy == 0) {
+                char go;
+                close(ready[1]);
+                if (read(ready[0], &go, 1) < 0) _exit(2);  // all start at the close below
+                const auto store = ProgressStore::open(path);
+                const bool saved = store->persistent() && store->getInt("Earlier") == 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a game's first frames
+                _exit(saved ? 0 : 1);
+            }
+        }
+        close(ready[0]);
+        close(ready[1]);
+        int saved = 0;
+        for (const pid_t copy : copies) {
+            int status = 0;
+            waitpid(copy, &status, 0);
+            saved += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        bothSaved += saved == 2;
     }
     EXPECT_EQ(bothSaved, kTrials);
     ProgressStore::setLogSink(nullptr);
