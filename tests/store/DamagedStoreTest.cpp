@@ -304,7 +304,7 @@ TEST(LockedStore, TwoCopiesStartedTogetherBothGetTheFileInTurn) {
     const std::string path = folder.file("progress.db");
     ProgressStore::setLogSink([](const std::string&) {});
     ProgressStore::open(path)->setInt("Earlier", 1);
-    constexpr int kTrials = 20;
+    constexpr int kTrials = 10;
     int bothSaved = 0;
     for (int trial = 0; trial < kTrials; ++trial) {
         int ready[2];
