@@ -39,16 +39,20 @@ constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 // Marks a file as ours ("SLPS"); a file with another id belongs to something else.
 constexpr int kApplicationId = 0x534c5053;
-// 1: key and value. 2: a checksum per row, the application id.
-constexpr int kLayoutVersion = 2;
+// 1: key and value. 2: a checksum per row, the application id. 3: a checksum per
+// recording.
+constexpr int kLayoutVersion = 3;
 // The table exactly as each version wrote it; any other layout is not ours.
 constexpr const char* kVersion1Table = "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kCurrentTable =
     "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value, checksum INTEGER) WITHOUT ROWID";
 constexpr const char* kAddChecksums = "ALTER TABLE progress ADD COLUMN checksum INTEGER";
 // Ghost recordings, made on the first one saved; a current store may hold it or not.
-constexpr const char* kRecordingsTable =
+constexpr const char* kVersion2RecordingsTable =
     "CREATE TABLE recordings (name TEXT PRIMARY KEY NOT NULL, data BLOB NOT NULL) WITHOUT ROWID";
+constexpr const char* kRecordingsTable =
+    "CREATE TABLE recordings (name TEXT PRIMARY KEY NOT NULL, data BLOB NOT NULL, checksum INTEGER) WITHOUT ROWID";
+constexpr const char* kAddRecordingChecksums = "ALTER TABLE recordings ADD COLUMN checksum INTEGER";
 
 std::mutex& logMutex() {
     static std::mutex mutex;
@@ -190,6 +194,11 @@ sqlite3_int64 rowChecksum(const std::string& key, const std::variant<int, std::s
         add(std::get<std::string>(value));
     }
     return static_cast<sqlite3_int64>(hash);
+}
+
+// The same over a recording's name and bytes, marked apart from a value's.
+sqlite3_int64 recordingChecksum(const std::string& name, const std::string& bytes) {
+    return rowChecksum("recording:" + name, std::variant<int, std::string>(bytes));
 }
 
 // A file with bytes in it that do not start as an SQLite database does: SQLite would
@@ -586,15 +595,17 @@ ProgressStore::Outcome ProgressStore::checkLayout(std::string& reason) {
     const int number = std::atoi(version.c_str());
     if (ours && number > kLayoutVersion) return Outcome::Newer;
     const auto only = [&tables](const char* table) { return tables.size() == 1 && tables[0] == table; };
-    const auto withRecordings = [&tables](const char* table) {
-        return tables.size() == 2 && ((tables[0] == table && tables[1] == kRecordingsTable) ||
-                                      (tables[1] == table && tables[0] == kRecordingsTable));
+    const auto withRecordings = [&tables](const char* table, const char* recordings) {
+        return tables.size() == 2 && ((tables[0] == table && tables[1] == recordings) ||
+                                      (tables[1] == table && tables[0] == recordings));
     };
     if (tables.empty() && !ours && number == 0)
         layout_ = Layout::Empty;
     else if (only(kVersion1Table) && !ours && (number == 0 || number == 1))
         layout_ = Layout::Version1;
-    else if ((only(kCurrentTable) || withRecordings(kCurrentTable)) && ours && number == kLayoutVersion)
+    else if ((only(kCurrentTable) || withRecordings(kCurrentTable, kVersion2RecordingsTable)) && ours && number == 2)
+        layout_ = Layout::Version2;
+    else if ((only(kCurrentTable) || withRecordings(kCurrentTable, kRecordingsTable)) && ours && number == kLayoutVersion)
         layout_ = Layout::Current;
     else {
         log("progress store: " + path_ + " has an unknown layout (application id " + id + ", version " + version +
@@ -610,7 +621,7 @@ ProgressStore::Outcome ProgressStore::checkLayout(std::string& reason) {
 // checksum does not match, is damage: the file is not what this game wrote.
 ProgressStore::Outcome ProgressStore::loadValues(std::string& reason) {
     if (layout_ == Layout::Empty) return Outcome::Opened;
-    const bool checked = layout_ == Layout::Current;
+    const bool checked = layout_ != Layout::Version1;
     // Sized once: growing by rehashing costs a tenth of the load at 10,000 values.
     int rc = SQLITE_OK;
     const std::string rows = queryText("SELECT count(*) FROM progress", rc);
@@ -718,6 +729,9 @@ void ProgressStore::checkWritable() {
     // A version-1 file gets every row again, with its checksum.
     if (layout_ == Layout::Version1)
         for (const auto& [key, value] : values_) unsaved_.values.emplace(key, value);
+    // A version-2 file gets every recording again, with its checksum.
+    if (layout_ == Layout::Version2)
+        for (const auto& [name, bytes] : recordings_) unsaved_.recordings.emplace(name, bytes);
     layoutSaved_ = false;
     ++submittedSerial_;
     commitHandedOver(lock);
@@ -934,6 +948,8 @@ int ProgressStore::commitChanges(const Changes& changes, std::string& error) {
     if (rc == SQLITE_OK && !layoutSaved_) {
         if (layout_ == Layout::Empty) rc = exec(kCurrentTable);
         if (rc == SQLITE_OK && layout_ == Layout::Version1) rc = exec(kAddChecksums);
+        if (rc == SQLITE_OK && layout_ == Layout::Version2 && hasRecordingsTable())
+            rc = exec(kAddRecordingChecksums);
         if (rc == SQLITE_OK) rc = exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
         if (rc == SQLITE_OK) rc = exec(("PRAGMA user_version=" + std::to_string(kLayoutVersion)).c_str());
     }
@@ -976,12 +992,13 @@ int ProgressStore::saveRow(const std::string& key, const Value& value) {
 int ProgressStore::saveRecording(const std::string& name, const std::string& bytes) {
     sqlite3_stmt* upsert = nullptr;
     int rc = sqlite3_prepare_v2(db_,
-                                "INSERT INTO recordings (name, data) VALUES (?1, ?2) "
-                                "ON CONFLICT (name) DO UPDATE SET data = excluded.data",
+                                "INSERT INTO recordings (name, data, checksum) VALUES (?1, ?2, ?3) "
+                                "ON CONFLICT (name) DO UPDATE SET data = excluded.data, checksum = excluded.checksum",
                                 -1, &upsert, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text64(upsert, 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
         sqlite3_bind_blob64(upsert, 2, bytes.data(), bytes.size(), SQLITE_STATIC);
+        sqlite3_bind_int64(upsert, 3, recordingChecksum(name, bytes));
         rc = sqlite3_step(upsert);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
@@ -1030,20 +1047,43 @@ void ProgressStore::setRecording(const std::string& name, const std::string& byt
 // before recordings existed has no table: nothing is recorded.
 ProgressStore::Outcome ProgressStore::loadRecordings(std::string& reason) {
     int rc = SQLITE_OK;
-    const std::string count = queryText("SELECT count(*) FROM sqlite_schema WHERE name = 'recordings'", rc);
-    if (rc != SQLITE_OK) return failure(rc, reason);
-    if (count == "0") return Outcome::Opened;
+    if (!hasRecordingsTable(&rc)) return rc == SQLITE_OK ? Outcome::Opened : failure(rc, reason);
+    const bool checked = layout_ == Layout::Current;
     sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT name, data FROM recordings", -1, &select, nullptr);
+    rc = sqlite3_prepare_v2(db_, checked ? "SELECT name, data, checksum FROM recordings" : "SELECT name, data FROM recordings",
+                            -1, &select, nullptr);
+    std::vector<std::string> damaged;
     while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         const auto* data = static_cast<const char*>(sqlite3_column_blob(select, 1));
-        recordings_[columnText(select, 0)] =
-            data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(select, 1))) : std::string();
+        std::string name = columnText(select, 0);
+        std::string bytes = data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(select, 1))) : std::string();
+        if (checked && (sqlite3_column_type(select, 2) != SQLITE_INTEGER ||
+                        sqlite3_column_int64(select, 2) != recordingChecksum(name, bytes)))
+            damaged.push_back(std::move(name));
+        else
+            recordings_[std::move(name)] = std::move(bytes);
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return failure(rc, reason);
+    // A damaged recording is only not replayed: the rest of the progress stands, and it
+    // stays in the file until the game records that one again.
+    if (!damaged.empty()) {
+        std::string names;
+        for (const std::string& name : damaged) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+        openProblem_ = "A saved recording is damaged (" + names + "); it will not be played back, and the rest of "
+                       "your progress was kept.";
+        ++problemSerial_;
+        log("progress store: " + path_ + ": " + openProblem_);
+    }
     return Outcome::Opened;
+}
+
+bool ProgressStore::hasRecordingsTable(int* rcOut) {
+    int rc = SQLITE_OK;
+    const std::string count = queryText("SELECT count(*) FROM sqlite_schema WHERE name = 'recordings'", rc);
+    if (rcOut) *rcOut = rc;
+    return rc == SQLITE_OK && count != "0";
 }
 
 int ProgressStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }

@@ -24,9 +24,10 @@
 // screen can follow. Lines the writer logs reach the log sink on the thread that uses
 // the store, at its next flush, step or problemSerial().
 //
-// Damage: every row carries a checksum of its key, type and value, the file carries
-// our application id and layout version, and the whole file is checked at open.
-// A file that fails any of that is moved aside (kept for the player, never replaced)
+// Damage: every row and every recording carries a checksum of what it holds, the
+// file carries our application id and layout version, and the whole file is checked
+// at open. A damaged recording is only not played back (the player is told); a file
+// that fails anything else is moved aside (kept for the player, never replaced)
 // and a new one started; a file from a newer version of the game is read but never
 // written. One that cannot be opened for writing is left untouched (its values still
 // read when it can be read), one that refuses a write at open (a full disk) stays in
@@ -120,7 +121,7 @@ private:
     friend class StoreBatch;
     using Value = std::variant<int, std::string>;
     enum class Outcome { Opened, Damaged, Newer, Locked, Unavailable };
-    enum class Layout { Empty, Version1, Current };
+    enum class Layout { Empty, Version1, Version2, Current };
     // What one or more steps changed, in the order the steps came.
     struct Changes {
         std::map<std::string, Value> values;
@@ -139,6 +140,7 @@ private:
     Outcome checkLayout(std::string& reason);
     Outcome loadValues(std::string& reason);
     Outcome loadRecordings(std::string& reason);
+    bool hasRecordingsTable(int* rc = nullptr);
     int prepareForWrites();
     void checkWritable();
     bool keepUnreplayedLog();
