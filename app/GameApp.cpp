@@ -1,6 +1,7 @@
 #include "GameApp.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include "AssetFolder.h"
 #include "AudioCommands.h"
 #include "GameCommands.h"
+#include "TerminationSignals.h"
 #include "ads/LocalAdSdk.h"
 #include "analytics/Analytics.h"
 #include "audio/AudioDevice.h"
@@ -51,14 +53,12 @@ namespace {
 constexpr const char* kWindowTitle = "Stuntline";
 constexpr const char* kDataFolderName = "stuntline";
 
-volatile std::sig_atomic_t gInterrupted = 0;
-void onInterrupt(int) { gInterrupted = 1; }
-
 }  // namespace
 
 GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine)) {}
 
 GameApp::~GameApp() {
+    TerminationSignals::onReceived(nullptr);
     console_.reset();
     backKey_.reset();
     desktopDrive_.reset();
@@ -186,6 +186,7 @@ void GameApp::openAudioAfterFirstFrame(const std::string& assets) {
 }
 
 int GameApp::run() {
+    TerminationSignals::catchFromNowOn();
     std::string error;
     if (!setUp(error)) {
         std::cerr << "stuntline: " << error << "\n";
@@ -215,15 +216,23 @@ std::unique_ptr<sl::Console> GameApp::makeConsole(std::ostream& out) {
     return console;
 }
 
-int GameApp::runConsole() { return console_->run(std::cin); }
+// The console waits on its input, so a termination signal cannot end its loop: the
+// signal's thread waits for the writer itself, then ends the process.
+int GameApp::runConsole() {
+    TerminationSignals::onReceived([this] {
+        store_->flushFromOtherThread();
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
+    return console_->run(std::cin);
+}
 
 int GameApp::runRealTime() {
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    const auto running = [this] { return !engine_->quitRequested() && !TerminationSignals::received(); };
     if (commandLine_.headless) {
-        while (!engine_->quitRequested() && !gInterrupted) engine_->runFrame(engine_->frameSeconds());
+        while (running()) engine_->runFrame(engine_->frameSeconds());
         return 0;
     }
-    sl::FrameLoop::run(*engine_, renderer_.get(), [this] { return !engine_->quitRequested() && !gInterrupted; });
+    sl::FrameLoop::run(*engine_, renderer_.get(), running);
     return 0;
 }

@@ -54,6 +54,51 @@ void DurableSetInt(benchmark::State& state) {
 }
 BENCHMARK(DurableSetInt)->Unit(benchmark::kMicrosecond);
 
+// One win step (level record, coins, a counter and a 3 KB text), waited for until it is
+// on the disk, as each way of keeping it would: 0, in the log only (the store before
+// each step was copied into the main file); 1, in the log and then copied into the
+// main file and the log emptied (the store now); 2, a rollback journal with the
+// folder synced after each commit (synchronous=EXTRA, without which the journal's
+// deletion may not survive a power cut and roll the step back).
+void DurableWinStep(benchmark::State& state) {
+    static const char* const kModes[] = {"log only", "log copied into the file", "rollback journal"};
+    const int mode = int(state.range(0));
+    state.SetLabel(kModes[mode]);
+    sl::ProgressStore::Options options;
+    options.checkpointEveryStep = mode == 1;
+    if (mode == 2) {
+        options.journalMode = "DELETE";
+        options.synchronous = "EXTRA";
+    }
+    BenchStoreFile file("store_bench", "step" + std::to_string(mode));
+    sl::ProgressStore::setLogSink([](const std::string&) {});  // "stays in journal mode delete"
+    const auto store = sl::ProgressStore::open(file.path(), options);
+    sl::ProgressStore::setLogSink(nullptr);
+    if (!store->persistent()) {
+        state.SkipWithError(store->problem().c_str());
+        return;
+    }
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    int i = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        {
+            sl::StoreBatch step(*store);
+            store->setInt("PlayedLevel", i % 40);
+            store->setInt("Coins", i);
+            store->setInt("LevelsWon" + std::to_string(i % 40), i);
+            store->setString("Email", std::string(3000, char('a' + i % 26)));
+        }
+        store->flush();
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        ++i;
+    }
+    reportPercentiles(state, micros);
+}
+BENCHMARK(DurableWinStep)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
 void GetInt(benchmark::State& state) {
     const auto store = sl::ProgressStore::inMemory();
     const std::vector<std::string> keys = keyFamily(1000);

@@ -1,10 +1,16 @@
 #include "store/ProgressStore.h"
 
+#include "store/WriteAheadLog.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <random>
+#include <thread>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -21,24 +27,32 @@
 namespace sl {
 namespace {
 
-// Long enough to ride out a short-lived reader; a second copy of the game holds the
-// lock for as long as it runs, so waiting longer would only delay the start.
-constexpr int kBusyTimeoutMs = 2000;
+// Each try at the lock rides out a short-lived reader. Two copies started together
+// can each hold a read lock the other's write lock waits for, which SQLite answers
+// with "busy" at once: the one that finds the file taken lets go, waits a random
+// moment and tries again, so exactly one gets it, and the other gets it too once the
+// first is gone; past the last try it runs from memory (the first copy still runs).
+constexpr int kBusyTimeoutMs = 200;
+constexpr auto kOwnerWait = std::chrono::seconds(3);
 constexpr const char* kNotSaved = "progress in this session will not be saved.";
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
 // Marks a file as ours ("SLPS"); a file with another id belongs to something else.
 constexpr int kApplicationId = 0x534c5053;
-// 1: key and value. 2: a checksum per row, the application id.
-constexpr int kLayoutVersion = 2;
+// 1: key and value. 2: a checksum per row, the application id. 3: a checksum per
+// recording.
+constexpr int kLayoutVersion = 3;
 // The table exactly as each version wrote it; any other layout is not ours.
 constexpr const char* kVersion1Table = "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kCurrentTable =
     "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value, checksum INTEGER) WITHOUT ROWID";
 constexpr const char* kAddChecksums = "ALTER TABLE progress ADD COLUMN checksum INTEGER";
 // Ghost recordings, made on the first one saved; a current store may hold it or not.
-constexpr const char* kRecordingsTable =
+constexpr const char* kVersion2RecordingsTable =
     "CREATE TABLE recordings (name TEXT PRIMARY KEY NOT NULL, data BLOB NOT NULL) WITHOUT ROWID";
+constexpr const char* kRecordingsTable =
+    "CREATE TABLE recordings (name TEXT PRIMARY KEY NOT NULL, data BLOB NOT NULL, checksum INTEGER) WITHOUT ROWID";
+constexpr const char* kAddRecordingChecksums = "ALTER TABLE recordings ADD COLUMN checksum INTEGER";
 
 std::mutex& logMutex() {
     static std::mutex mutex;
@@ -129,6 +143,20 @@ bool moveAside(const std::string& path, const std::vector<std::string>& companio
     return true;
 }
 
+// What path is when it is there and not a regular file (a link is followed): "" for a
+// regular file or none. SQLite would block for ever opening a FIFO, and write its
+// companion files beside a device.
+std::string notARegularFile(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return "";
+    if (S_ISREG(status.st_mode)) return "";
+    if (S_ISDIR(status.st_mode)) return "a folder";
+    if (S_ISFIFO(status.st_mode)) return "a pipe";
+    if (S_ISSOCK(status.st_mode)) return "a socket";
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return "a device";
+    return "not a regular file";
+}
+
 // A player-readable cause for a file SQLite could not open, when the file system
 // shows one; "" otherwise. Checked with the effective ids, as the open was.
 std::string accessProblem(const std::string& path) {
@@ -168,6 +196,11 @@ sqlite3_int64 rowChecksum(const std::string& key, const std::variant<int, std::s
     return static_cast<sqlite3_int64>(hash);
 }
 
+// The same over a recording's name and bytes, marked apart from a value's.
+sqlite3_int64 recordingChecksum(const std::string& name, const std::string& bytes) {
+    return rowChecksum("recording:" + name, std::variant<int, std::string>(bytes));
+}
+
 // A file with bytes in it that do not start as an SQLite database does: SQLite would
 // take a very short one for an empty database and write over it.
 bool holdsSomethingElse(const std::string& path) {
@@ -191,6 +224,9 @@ int pageErrorIn(const std::string& verdict) {
     return at == std::string::npos ? SQLITE_OK : std::atoi(verdict.c_str() + at + kMark.size());
 }
 
+// The disk refused to write (full, or failing): the file itself is fine.
+bool refusedWrite(int code) { return (code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_IOERR; }
+
 bool isSystemError(int code) {
     switch (code & 0xff) {
     case SQLITE_IOERR: case SQLITE_CANTOPEN: case SQLITE_READONLY: case SQLITE_FULL: case SQLITE_PERM:
@@ -198,6 +234,43 @@ bool isSystemError(int code) {
     default:
         return false;
     }
+}
+
+// A byte-for-byte copy at a new name, synced with its folder before anything may
+// replace what it copies.
+bool keepCopy(const std::string& from, const std::string& to, std::string& error) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const int out = in < 0 ? -1 : ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    bool copied = out >= 0;
+    char buffer[1 << 16];
+    while (copied) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            copied = got == 0;
+            break;
+        }
+        for (ssize_t at = 0; copied && at < got;) {
+            const ssize_t put = ::write(out, buffer + at, size_t(got - at));
+            copied = put > 0 || (put < 0 && errno == EINTR);
+            if (put > 0) at += put;
+        }
+    }
+    copied = copied && ::fsync(out) == 0;
+    if (!copied) error = errnoText(errno);
+    if (in >= 0) ::close(in);
+    if (out >= 0) ::close(out);
+    if (!copied) {
+        if (out >= 0) ::unlink(to.c_str());
+        return false;
+    }
+    const std::string parent = std::filesystem::path(to).parent_path().string();
+    const int folder = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 }  // namespace
@@ -342,11 +415,18 @@ void ProgressStore::attach() {
             runFromMemory(std::string("No usable progress file name was given; ") + kNotSaved);
             return;
         }
+        for (const std::string& name : {path_, path_ + "-wal", path_ + "-journal", path_ + "-shm"}) {
+            if (const std::string kind = notARegularFile(name); !kind.empty()) {
+                runFromMemory("Your progress file " + path_ + " cannot be used (" +
+                              (name == path_ ? std::string("it") : name) + " is " + kind + ", not a file); " + kNotSaved);
+                return;
+            }
+        }
         const std::vector<std::string> companions = companionsOf(path_);
         std::string reason;
-        switch (connect(reason)) {
+        switch (connectAsOwner(reason)) {
         case Outcome::Opened:
-            checkWritable();
+            if (keepUnreplayedLog()) checkWritable();
             return;
         case Outcome::Damaged:
             detach();
@@ -392,6 +472,21 @@ void ProgressStore::attach() {
     }
 }
 
+ProgressStore::Outcome ProgressStore::connectAsOwner(std::string& reason) {
+    const auto giveUp = std::chrono::steady_clock::now() + kOwnerWait;
+    std::minstd_rand random(std::random_device{}());
+    Outcome outcome = connect(reason);
+    while (outcome == Outcome::Locked && std::chrono::steady_clock::now() < giveUp) {
+        detach();
+        values_.clear();
+        recordings_.clear();
+        layout_ = Layout::Empty;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + random() % 90));
+        outcome = connect(reason);
+    }
+    return outcome;
+}
+
 // Everything is checked before anything is written, so a file found wanting is
 // still exactly as it was when it is moved aside or left alone.
 ProgressStore::Outcome ProgressStore::connect(std::string& reason) {
@@ -422,7 +517,12 @@ ProgressStore::Outcome ProgressStore::connect(std::string& reason) {
     }
     if (const Outcome loaded = loadValues(reason); loaded != Outcome::Opened) return loaded;
     if (const Outcome loaded = loadRecordings(reason); loaded != Outcome::Opened) return loaded;
-    if ((rc = prepareForWrites()) != SQLITE_OK) return failure(rc, reason);
+    // A disk that refuses the switch to the log (a full one, for a new store) is a
+    // write that failed, not a file that cannot be used: the first commit says so, and
+    // the switch is tried again before each commit until it is made.
+    if ((rc = prepareForWrites()) != SQLITE_OK && !refusedWrite(rc)) return failure(rc, reason);
+    journalModeSet_ = rc == SQLITE_OK;
+    if (!journalModeSet_) log("progress store: " + path_ + ": " + lastError());
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return Outcome::Opened;
 }
@@ -495,15 +595,17 @@ ProgressStore::Outcome ProgressStore::checkLayout(std::string& reason) {
     const int number = std::atoi(version.c_str());
     if (ours && number > kLayoutVersion) return Outcome::Newer;
     const auto only = [&tables](const char* table) { return tables.size() == 1 && tables[0] == table; };
-    const auto withRecordings = [&tables](const char* table) {
-        return tables.size() == 2 && ((tables[0] == table && tables[1] == kRecordingsTable) ||
-                                      (tables[1] == table && tables[0] == kRecordingsTable));
+    const auto withRecordings = [&tables](const char* table, const char* recordings) {
+        return tables.size() == 2 && ((tables[0] == table && tables[1] == recordings) ||
+                                      (tables[1] == table && tables[0] == recordings));
     };
     if (tables.empty() && !ours && number == 0)
         layout_ = Layout::Empty;
     else if (only(kVersion1Table) && !ours && (number == 0 || number == 1))
         layout_ = Layout::Version1;
-    else if ((only(kCurrentTable) || withRecordings(kCurrentTable)) && ours && number == kLayoutVersion)
+    else if ((only(kCurrentTable) || withRecordings(kCurrentTable, kVersion2RecordingsTable)) && ours && number == 2)
+        layout_ = Layout::Version2;
+    else if ((only(kCurrentTable) || withRecordings(kCurrentTable, kRecordingsTable)) && ours && number == kLayoutVersion)
         layout_ = Layout::Current;
     else {
         log("progress store: " + path_ + " has an unknown layout (application id " + id + ", version " + version +
@@ -519,7 +621,7 @@ ProgressStore::Outcome ProgressStore::checkLayout(std::string& reason) {
 // checksum does not match, is damage: the file is not what this game wrote.
 ProgressStore::Outcome ProgressStore::loadValues(std::string& reason) {
     if (layout_ == Layout::Empty) return Outcome::Opened;
-    const bool checked = layout_ == Layout::Current;
+    const bool checked = layout_ != Layout::Version1;
     // Sized once: growing by rehashing costs a tenth of the load at 10,000 values.
     int rc = SQLITE_OK;
     const std::string rows = queryText("SELECT count(*) FROM progress", rc);
@@ -581,11 +683,12 @@ void ProgressStore::loadNewerValues() {
 }
 
 int ProgressStore::prepareForWrites() {
+    if (const int rc = exec(("PRAGMA synchronous=" + options_.synchronous).c_str()); rc != SQLITE_OK) return rc;
     int rc = SQLITE_OK;
     const std::string mode = queryText(("PRAGMA journal_mode=" + options_.journalMode).c_str(), rc);
     if (rc != SQLITE_OK) return rc;
     if (mode != "wal") log("progress store: " + path_ + " stays in journal mode " + mode + "; writes are slower");
-    return exec(("PRAGMA synchronous=" + options_.synchronous).c_str());
+    return SQLITE_OK;
 }
 
 // A file that can be read but not written (a read-only file or folder) still shows the
@@ -618,24 +721,49 @@ bool ProgressStore::loadWithoutWriting() {
 // A disk that is full (or otherwise refuses writes) at start is found now, while the
 // boot screen can still say so, rather than at the player's first win. The connection
 // stays: values read fine, and writes succeed again once there is room. The same
-// commit brings an older layout up to date.
+// commit brings an older layout up to date. It is synced as any step: the log a killed
+// session left may be long enough that this commit copies it into the main file, and
+// the log restarts after that copy only once it is on the disk.
 void ProgressStore::checkWritable() {
     std::unique_lock lock(mutex_);
     // A version-1 file gets every row again, with its checksum.
     if (layout_ == Layout::Version1)
         for (const auto& [key, value] : values_) unsaved_.values.emplace(key, value);
-    // Rewriting the header of a current file is a real write that touches no key and
-    // changes nothing, so it need not wait for the disk: torn or lost in a power cut,
-    // the log simply ends before it. A new or older file's layout is synced as any step.
-    const bool unchanged = layout_ == Layout::Current;
-    if (unchanged) exec("PRAGMA synchronous=OFF");
+    // A version-2 file gets every recording again, with its checksum.
+    if (layout_ == Layout::Version2)
+        for (const auto& [name, bytes] : recordings_) unsaved_.recordings.emplace(name, bytes);
     layoutSaved_ = false;
     ++submittedSerial_;
     commitHandedOver(lock);
-    if (unchanged) exec(("PRAGMA synchronous=" + options_.synchronous).c_str());
     if (writeProblem_.empty()) return;
     writerLog_.push_back("progress store: " + path_ + " cannot be written");
     writerLog_.push_back(writeProblem_);
+}
+
+// The first commit empties the log; a log recovery did not take in to its end holds
+// bytes that commit would lose, so they are kept first. False when they could not be:
+// the store then runs from what was read and the log stays as it is.
+bool ProgressStore::keepUnreplayedLog() {
+    const std::string log = path_ + "-wal";
+    const WriteAheadLog::Reading reading = WriteAheadLog::read(log);
+    if (reading.fullyReplayed()) return true;
+    const std::string keptAs = freeDamagedName(log);
+    std::string error;
+    const std::string unread = "The end of your saved progress could not be read (its log is damaged or was cut short), "
+                               "so your last moments of play may be missing";
+    if (keepCopy(log, keptAs, error)) {
+        openProblem_ = unread + "; the log was kept as " + keptAs + ".";
+        ++problemSerial_;
+        ProgressStore::log("progress store: " + log + ": " + std::to_string(reading.leftOver) + " of its " +
+                           std::to_string(reading.size) + " bytes are past what recovery took in");
+        ProgressStore::log(openProblem_);
+        return true;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    detach();
+    runFromMemory(unread + "; the log could not be kept (" + error + "), so it was left as it is at " + log +
+                  ", your saved progress is shown, but " + kNotSaved);
+    return false;
 }
 
 void ProgressStore::detach() {
@@ -767,10 +895,27 @@ void ProgressStore::commitHandedOver(std::unique_lock<std::mutex>& lock) {
 // Touches only what the writer owns: the connection and the layout it has saved.
 bool ProgressStore::commitNow(Changes& changes, std::string& error) {
     if (changes.empty() && layoutSaved_) return true;
+    if (!journalModeSet_) journalModeSet_ = prepareForWrites() == SQLITE_OK;
     if (commitChanges(changes, error) != SQLITE_OK) return false;
     layout_ = Layout::Current;
     layoutSaved_ = true;
+    if (options_.checkpointEveryStep) copyLogIntoFile();
     return true;
+}
+
+// Synced (synchronous=FULL syncs the log before and the file after the copy), then
+// the log is emptied. A copy that fails (no room for the file to grow) leaves the step
+// saved in the log, and the next commit tries again.
+void ProgressStore::copyLogIntoFile() {
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    std::string error = rc == SQLITE_OK ? std::string() : lastError();
+    if (error == checkpointError_) return;
+    checkpointError_ = std::move(error);
+    std::lock_guard lock(mutex_);
+    writerLog_.push_back(checkpointError_.empty()
+                             ? "progress store: the log is copied into " + path_ + " again"
+                             : "progress store: the log could not be copied into " + path_ + " (" + checkpointError_ +
+                                   "); the saved steps stay in the log until it can");
 }
 
 void ProgressStore::recordOutcome(bool committed, Changes changes, const std::string& error) {
@@ -803,6 +948,8 @@ int ProgressStore::commitChanges(const Changes& changes, std::string& error) {
     if (rc == SQLITE_OK && !layoutSaved_) {
         if (layout_ == Layout::Empty) rc = exec(kCurrentTable);
         if (rc == SQLITE_OK && layout_ == Layout::Version1) rc = exec(kAddChecksums);
+        if (rc == SQLITE_OK && layout_ == Layout::Version2 && hasRecordingsTable())
+            rc = exec(kAddRecordingChecksums);
         if (rc == SQLITE_OK) rc = exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
         if (rc == SQLITE_OK) rc = exec(("PRAGMA user_version=" + std::to_string(kLayoutVersion)).c_str());
     }
@@ -845,12 +992,13 @@ int ProgressStore::saveRow(const std::string& key, const Value& value) {
 int ProgressStore::saveRecording(const std::string& name, const std::string& bytes) {
     sqlite3_stmt* upsert = nullptr;
     int rc = sqlite3_prepare_v2(db_,
-                                "INSERT INTO recordings (name, data) VALUES (?1, ?2) "
-                                "ON CONFLICT (name) DO UPDATE SET data = excluded.data",
+                                "INSERT INTO recordings (name, data, checksum) VALUES (?1, ?2, ?3) "
+                                "ON CONFLICT (name) DO UPDATE SET data = excluded.data, checksum = excluded.checksum",
                                 -1, &upsert, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_bind_text64(upsert, 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
         sqlite3_bind_blob64(upsert, 2, bytes.data(), bytes.size(), SQLITE_STATIC);
+        sqlite3_bind_int64(upsert, 3, recordingChecksum(name, bytes));
         rc = sqlite3_step(upsert);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
@@ -899,20 +1047,43 @@ void ProgressStore::setRecording(const std::string& name, const std::string& byt
 // before recordings existed has no table: nothing is recorded.
 ProgressStore::Outcome ProgressStore::loadRecordings(std::string& reason) {
     int rc = SQLITE_OK;
-    const std::string count = queryText("SELECT count(*) FROM sqlite_schema WHERE name = 'recordings'", rc);
-    if (rc != SQLITE_OK) return failure(rc, reason);
-    if (count == "0") return Outcome::Opened;
+    if (!hasRecordingsTable(&rc)) return rc == SQLITE_OK ? Outcome::Opened : failure(rc, reason);
+    const bool checked = layout_ == Layout::Current;
     sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT name, data FROM recordings", -1, &select, nullptr);
+    rc = sqlite3_prepare_v2(db_, checked ? "SELECT name, data, checksum FROM recordings" : "SELECT name, data FROM recordings",
+                            -1, &select, nullptr);
+    std::vector<std::string> damaged;
     while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
         rc = SQLITE_OK;
         const auto* data = static_cast<const char*>(sqlite3_column_blob(select, 1));
-        recordings_[columnText(select, 0)] =
-            data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(select, 1))) : std::string();
+        std::string name = columnText(select, 0);
+        std::string bytes = data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(select, 1))) : std::string();
+        if (checked && (sqlite3_column_type(select, 2) != SQLITE_INTEGER ||
+                        sqlite3_column_int64(select, 2) != recordingChecksum(name, bytes)))
+            damaged.push_back(std::move(name));
+        else
+            recordings_[std::move(name)] = std::move(bytes);
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return failure(rc, reason);
+    // A damaged recording is only not replayed: the rest of the progress stands, and it
+    // stays in the file until the game records that one again.
+    if (!damaged.empty()) {
+        std::string names;
+        for (const std::string& name : damaged) names += (names.empty() ? "\"" : ", \"") + name + "\"";
+        openProblem_ = "A saved recording is damaged (" + names + "); it will not be played back, and the rest of "
+                       "your progress was kept.";
+        ++problemSerial_;
+        log("progress store: " + path_ + ": " + openProblem_);
+    }
     return Outcome::Opened;
+}
+
+bool ProgressStore::hasRecordingsTable(int* rcOut) {
+    int rc = SQLITE_OK;
+    const std::string count = queryText("SELECT count(*) FROM sqlite_schema WHERE name = 'recordings'", rc);
+    if (rcOut) *rcOut = rc;
+    return rc == SQLITE_OK && count != "0";
 }
 
 int ProgressStore::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }

@@ -10,7 +10,10 @@
 // Durability: WAL journal with synchronous=FULL; each commit holds whole steps, in the
 // order they were made, so a step is saved whole or not at all, and the file always
 // holds the progress as it was after some step: a completed flush survives a killed
-// process and a power cut. The file is held with an exclusive lock for as long as the
+// process and a power cut. Each commit is then copied into the main file and the log
+// emptied, so a saved step never lives only in the log, where a damaged byte would
+// drop it without a trace; a log found at open that recovery cannot take in to its
+// end is kept aside, byte for byte, and the player told. The file is held with an exclusive lock for as long as the
 // store is open: a second copy of the game cannot write behind this one's in-memory
 // values, it runs from memory instead. After open, only the writer thread uses the
 // SQLite connection.
@@ -21,9 +24,10 @@
 // screen can follow. Lines the writer logs reach the log sink on the thread that uses
 // the store, at its next flush, step or problemSerial().
 //
-// Damage: every row carries a checksum of its key, type and value, the file carries
-// our application id and layout version, and the whole file is checked at open.
-// A file that fails any of that is moved aside (kept for the player, never replaced)
+// Damage: every row and every recording carries a checksum of what it holds, the
+// file carries our application id and layout version, and the whole file is checked
+// at open. A damaged recording is only not played back (the player is told); a file
+// that fails anything else is moved aside (kept for the player, never replaced)
 // and a new one started; a file from a newer version of the game is read but never
 // written. One that cannot be opened for writing is left untouched (its values still
 // read when it can be read), one that refuses a write at open (a full disk) stays in
@@ -56,6 +60,9 @@ public:
         std::string vfs;  // a registered SQLite VFS; "" for the default
         std::string journalMode = "WAL";
         std::string synchronous = "FULL";
+        // Each commit is copied from the log into the main file, whose rows carry
+        // checksums, before the step counts as saved.
+        bool checkpointEveryStep = true;
     };
 
     // Opens or creates the store at path. Never throws; see problem().
@@ -114,7 +121,7 @@ private:
     friend class StoreBatch;
     using Value = std::variant<int, std::string>;
     enum class Outcome { Opened, Damaged, Newer, Locked, Unavailable };
-    enum class Layout { Empty, Version1, Current };
+    enum class Layout { Empty, Version1, Version2, Current };
     // What one or more steps changed, in the order the steps came.
     struct Changes {
         std::map<std::string, Value> values;
@@ -126,14 +133,17 @@ private:
     ProgressStore(std::string path, Options options);
 
     void attach();
+    Outcome connectAsOwner(std::string& reason);
     Outcome connect(std::string& reason);
     Outcome checkHealth(std::string& reason);
     bool readsBack() const;
     Outcome checkLayout(std::string& reason);
     Outcome loadValues(std::string& reason);
     Outcome loadRecordings(std::string& reason);
+    bool hasRecordingsTable(int* rc = nullptr);
     int prepareForWrites();
     void checkWritable();
+    bool keepUnreplayedLog();
     bool loadWithoutWriting();
     void loadNewerValues();
     void detach();
@@ -145,6 +155,7 @@ private:
     void stopWriter();
     void runWriter();
     bool commitNow(Changes& changes, std::string& error);
+    void copyLogIntoFile();
     void recordOutcome(bool committed, Changes changes, const std::string& error);
 
     void beginBatch();
@@ -175,6 +186,8 @@ private:
     bool layoutSaved_ = false;  // the file holds the current layout, id and version
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    bool journalModeSet_ = false;  // the log and sync level are in force
+    std::string checkpointError_;  // the last copy into the main file that failed; "" when fine
     // The rest is shared, under mutex_.
     mutable std::mutex mutex_;
     std::condition_variable wake_;   // the writer: work, or time to stop

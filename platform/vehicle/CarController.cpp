@@ -81,10 +81,6 @@ constexpr float yawSlackOnAWall = 0.5f;
 constexpr float yawFreeOnAWallBelow = 25;  // m/s
 constexpr float yawExcessDecay = 20;
 constexpr float yawFromSpeed = 2;  // m/s: below this nothing is held
-// Nor faster than its tyres could carry it round: the sideways pull they hold, as a
-// share of frictionSlip times gravity.
-constexpr float gripShare = 0.75f;
-constexpr float gravity = 9.81f;
 
 // Righting: tipped further than this (degrees) from the road under its wheels, or in
 // the air from level, the body turns back towards upright, at most this fast
@@ -279,17 +275,14 @@ void CarController::curbLaunch(bool scraping) {
     lastRise_ = float(v.y());
 }
 
-// The steered wheels' own turning rate, v tan(angle) / wheelbase, within what the
-// tyres can carry at this speed, bounds the body's.
+// The steered wheels' own turning rate, v tan(angle) / wheelbase, bounds the body's.
 // + steer is right, which is a turn about -y.
 void CarController::holdYaw(float dt, bool scraping) {
     const btMatrix3x3& basis = chassis_->getWorldTransform().getBasis();
     const btVector3 up = basis.getColumn(1), forward = basis.getColumn(2);
     const float speed = chassis_->getLinearVelocity().dot(forward);
     if (std::fabs(speed) < yawFromSpeed) return;
-    const float pointed = -speed * std::tan(steerAngle_ * float(M_PI) / 180) / std::max(wheelbase_, 0.5f);
-    const float carried = frictionSlip_ * gravity * gripShare / std::fabs(speed);
-    const float wheels = std::clamp(pointed, -carried, carried);
+    const float wheels = -speed * std::tan(steerAngle_ * float(M_PI) / 180) / std::max(wheelbase_, 0.5f);
     btVector3 spin = chassis_->getAngularVelocity();
     const float yaw = spin.dot(up);
     if (scraping && std::fabs(speed) < yawFreeOnAWallBelow) return;

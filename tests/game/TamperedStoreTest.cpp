@@ -144,7 +144,7 @@ const TamperCase kTamperCases[] = {
      },
      Start::Plain, "could not be read", Kept::MovedAside, 0, 5},
     {"InUseByAnotherCopy", [](const StoreFolder& f) { saveRealProgress(f.store()); }, Start::BesideAnotherCopy,
-     "in use by another program", Kept::Untouched, 0, 9},
+     "in use by another program", Kept::InUse, 0, 9},  // the other copy writes its steps into it
     {"ReadOnlyFile",
      [](const StoreFolder& f) {
          saveRealProgress(f.store());
@@ -161,6 +161,7 @@ const TamperCase kTamperCases[] = {
      Start::AsPlayer, "cannot be saved to", Kept::Untouched, 9, 9},
     {"DiskFullFromTheStart", [](const StoreFolder& f) { saveRealProgress(f.store()); }, Start::NoRoom,
      "cannot be saved right now", Kept::InUse, 9, 9},
+    {"NewStoreOnAFullDisk", [](const StoreFolder&) {}, Start::NoRoom, "cannot be saved right now", Kept::InUse, 0, 0},
     {"DiskFillsDuringPlay", [](const StoreFolder& f) { saveRealProgress(f.store()); }, Start::RoomForOneWrite, "",
      Kept::InUse, 9, 9},
 };

@@ -1,6 +1,8 @@
 // The level timer, best times, medals and the ghost of the best run, through the
 // console as outside suites see them.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sqlite3.h>
 
 #include <fstream>
@@ -306,8 +308,14 @@ TEST(Ghost, ADamagedRecordingIsNoGhostAndTheLevelPlaysOn) {
     ConsoleSession game({"--store", store});
     loadLevel(game, kLevel);
     EXPECT_EQ(game.ok("get ghost"), "ok none");
-    EXPECT_EQ(countOf(game.allEvents(),
-                      "event log \"The ghost of level 2 is not replayed: its checksum does not match\""), 1);
+    // The store finds it by its own checksum and never hands it to the level: the player is told.
+    const auto& events = game.allEvents();
+    EXPECT_GT(std::count_if(events.begin(), events.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("event log ") &&
+                                       line.find("A saved recording is damaged (\\\"Ghost2\\\")") != std::string::npos;
+                            }),
+              0);
     game.ok("wait 3");
     EXPECT_EQ(game.ok("get active /Ghost/Model"), "ok false");
     EXPECT_GT(timer(game), 1);

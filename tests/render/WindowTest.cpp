@@ -210,6 +210,7 @@ TEST_F(WindowTest, ScreenshotNeverReplacesTheStoreOrWhatIsNotAFile) {
     ASSERT_EQ(progress->problem(), "");
     Store::use(progress.get());
     progress->setInt("Coins", 7);
+    ASSERT_TRUE(progress->flush());  // the writer copies it into the file: the bytes below hold from here on
     fs::create_symlink(store, dir / "link.db");
     const auto bytesOf = [](const fs::path& path) {
         std::ifstream in(path, std::ios::binary);

@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
+#include <chrono>
+#include <sys/wait.h>
 #include <vector>
 
 #include "RawSql.h"
@@ -152,6 +156,16 @@ const DamageCase kCases[] = {
          TestFolder::writeFile(path + "/inside", "kept");
      },
      Expect::LeftInPlace, "it is a folder, not a file"},
+    {"PipeInPlaceOfFile", [](auto&, auto& path) { mkfifo(path.c_str(), 0600); }, Expect::LeftInPlace,
+     "it is a pipe, not a file"},
+    {"PipeInPlaceOfTheLog",
+     [](auto&, auto& path) {
+         writeRealStore(path);
+         mkfifo((path + "-wal").c_str(), 0600);
+     },
+     Expect::LeftInPlace, "progress.db-wal is a pipe, not a file"},
+    {"LinkToADevice", [](auto&, auto& path) { fs::create_symlink("/dev/null", path); }, Expect::LeftInPlace,
+     "it is a device, not a file"},
     {"ReadOnlyFolderWithStore",
      [](auto& folder, auto& path) {
          writeRealStore(path);
@@ -198,9 +212,16 @@ TEST_P(DamagedStore, TheGameRunsOnAndThePlayerIsTold) {
     fs::create_directory(saves);
     c.prepare(saves, path);
     const std::string before = TestFolder::readFile(path);
+    const auto namesHere = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(saves)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> namesBefore = namesHere();
     std::map<std::string, std::string> companionsBefore;
     for (const char* suffix : {"-wal", "-shm"})
-        if (fs::exists(path + suffix)) companionsBefore[suffix] = TestFolder::readFile(path + suffix);
+        if (fs::is_regular_file(path + suffix)) companionsBefore[suffix] = TestFolder::readFile(path + suffix);
     std::vector<std::string> logLines;
     ProgressStore::setLogSink([&](const std::string& line) { logLines.push_back(line); });
 
@@ -244,9 +265,7 @@ TEST_P(DamagedStore, TheGameRunsOnAndThePlayerIsTold) {
             EXPECT_EQ(TestFolder::readFile(path + "/inside"), "kept");
         else
             EXPECT_EQ(TestFolder::readFile(path), before) << "left untouched";
-        if (before.empty() && !fs::is_directory(path)) {
-            EXPECT_FALSE(fs::exists(path)) << "no file was created";
-        }
+        EXPECT_EQ(namesHere(), namesBefore) << "no file was created or removed beside it";
         break;
     }
 }
@@ -274,6 +293,46 @@ TEST(LockedStore, ASecondOpenRunsFromMemoryAndLeavesTheFirstAlone) {
     EXPECT_EQ(reopened->problem(), "");
     EXPECT_EQ(reopened->getInt("First"), 1);
     EXPECT_EQ(reopened->getInt("Second"), 0);
+    ProgressStore::setLogSink(nullptr);
+}
+
+// Two copies of the game started at the same moment: each may hold a read lock the
+// other's write lock waits for. Exactly one gets the file; the other gets it once the
+// first is gone (here after a moment), and never do both run from memory.
+TEST(LockedStore, TwoCopiesStartedTogetherBothGetTheFileInTurn) {
+    TestFolder folder;
+    const std::string path = folder.file("progress.db");
+    ProgressStore::setLogSink([](const std::string&) {});
+    ProgressStore::open(path)->setInt("Earlier", 1);
+    constexpr int kTrials = 10;
+    int bothSaved = 0;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t copies[2];
+        for (pid_t& copy : copies) {
+            copy = fork();
+            if (copy == 0) {
+                char go;
+                close(ready[1]);
+                if (read(ready[0], &go, 1) < 0) _exit(2);  // all start at the close below
+                const auto store = ProgressStore::open(path);
+                const bool saved = store->persistent() && store->getInt("Earlier") == 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a game's first frames
+                _exit(saved ? 0 : 1);
+            }
+        }
+        close(ready[0]);
+        close(ready[1]);
+        int saved = 0;
+        for (const pid_t copy : copies) {
+            int status = 0;
+            waitpid(copy, &status, 0);
+            saved += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        bothSaved += saved == 2;
+    }
+    EXPECT_EQ(bothSaved, kTrials);
     ProgressStore::setLogSink(nullptr);
 }
 

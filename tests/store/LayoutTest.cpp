@@ -62,7 +62,7 @@ TEST_F(QuietLayout, AFirstVersionStoreOpensWithEveryValueAndIsBroughtUpToDate) {
         EXPECT_EQ(store->getString("Empty"), "");
     }
     EXPECT_TRUE(keptAside(folder.path()).empty());
-    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), "2");
+    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), "3");
     EXPECT_NE(sqlValue(path, "PRAGMA application_id"), "0");
     EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM progress WHERE checksum IS NULL"), "0");
 }
@@ -89,7 +89,7 @@ TEST_F(QuietLayout, AFirstVersionStoreOnAFullDiskIsBroughtUpToDateWithTheFirstWr
         EXPECT_TRUE(store->flush());
         EXPECT_EQ(store->problem(), "");
     }
-    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), "2");
+    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), "3");
     const auto reopened = ProgressStore::open(path);
     EXPECT_EQ(reopened->problem(), "");
     EXPECT_EQ(reopened->getInt("Coins"), 45);
@@ -105,7 +105,7 @@ TEST_F(QuietLayout, AStoreFromANewerVersionIsReadButNeverWritten) {
         store->setInt("Coins", 120);
         store->setString("Email", "a@b.c");
     }
-    runSql(path, "PRAGMA user_version=3; ALTER TABLE progress ADD COLUMN since INTEGER");
+    runSql(path, "PRAGMA user_version=4; ALTER TABLE progress ADD COLUMN since INTEGER");
     const std::string before = TestFolder::readFile(path);
     {
         const auto store = ProgressStore::open(path);
@@ -179,6 +179,53 @@ TEST_F(QuietLayout, AChangedByteAnywhereChangesNothingOrIsFound) {
     }
     std::cout << "byte flips tried: " << kFlips << ", detected: " << detected << ", harmless: " << harmless << "\n";
     EXPECT_EQ(detected + harmless, kFlips);
+}
+
+// A ghost recording is checked as every value is: a damaged one is not played back
+// and the player is told, and the rest of the progress stands.
+TEST_F(QuietLayout, ADamagedRecordingIsNotPlayedBackAndTheRestIsKept) {
+    TestFolder folder;
+    const std::string path = folder.file("progress.db");
+    {
+        const auto store = ProgressStore::open(path);
+        store->setRecording("Ghost1", std::string(3000, 'g'));
+        store->setRecording("Ghost2", std::string(3000, 'h'));
+        store->setInt("Coins", 9);
+    }
+    runSql(path, "UPDATE recordings SET data = CAST(zeroblob(3000) AS BLOB) WHERE name = 'Ghost1'");
+    {
+        const auto store = ProgressStore::open(path);
+        EXPECT_EQ(store->getRecording("Ghost1"), "");
+        EXPECT_EQ(store->getRecording("Ghost2"), std::string(3000, 'h'));
+        EXPECT_EQ(store->getInt("Coins"), 9);
+        EXPECT_TRUE(store->persistent());
+        EXPECT_NE(store->problem().find("recording is damaged (\"Ghost1\")"), std::string::npos) << store->problem();
+        store->setRecording("Ghost1", std::string(3000, 'k'));  // played again: recorded anew
+    }
+    const auto reopened = ProgressStore::open(path);
+    EXPECT_EQ(reopened->problem(), "");
+    EXPECT_EQ(reopened->getRecording("Ghost1"), std::string(3000, 'k'));
+}
+
+// Recordings saved before they carried checksums are read, and saved again with them.
+TEST_F(QuietLayout, AVersion2StoresRecordingsGetTheirChecksums) {
+    TestFolder folder;
+    const std::string path = folder.file("progress.db");
+    runSql(path,
+           "PRAGMA journal_mode=WAL; PRAGMA application_id=1397510227; PRAGMA user_version=2;"
+           "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, value, checksum INTEGER) WITHOUT ROWID;"
+           "CREATE TABLE recordings (name TEXT PRIMARY KEY NOT NULL, data BLOB NOT NULL) WITHOUT ROWID;"
+           "INSERT INTO recordings VALUES ('Ghost1', X'0102');");
+    {
+        const auto store = ProgressStore::open(path);
+        EXPECT_EQ(store->problem(), "");
+        EXPECT_EQ(store->getRecording("Ghost1"), "\x01\x02");
+    }
+    EXPECT_EQ(sqlValue(path, "PRAGMA user_version"), "3");
+    EXPECT_EQ(sqlValue(path, "SELECT count(*) FROM recordings WHERE checksum IS NOT NULL"), "1");
+    const auto reopened = ProgressStore::open(path);
+    EXPECT_EQ(reopened->problem(), "");
+    EXPECT_EQ(reopened->getRecording("Ghost1"), "\x01\x02");
 }
 
 }  // namespace

@@ -14,11 +14,7 @@ namespace {
 using test::TestFolder;
 using test::TestVfs;
 
-long syncsSince(size_t from) {
-    const auto& events = TestVfs::instance().events();
-    return std::count_if(events.begin() + long(from), events.end(),
-                         [](const TestVfs::Event& e) { return e.kind == TestVfs::Event::Sync; });
-}
+long commitsSince(size_t from) { return test::commitsSince(TestVfs::instance().events(), from); }
 
 TEST(StoreBatch, WritesReadBackAtOnceAndReachTheFileWhenTheOutermostBatchEnds) {
     TestFolder folder;
@@ -39,16 +35,16 @@ TEST(StoreBatch, WritesReadBackAtOnceAndReachTheFileWhenTheOutermostBatchEnds) {
             }
             EXPECT_EQ(store->getInt("PlayedLevel"), 3);
             EXPECT_EQ(store->getInt("Coins"), 30);
-            EXPECT_EQ(syncsSince(0), 0) << "nothing is committed before the step ends";
+            EXPECT_EQ(commitsSince(0), 0) << "nothing is committed before the step ends";
             EXPECT_TRUE(store->hasPendingWrites());
         }
         EXPECT_TRUE(store->flush());
-        EXPECT_EQ(syncsSince(0), 1) << "one commit for the step";
+        EXPECT_EQ(commitsSince(0), 1) << "one commit for the step";
         EXPECT_FALSE(store->hasPendingWrites());
         const size_t before = vfs.events().size();
         store->setInt("Rate", 1);
         EXPECT_TRUE(store->flush());
-        EXPECT_EQ(syncsSince(before), 1) << "a write outside a batch is a step of its own";
+        EXPECT_EQ(commitsSince(before), 1) << "a write outside a batch is a step of its own";
         vfs.stopRecording();
     }
     const auto reopened = ProgressStore::open(path);

@@ -33,11 +33,7 @@ ProgressStore::Options onTestVfs() {
     return options;
 }
 
-long syncsSince(size_t from) {
-    const auto& events = TestVfs::instance().events();
-    return std::count_if(events.begin() + long(from), events.end(),
-                         [](const TestVfs::Event& e) { return e.kind == TestVfs::Event::Sync; });
-}
+long commitsSince(size_t from) { return test::commitsSince(TestVfs::instance().events(), from); }
 
 class StoreWriter : public ::testing::Test {
 protected:
@@ -115,10 +111,10 @@ TEST_F(StoreWriter, AStepStillOpenIsNotSavedByAFlushInsideIt) {
         StoreBatch step(*store);
         store->setInt("PlayedLevel", 2);
         EXPECT_FALSE(store->flush()) << "the open step is not on the disk";
-        EXPECT_EQ(syncsSince(0), 0) << "and nothing of it was committed";
+        EXPECT_EQ(commitsSince(0), 0) << "and nothing of it was committed";
     }
     EXPECT_TRUE(store->flush());
-    EXPECT_EQ(syncsSince(0), 1);
+    EXPECT_EQ(commitsSince(0), 1);
     vfs.stopRecording();
 }
 
@@ -184,10 +180,10 @@ TEST_F(GameFrames, AFramesWritesAreOneCommitAtItsEnd) {
         }
         Store::setInt("LevelsPlayed4", 1);
         EXPECT_TRUE(store->hasPendingWrites());
-        EXPECT_EQ(syncsSince(0), 0) << "nothing goes to the writer before the frame ends";
+        EXPECT_EQ(commitsSince(0), 0) << "nothing goes to the writer before the frame ends";
     });
     EXPECT_TRUE(store->flush());
-    EXPECT_EQ(syncsSince(0), 1) << "one commit for the frame";
+    EXPECT_EQ(commitsSince(0), 1) << "one commit for the frame";
     vfs.stopRecording();
 }
 

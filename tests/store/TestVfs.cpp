@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +21,7 @@ struct File {
     sqlite3_file header;  // first: SQLite sees a File* as an sqlite3_file*
     sqlite3_file* real;
     std::string name;  // base name; "" for files without one (temporary)
+    bool syncsFolder;  // a journal or log: its first sync syncs the folder too, as SQLite's unix layer does
 };
 
 sqlite3_file* real(sqlite3_file* file) { return reinterpret_cast<File*>(file)->real; }
@@ -70,6 +72,11 @@ int fileSync(sqlite3_file* file, int flags) {
     vfs().beforeSync();
     const int rc = real(file)->pMethods->xSync(real(file), flags);
     if (rc == SQLITE_OK) vfs().record({TestVfs::Event::Sync, nameOf(file), 0, {}});
+    File* f = reinterpret_cast<File*>(file);
+    if (rc == SQLITE_OK && f->syncsFolder) {
+        f->syncsFolder = false;
+        vfs().record({TestVfs::Event::FolderSync, "", 0, {}});
+    }
     vfs().afterSync();
     return rc;
 }
@@ -130,6 +137,8 @@ int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* 
     f->real = static_cast<sqlite3_file*>(sqlite3_malloc(base()->szOsFile));
     if (!f->real) return SQLITE_NOMEM;
     std::memset(f->real, 0, base()->szOsFile);
+    std::error_code error;
+    const bool existed = name && std::filesystem::exists(name, error);
     const int rc = base()->xOpen(base(), name, f->real, flags, outFlags);
     if (rc != SQLITE_OK) {
         if (f->real->pMethods) f->real->pMethods->xClose(f->real);
@@ -137,6 +146,9 @@ int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* 
         return rc;
     }
     new (&f->name) std::string(name ? std::filesystem::path(name).filename().string() : "");
+    const bool creates = (flags & SQLITE_OPEN_CREATE) != 0;
+    f->syncsFolder = creates && (flags & (SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL));
+    if (creates && name && !existed) vfs().record({TestVfs::Event::Create, f->name, 0, {}});
     f->header.pMethods = &kFileMethods;
     return SQLITE_OK;
 }
@@ -144,7 +156,9 @@ int vfsOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* 
 int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
     if (const int rc = vfs().fault("delete")) return rc;
     const int rc = base()->xDelete(base(), name, syncDir);
-    if (rc == SQLITE_OK) vfs().record({TestVfs::Event::Remove, std::filesystem::path(name).filename().string(), 0, {}});
+    if (rc != SQLITE_OK) return rc;
+    vfs().record({TestVfs::Event::Remove, std::filesystem::path(name).filename().string(), 0, {}});
+    if (syncDir) vfs().record({TestVfs::Event::FolderSync, "", 0, {}});
     return rc;
 }
 
@@ -293,14 +307,35 @@ int TestVfs::fault(const char* method) {
     return rc;
 }
 
-std::map<std::string, std::string> filesAfterPowerCut(const std::vector<TestVfs::Event>& events, size_t at,
-                                                      bool keepPart, std::mt19937& random) {
+long commitsSince(const std::vector<TestVfs::Event>& events, size_t from) {
+    long commits = 0;
+    bool written = false;
+    for (size_t i = from; i < events.size(); ++i) {
+        const TestVfs::Event& e = events[i];
+        if (!e.file.ends_with("-wal")) continue;
+        if (e.kind == TestVfs::Event::Write && e.offset >= 32) written = true;  // a frame, not the header
+        if (e.kind == TestVfs::Event::Sync && written) ++commits, written = false;
+    }
+    return commits;
+}
+
+Files filesAfterPowerCut(const std::vector<TestVfs::Event>& events, size_t at, bool keepPart, std::mt19937& random,
+                         const Files& before) {
     constexpr size_t kSector = 512;
-    struct Disk {
+    // A file's bytes, shared by the folder's entries as they are and as the disk has them.
+    struct Inode {
         std::string synced;
         std::vector<const TestVfs::Event*> since;  // writes and truncations not yet synced
     };
-    std::map<std::string, Disk> disks;
+    using Entries = std::map<std::string, std::shared_ptr<Inode>>;
+    Entries live, durable;
+    for (const auto& [name, bytes] : before) live[name] = durable[name] = std::make_shared<Inode>(Inode{bytes, {}});
+    // A file written that the recording never saw created was there before it.
+    const auto inode = [&](const std::string& name) -> Inode& {
+        std::shared_ptr<Inode>& found = live[name];
+        if (!found) found = durable[name] = std::make_shared<Inode>();
+        return *found;
+    };
     const auto apply = [](std::string& bytes, const TestVfs::Event& e, size_t keep) {
         if (e.kind == TestVfs::Event::Truncate) {
             bytes.resize(size_t(e.offset));
@@ -316,26 +351,49 @@ std::map<std::string, std::string> filesAfterPowerCut(const std::vector<TestVfs:
         switch (e.kind) {
             case TestVfs::Event::Write:
             case TestVfs::Event::Truncate:
-                disks[e.file].since.push_back(&e);
+                inode(e.file).since.push_back(&e);
                 break;
             case TestVfs::Event::Sync: {
-                Disk& disk = disks[e.file];
-                for (const TestVfs::Event* pending : disk.since) apply(disk.synced, *pending, pending->bytes.size());
-                disk.since.clear();
+                Inode& file = inode(e.file);
+                for (const TestVfs::Event* pending : file.since) apply(file.synced, *pending, pending->bytes.size());
+                file.since.clear();
                 break;
             }
+            case TestVfs::Event::Create:
+                live[e.file] = std::make_shared<Inode>();
+                break;
             case TestVfs::Event::Remove:
-                disks.erase(e.file);
+                live.erase(e.file);
+                break;
+            case TestVfs::Event::FolderSync:
+                durable = live;
                 break;
             case TestVfs::Event::Mark:
                 break;
         }
     }
-    std::map<std::string, std::string> files;
-    for (auto& [name, disk] : disks) {
-        std::string bytes = disk.synced;
+    Entries kept = durable;
+    if (keepPart) {
+        // Each entry that changed since the folder's sync may have reached the disk.
+        std::map<std::string, bool> names;
+        for (const auto& [name, file] : live) names[name] = true;
+        for (const auto& [name, file] : durable) names[name] = true;
+        for (const auto& [name, unused] : names) {
+            const auto now = live.find(name);
+            const std::shared_ptr<Inode> current = now == live.end() ? nullptr : now->second;
+            const auto then = durable.find(name);
+            if ((then == durable.end() ? nullptr : then->second) == current || random() % 2) continue;
+            if (current)
+                kept[name] = current;
+            else
+                kept.erase(name);
+        }
+    }
+    Files files;
+    for (const auto& [name, file] : kept) {
+        std::string bytes = file->synced;
         if (keepPart) {
-            for (const TestVfs::Event* pending : disk.since) {
+            for (const TestVfs::Event* pending : file->since) {
                 if (random() % 2) continue;
                 const size_t sectors = (pending->bytes.size() + kSector - 1) / kSector;
                 const size_t keep = pending->kind == TestVfs::Event::Write && sectors > 1 && random() % 2

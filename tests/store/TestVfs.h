@@ -1,7 +1,8 @@
 #pragma once
 // A SQLite file layer for tests, over the default one. It records every write,
-// truncation, sync and deletion (so a power cut at any point can be replayed:
-// PowerCut), can make its calls fail from a chosen one on (a failing disk), and can
+// truncation, sync, creation and deletion, and when the folder's entries reach the
+// disk (so a power cut at any point can be replayed: filesAfterPowerCut), can make
+// its calls fail from a chosen one on (a failing disk), and can
 // make every sync slow, or hold syncs until the test lets them go (a slow disk).
 #include <atomic>
 #include <chrono>
@@ -20,7 +21,10 @@ public:
     enum class Fault { None, Eio, ShortWrite, DiskFull, FailedSync };
 
     struct Event {
-        enum Kind { Write, Truncate, Sync, Remove, Mark } kind;
+        // Create and Remove change the folder's entries, which a power cut keeps only once
+        // a FolderSync follows: SQLite syncs the folder at a journal's or log's first
+        // sync, and at a deletion it asks to be synced.
+        enum Kind { Write, Truncate, Sync, Create, Remove, FolderSync, Mark } kind;
         std::string file;         // base name; "" for a mark
         std::int64_t offset = 0;  // the write's offset, the truncation's size
         std::string bytes;        // what a write wrote
@@ -80,10 +84,18 @@ private:
     std::atomic<std::int64_t> syncsDone_ = 0;
 };
 
-// The files as a power cut right before event `at` would leave them: everything
-// synced before it, plus none (keepPart false) or a random part of what was written
-// since each file's last sync, torn at 512-byte sectors.
-std::map<std::string, std::string> filesAfterPowerCut(const std::vector<TestVfs::Event>& events, size_t at,
-                                                      bool keepPart, std::mt19937& random);
+// Commits recorded from event `from` on: syncs of the log after frames were written
+// to it (a new log's header is synced on its own first, and copying the log into the
+// main file syncs it again with nothing new in it).
+long commitsSince(const std::vector<TestVfs::Event>& events, size_t from);
+
+// The files as a power cut right before event `at` would leave them: the folder's
+// entries as of its last sync, each file's bytes as of its last sync, plus none
+// (keepPart false) or a random part of what changed since (entries, and writes torn
+// at 512-byte sectors). `before` holds the files as they were, all on the disk, when
+// the recording started (as a killed process leaves them).
+using Files = std::map<std::string, std::string>;
+Files filesAfterPowerCut(const std::vector<TestVfs::Event>& events, size_t at, bool keepPart, std::mt19937& random,
+                         const Files& before = {});
 
 }  // namespace sl::test

@@ -187,5 +187,33 @@ TEST_P(FailingDisk, AFailingDiskAtOpenKeepsTheSavedProgress) {
 INSTANTIATE_TEST_SUITE_P(Cases, FailingDisk, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
 
+// A first start on a full disk: the store is still the file's, says it cannot save,
+// keeps the session in memory and saves it once there is room.
+TEST(FullDisk, ANewStoreKeepsTheSessionAndSavesItOnceThereIsRoom) {
+    TestVfs& vfs = TestVfs::instance();
+    TestFolder folder;
+    const std::string path = folder.file("progress.db");
+    ProgressStore::setLogSink([](const std::string&) {});
+    vfs.failFrom(0, Fault::DiskFull, false);
+    {
+        const auto store = ProgressStore::open(path, onTestVfs());
+        EXPECT_TRUE(store->persistent());
+        EXPECT_NE(store->problem().find("cannot be saved right now"), std::string::npos) << store->problem();
+        win(*store, 1);
+        EXPECT_FALSE(store->flush());
+        EXPECT_TRUE(store->failingToSave()) << "the level's notice follows this";
+        vfs.clearFault();
+        store->setInt("Rate", 1);
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(store->problem(), "");
+    }
+    const auto reopened = ProgressStore::open(path);
+    EXPECT_EQ(reopened->problem(), "");
+    EXPECT_EQ(reopened->getInt("PlayedLevel"), 1);
+    EXPECT_EQ(reopened->getInt("Coins"), 10);
+    EXPECT_EQ(reopened->getInt("Rate"), 1);
+    ProgressStore::setLogSink(nullptr);
+}
+
 }  // namespace
 }  // namespace sl
