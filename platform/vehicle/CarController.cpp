@@ -73,7 +73,7 @@ constexpr float returnShare = 4;
 // (plus this slack, radians per second), and an excess dies away at this rate, so a
 // tap of steering ends when the finger lifts and a landing with the wheel held does
 // not spin the car round.
-constexpr float yawSlack = 0.12f;
+constexpr float yawSlack = 0.3f;
 // Against a wall the wall may turn the car along itself, with this much more slack;
 // below the speed it is neither held nor kept from rising, so a funnelled rail end can
 // turn a slow car onto the deck (a slow car is not launched by a rail).
@@ -86,6 +86,9 @@ constexpr float yawFromSpeed = 2;  // m/s: below this nothing is held
 // the air from level, the body turns back towards upright, at most this fast
 // (radians per second). Against the road, so a banked turn or a loop is not fought.
 constexpr float rightingFromDegrees = 8;
+// On three or four wheels the springs' own lean in a hard turn is left alone; only a
+// roll well past it is a rollover.
+constexpr float rightingOnItsWheelsFromDegrees = 20;
 constexpr float rightingGain = 3.5f;
 constexpr float rightingMaxRate = 3.5f;
 constexpr float rightingTakeover = 10;  // per second: how quickly it takes the body over
@@ -302,7 +305,8 @@ void CarController::rightItself(float dt) {
     const btVector3 up = basis.getColumn(1);
     const btVector3 upright = groundUp(*vehicle_);
     const float tilt = std::acos(std::clamp(float(up.dot(upright)), -1.0f, 1.0f));
-    if (tilt < rightingFromDegrees * float(M_PI) / 180) return;
+    const float from = wheelsOnGround_ >= 3 ? rightingOnItsWheelsFromDegrees : rightingFromDegrees;
+    if (tilt < from * float(M_PI) / 180) return;
     btVector3 axis = up.cross(upright);
     axis = axis.length2() > 1e-6f ? axis.normalized() : basis.getColumn(2);  // on its roof: roll over
     const btVector3 spin = chassis_->getAngularVelocity();
