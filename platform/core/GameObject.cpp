@@ -6,6 +6,8 @@
 
 #include "ClassInfo.h"
 #include "Component.h"
+#include "DebugLog.h"
+#include "LaterChildren.h"
 #include "Scene.h"
 
 namespace sl {
@@ -25,9 +27,21 @@ bool GameObject::activeInLiveScene() const {
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
+    if (active) buildLaterChildren();
     activeSelf_ = active;
     structureChanged();
     refreshLive();
+}
+
+void GameObject::setLaterChildren(std::unique_ptr<LaterChildren> later) { laterChildren_ = std::move(later); }
+
+bool GameObject::buildLaterChildren() {
+    if (!laterChildren_) return true;
+    const auto later = std::move(laterChildren_);  // once, whatever comes of it
+    std::string error;
+    if (later->build(*this, error)) return true;
+    DebugLog::error(error);
+    return false;
 }
 
 void GameObject::refreshLive() {

@@ -16,6 +16,7 @@ namespace sl {
 
 class ClassInfo;
 class Component;
+class LaterChildren;
 class Scene;
 
 class GameObject : public Object {
@@ -32,7 +33,15 @@ public:
     bool activeSelf() const { return activeSelf_; }
     // It and all its parents are active.
     bool activeInHierarchy() const;
+    // Switching on first builds the children still kept in a file (see LaterChildren).
     void setActive(bool active);
+
+    // Children built when this object is first switched on.
+    void setLaterChildren(std::unique_ptr<LaterChildren> later);
+    LaterChildren* laterChildren() const { return laterChildren_.get(); }
+    // Builds them now if they are still waiting: false, with the fault in the debug
+    // log, when they cannot be built (the object then has none of them).
+    bool buildLaterChildren();
     // Lifecycle calls reach its components (active in a live scene, not being destroyed).
     bool isLive() const { return live_; }
     bool isPendingDestroy() const { return pendingDestroy_; }
@@ -165,6 +174,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::unique_ptr<LaterChildren> laterChildren_;
     Vec3 localPosition_{0};
     Vec3 localEuler_{0};
     Vec3 localScale_{1};

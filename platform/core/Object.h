@@ -10,14 +10,24 @@ namespace sl {
 class Object {
 public:
     Object() : token_(std::make_shared<LifeToken>(LifeToken{this})) {}
-    virtual ~Object() { token_->target = nullptr; }
+    virtual ~Object() {
+        token_->target = nullptr;
+        if (promised_) promised_->target = nullptr;
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+    // Handles made before this object was built, on a token of their own, point here
+    // from now on (one such token an object: promises of one path are shared).
+    void keepPromise(std::shared_ptr<LifeToken> token) {
+        token->target = this;
+        promised_ = std::move(token);
+    }
 
 private:
     std::shared_ptr<LifeToken> token_;
+    std::shared_ptr<LifeToken> promised_;
 };
 
 template <class T>
