@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -55,6 +56,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     // A descendant by a path of names relative to this object ("Panel/Button", "..").
     GameObject* findRelative(std::string_view path);
+    // The first child of that name.
+    GameObject* childNamed(std::string_view name) const;
     GameObject* root();
     // "/Root/Child/Grandchild".
     std::string path() const;
@@ -179,6 +182,8 @@ private:
     Vec3 localEuler_{0};
     Vec3 localScale_{1};
 
+    static constexpr size_t kIndexFrom = 16;
+    mutable std::unique_ptr<std::unordered_map<std::string_view, GameObject*>> byName_;  // see childNamed()
     mutable uint8_t worldKnown_ = 0;
     mutable bool chainIdentity_ = true;
     mutable Vec3 worldPosition_{0};

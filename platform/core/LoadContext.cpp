@@ -21,9 +21,7 @@ GameObject* walk(GameObject* at, std::string_view& path) {
         const auto slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
         const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-        GameObject* next = part.empty() || part == "." ? at : part == ".." ? at->parent() : nullptr;
-        for (size_t i = 0; !next && i < at->childCount(); ++i)
-            if (at->child(i)->name() == part) next = at->child(i);
+        GameObject* next = part.empty() || part == "." ? at : part == ".." ? at->parent() : at->childNamed(part);
         if (!next) return at;
         at = next;
         path = rest;
