@@ -174,6 +174,14 @@ def frames_section(frame, out):
         out.append(f"| {e['size']}, {e['cpus']} | "
                    + " | ".join(ranged(f.get(f"interval-{q}-ms"), 2) for q in ("p50", "p95", "p99", "max"))
                    + f" | {ranged(f.get('late-frames'), 0)} |")
+    out += ["", "GL calls a frame (`get draw-counts`: what a phone's GPU driver pays for on the CPU): *draws* are "
+            "draw calls, clears and blits; *state changes* bind a program, texture, vertex array, buffer or "
+            "framebuffer, switch a capability, or set the blend, depth, viewport or scissor; *uniforms* are "
+            "uniform uploads.", "", "| size, cores | draws | state changes | uniforms |", "|---|---|---|---|"]
+    for e in rows:
+        f = e.get("figures", {})
+        out.append(f"| {e['size']}, {e['cpus']} | "
+                   + " | ".join(ranged(f.get(f"{k}-per-frame"), 1) for k in ("draws", "states", "uniforms")) + " |")
     out.append("")
     failed = [f"{e['size']}, {e['cpus']}: {x}" for e in rows for x in e.get("failed", [])]
     if failed:
