@@ -262,11 +262,15 @@ TEST_F(LaterChildrenTest, ALevelIsBuiltWhenSwitchedOnAndReferencesIntoItThenHold
     level.setActive(true);
     EXPECT_EQ(level.childCount(), 3u);
 
-    // A handle made before the build reads empty once its object is gone.
+    EXPECT_EQ(loader.sibling.get(), &object("/Levels/Level1/Start")) << "another path to the same object";
+
+    // Handles made before the build read empty once their object is gone, whichever
+    // path they were made by.
     GameObject* start = loader.targets[0].get();
     World::destroy(*start);
     step();
     EXPECT_EQ(loader.targets[0].get(), nullptr);
+    EXPECT_EQ(loader.sibling.get(), nullptr);
 }
 
 struct BrokenLevelCase {
