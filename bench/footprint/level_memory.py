@@ -95,6 +95,7 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--headless", action="store_true")
     parser.add_argument("--seconds", type=float, default=4.0, help="seconds of driving before the reading")
+    parser.add_argument("--assets", help="another asset folder (bench/frame/make_bench_scenes.py makes some)")
     args = parser.parse_args()
 
     binary = os.path.realpath(args.binary)
@@ -107,6 +108,8 @@ def main():
         argv = [binary, "--console", "--store", os.path.join(work, "store.db")]
         if args.headless:
             argv.append("--headless")
+        if args.assets:
+            argv += ["--assets", args.assets]
         game = Game(argv, env)
         try:
             for line in LEVEL_LINES:

@@ -204,7 +204,10 @@ nlohmann::json drive(const Options& o) {
     must(game, "frames 30");  // shaders built for the view, the car settled under the overlay
     r["timer-at-start"] = std::stod(must(game, "get level-timer"));
     must(game, "get frames-run");
-    if (!o.headless) must(game, "get frame-samples");
+    if (!o.headless) {
+        must(game, "get frame-samples");
+        must(game, "get draw-counts");
+    }
     const double cpuBefore = cpuSeconds(game.pid());
 
     const std::string trafficBefore = trafficPosition(game);
@@ -222,6 +225,7 @@ nlohmann::json drive(const Options& o) {
     if (!o.headless) {
         r["samples"] = nlohmann::json::parse(must(game, "get frame-samples"));
         r["render-scale"] = std::stod(must(game, "get render-scale"));
+        r["draw-counts"] = nlohmann::json::parse(must(game, "get draw-counts"));
     }
     r["won"] = result.won;
     r["fell-at"] = result.fellAt;

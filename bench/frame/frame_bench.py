@@ -113,7 +113,10 @@ def drive(driver, env, workdir, *args):
 def window_figures(run):
     """The percentiles of one windowed run."""
     samples = run.get("samples", {})
-    figures = {"frames": len(samples.get("work-ms", [])), "cpu-ms-per-frame": run.get("cpu-ms-per-frame")}
+    counts = run.get("draw-counts", {})
+    figures = {"frames": len(samples.get("work-ms", [])), "cpu-ms-per-frame": run.get("cpu-ms-per-frame"),
+               "draws-per-frame": counts.get("draws"), "states-per-frame": counts.get("states"),
+               "uniforms-per-frame": counts.get("uniforms")}
     for kind in ("work", "interval"):
         values = samples.get(f"{kind}-ms", [])
         for name, q in QUANTILES:

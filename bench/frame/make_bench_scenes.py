@@ -13,7 +13,7 @@ inputs as the player's car does (the autopilot's, in a benchmark), so each one d
 steers and brakes through the physics every frame; none of them is the player's (no
 tag, no on-screen controls), so no trigger and no panel of the level takes them for it.
 
-    python3 bench/frame/make_bench_scenes.py OUT [--levels 1,10,20,40,80] [--cars 10,40]
+    python3 bench/frame/make_bench_scenes.py OUT [--levels 1,10,20,40,80,400] [--cars 10,40]
 """
 import argparse
 import json
@@ -73,7 +73,11 @@ def with_traffic(scene, cars):
 
 def write_scene(folder, scene):
     folder.mkdir(parents=True, exist_ok=True)
+    scene, level_files = make_gameplay_scene.split_levels(scene)
     (folder / "GamePlay.json").write_text(json.dumps(scene, separators=(",", ":")) + "\n")
+    for name, children in level_files.items():
+        (folder / name).parent.mkdir(exist_ok=True)
+        (folder / name).write_text(json.dumps(children, separators=(",", ":")) + "\n")
     pieces = folder / "Pieces"
     if not pieces.exists():
         pieces.symlink_to(ASSETS / "Scenes" / "Pieces")
@@ -88,7 +92,7 @@ def asset_folder(folder, scene):
     scenes = folder / "Scenes"
     scenes.mkdir(exist_ok=True)
     for entry in (ASSETS / "Scenes").iterdir():
-        if entry.name not in ("GamePlay.json", "Pieces") and not (scenes / entry.name).exists():
+        if entry.name not in ("GamePlay.json", "Pieces", make_gameplay_scene.LEVELS_FOLDER) and not (scenes / entry.name).exists():
             (scenes / entry.name).symlink_to(entry)
     write_scene(scenes, scene)
 
@@ -103,7 +107,7 @@ def counts(text):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("out", type=pathlib.Path)
-    parser.add_argument("--levels", type=counts, default=[1, 10, 20, 40, 80])
+    parser.add_argument("--levels", type=counts, default=[1, 10, 20, 40, 80, 400])
     parser.add_argument("--cars", type=counts, default=[10, 40])
     args = parser.parse_args()
     for n in args.levels:

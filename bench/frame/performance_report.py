@@ -117,17 +117,28 @@ def targets(frame, store, scene, pin):
          "ms", "≤ 16.7 ms in every run", 16.7, False),
         (f"late frames (missed 60 Hz slots), pinned to {pin}, 1280×720, the worst run",
          figure(small_pinned, "late-frames", "max"), "frames", "none", 0, False),
-        ("first picture after launch", first * 1000 if first is not None else None, "ms", "≤ 200 ms", 200, False),
-        ("the level scene (all forty levels) loaded", ms(benchmark(scene, "BM_LevelSceneLoad/40")), "ms", "≤ 300 ms",
+        ("first picture after launch", first * 1000 if first is not None else None, "ms", "≤ 90 ms", 90, False),
+        ("the level scene loaded (forty levels, one built)", ms(benchmark(scene, "BM_LevelSceneLoad/40")), "ms", "≤ 300 ms",
          300, False),
         ("peak resident memory during a level", peak, "MB", "≤ 120 MB", 120, False),
         ("the same without libLLVM's pages (llvmpipe only)", peak - llvm if peak and llvm is not None else None, "MB",
          "≤ 120 MB", 120, False),
         ("progress store durable write p99", write["p99_us"] / 1000 if write and "p99_us" in write else None, "ms",
          "≤ 0.5 ms", 0.5, False),
-        ("headless level driving, driving frames only", head["median"] if head else None, "× real time", "≥ 1000×",
-         1000, True),
+        ("headless level driving, driving frames only", head["median"] if head else None, "× real time", "≥ 1500×",
+         1500, True),
+        ("load, a scene of 400 levels against 40", growth(scene, "ms"), "%", "≤ 10 %", 10, False),
+        ("heap in a level, a scene of 400 levels against 40", growth(scene, "heap_bytes"), "%", "≤ 10 %", 10, False),
     ]
+
+
+def growth(scene, what):
+    """How much more a scene of 400 levels costs than one of 40, in percent."""
+    def value(n):
+        b = benchmark(scene, f"BM_LevelsInSceneFile/{n}")
+        return (ms(b) if what == "ms" else b.get(what)) if b else None
+    few, many = value(40), value(400)
+    return (many / few - 1) * 100 if few and many is not None else None
 
 
 def frames_section(frame, out):
@@ -163,6 +174,14 @@ def frames_section(frame, out):
         out.append(f"| {e['size']}, {e['cpus']} | "
                    + " | ".join(ranged(f.get(f"interval-{q}-ms"), 2) for q in ("p50", "p95", "p99", "max"))
                    + f" | {ranged(f.get('late-frames'), 0)} |")
+    out += ["", "GL calls a frame (`get draw-counts`: what a phone's GPU driver pays for on the CPU): *draws* are "
+            "draw calls, clears and blits; *state changes* bind a program, texture, vertex array, buffer or "
+            "framebuffer, switch a capability, or set the blend, depth, viewport or scissor; *uniforms* are "
+            "uniform uploads.", "", "| size, cores | draws | state changes | uniforms |", "|---|---|---|---|"]
+    for e in rows:
+        f = e.get("figures", {})
+        out.append(f"| {e['size']}, {e['cpus']} | "
+                   + " | ".join(ranged(f.get(f"{k}-per-frame"), 1) for k in ("draws", "states", "uniforms")) + " |")
     out.append("")
     failed = [f"{e['size']}, {e['cpus']}: {x}" for e in rows for x in e.get("failed", [])]
     if failed:
@@ -217,12 +236,15 @@ def scaling_section(scene, store_size, out):
     rows = [b for b in benchmarks(scene) if b["name"].startswith("BM_LevelsInSceneFile/")]
     if rows:
         out += ["## Levels in a scene file", "",
-                "Generated level scenes of 1 to 80 levels (bench/frame/make_bench_scenes.py, into a temporary "
+                "Generated level scenes of 1 to 400 levels (bench/frame/make_bench_scenes.py, into a temporary "
                 "folder; past the forty courses, levels 2 to 40 come round again): read, built, made live and level "
-                "1 set up, as the game does behind its loading wait (`scene_bench`, Google Benchmark, mean time).",
-                "", "| levels | scene file | load |", "|---|---|---|"]
+                "1 set up, as the game does behind its loading wait (`scene_bench`, Google Benchmark, mean time). "
+                "Each level's objects are in a file of their own, built only when the level is played; *scene file* "
+                "is the scene's own file, *heap* what the heap holds with level 1 set up (glibc's bytes in use).",
+                "", "| levels | scene file | load | heap |", "|---|---|---|---|"]
         for b in rows:
-            out.append(f"| {b['name'].split('/')[1]} | {num(b.get('scene_bytes', 0) / 1e6, 2)} MB | {num(ms(b), 1)} ms |")
+            out.append(f"| {b['name'].split('/')[1]} | {num(b.get('scene_bytes', 0) / 1e6, 2)} MB | {num(ms(b), 1)} ms "
+                       f"| {num(b.get('heap_bytes', 0) / 1e6, 1)} MB |")
         out.append("")
     sizes = sorted({int(b["name"].split("/")[1]) for b in benchmarks(store_size) if "/" in b["name"]})
     if sizes:

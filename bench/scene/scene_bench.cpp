@@ -1,10 +1,12 @@
-// The level scene, all forty courses in one file: read, built, made live and its
-// level set up (the first frame), as the game does behind its loading wait; and the
+// The level scene, all forty courses in it (each built only when it is played): read,
+// built, made live and its level set up (the first frame), as the game does behind its
+// loading wait; and the
 // level's world merged into its meshes, which a window's first picture of it does; and the
 // same for generated scenes of more or fewer levels.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <malloc.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +28,9 @@ void loadLevelScene(benchmark::State& state, const std::string& file, int level)
     auto store = sl::ProgressStore::inMemory();
     sl::Store::use(store.get());
     sl::Store::setInt("OpenedLevel", level);
+    // What the heap holds in the level, the engine and scene included (glibc's count of
+    // bytes handed out): the memory the scene's size can move.
+    double heapInLevel = 0;
     for (auto _ : state) {
         auto engine = std::make_unique<sl::Engine>(sl::Engine::Options{GAME_ASSETS, true});
         sl::PhysicsWorld::attach(*engine);
@@ -40,12 +45,14 @@ void loadLevelScene(benchmark::State& state, const std::string& file, int level)
         for (sl::Component* c : engine->findLive(sl::ModelRenderer::staticClass()))
             benchmark::DoNotOptimize(static_cast<sl::ModelRenderer*>(c)->pieces().size());
         state.PauseTiming();  // tearing the engine down is not part of the wait
+        heapInLevel = double(mallinfo2().uordblks);
         engine.reset();
         state.ResumeTiming();
     }
     sl::Store::use(nullptr);
     std::error_code ec;
     state.counters["scene_bytes"] = double(std::filesystem::file_size(file, ec));
+    state.counters["heap_bytes"] = heapInLevel;
 }
 
 void BM_LevelSceneLoad(benchmark::State& state) {
@@ -53,7 +60,7 @@ void BM_LevelSceneLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelSceneLoad)->Arg(1)->Arg(40)->Unit(benchmark::kMillisecond);
 
-// How the load grows with the levels one scene file holds: generated scenes of 1 to 80
+// How the load grows with the levels one scene holds: generated scenes of 1 to 400
 // levels (bench/frame/make_bench_scenes.py, into the folder $STUNTLINE_BENCH_SCENES),
 // level 1 set up.
 void BM_LevelsInSceneFile(benchmark::State& state) {
@@ -69,7 +76,7 @@ void BM_LevelsInSceneFile(benchmark::State& state) {
     }
     loadLevelScene(state, file, 1);
 }
-BENCHMARK(BM_LevelsInSceneFile)->Arg(1)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelsInSceneFile)->Arg(1)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

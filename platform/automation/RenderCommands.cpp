@@ -21,6 +21,7 @@
 #include "core/Engine.h"
 #include "render/Camera.h"
 #include "render/FramePacer.h"
+#include "render/GlCallCounts.h"
 #include "render/Material.h"
 #include "render/PacedFrames.h"
 #include "render/MeshRenderer.h"
@@ -107,6 +108,18 @@ std::string frameSamples(CommandCall&) {
     return nlohmann::json{{"work-ms", ms(s.work)}, {"interval-ms", ms(s.intervals)}}.dump();
 }
 
+// What the frames since the last ask cost the driver in calls, a frame on average.
+std::string drawCounts(CommandCall&) {
+    RenderCommands::windowRenderer();  // a window's game only
+    const GlCallCounts::Counts c = GlCallCounts::take();
+    const auto each = [&](std::uint64_t n) { return c.frames ? rounded(double(n) / double(c.frames)) : 0.0; };
+    return nlohmann::json{{"frames", c.frames},
+                          {"draws", each(c.draws)},
+                          {"states", each(c.states)},
+                          {"uniforms", each(c.uniforms)}}
+        .dump();
+}
+
 std::string rendererInfo(CommandCall&) {
     Renderer& r = RenderCommands::windowRenderer();
     nlohmann::json info{{"renderer", r.glRendererName()}, {"version", r.glVersion()}};
@@ -190,6 +203,7 @@ CommandTable commands() {
         {"screenshot", {"screenshot FILE", 1, 1, screenshot}},
         {"get frame-times", {"get frame-times", 0, 0, frameTimes}},
         {"get renderer-info", {"get renderer-info", 0, 0, rendererInfo}},
+        {"get draw-counts", {"get draw-counts", 0, 0, drawCounts}},
         {"play", {"play S", 1, 1, play}},
         {"get render-scale", {"get render-scale", 0, 0, renderScale}},
         {"set render-scale", {"set render-scale auto|S", 1, 1, setRenderScale}},

@@ -6,6 +6,8 @@
 
 #include "ClassInfo.h"
 #include "Component.h"
+#include "DebugLog.h"
+#include "LaterChildren.h"
 #include "Scene.h"
 
 namespace sl {
@@ -25,9 +27,21 @@ bool GameObject::activeInLiveScene() const {
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
+    if (active) buildLaterChildren();
     activeSelf_ = active;
     structureChanged();
     refreshLive();
+}
+
+void GameObject::setLaterChildren(std::unique_ptr<LaterChildren> later) { laterChildren_ = std::move(later); }
+
+bool GameObject::buildLaterChildren() {
+    if (!laterChildren_) return true;
+    const auto later = std::move(laterChildren_);  // once, whatever comes of it
+    std::string error;
+    if (later->build(*this, error)) return true;
+    DebugLog::error(error);
+    return false;
 }
 
 void GameObject::refreshLive() {
@@ -89,15 +103,30 @@ GameObject* GameObject::findRelative(std::string_view path) {
             at = at->parent_;
             continue;
         }
-        GameObject* next = nullptr;
-        for (auto& c : at->children_)
-            if (c->name_ == part) {
-                next = c.get();
-                break;
-            }
-        at = next;
+        at = at->childNamed(part);
     }
     return at;
+}
+
+GameObject* GameObject::childNamed(std::string_view name) const {
+    // A parent of many children keeps them by name once asked: a scene's lists name
+    // hundreds of levels, and a search each would make loading grow with their square.
+    if (children_.size() > kIndexFrom && !byName_) {
+        byName_ = std::make_unique<std::unordered_map<std::string_view, GameObject*>>();
+        for (auto& c : children_) byName_->emplace(c->name_, c.get());  // the first of a name stays
+    }
+    if (byName_) {
+        const auto it = byName_->find(name);
+        return it == byName_->end() ? nullptr : it->second;
+    }
+    for (auto& c : children_)
+        if (c->name_ == name) return c.get();
+    return nullptr;
+}
+
+void GameObject::setName(std::string name) {
+    name_ = std::move(name);
+    if (parent_) parent_->byName_.reset();
 }
 
 GameObject* GameObject::root() {
@@ -117,6 +146,7 @@ GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
     raw->parent_ = this;
     raw->forgetWorld();
     children_.push_back(std::move(child));
+    if (byName_) byName_->emplace(raw->name_, raw);
     structureChanged();
     raw->setScene(scene_);
     raw->refreshLive();
@@ -128,6 +158,7 @@ std::unique_ptr<GameObject> GameObject::detachChild(GameObject* child) {
     if (it == children_.end()) return nullptr;
     auto out = std::move(*it);
     children_.erase(it);
+    byName_.reset();
     structureChanged();
     out->parent_ = nullptr;
     out->forgetWorld();

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace sl {
 
 class ClassInfo;
 class Component;
+class LaterChildren;
 class Scene;
 
 class GameObject : public Object {
@@ -24,7 +26,7 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool compareTag(std::string_view tag) const { return tag_ == tag; }
@@ -32,7 +34,15 @@ public:
     bool activeSelf() const { return activeSelf_; }
     // It and all its parents are active.
     bool activeInHierarchy() const;
+    // Switching on first builds the children still kept in a file (see LaterChildren).
     void setActive(bool active);
+
+    // Children built when this object is first switched on.
+    void setLaterChildren(std::unique_ptr<LaterChildren> later);
+    LaterChildren* laterChildren() const { return laterChildren_.get(); }
+    // Builds them now if they are still waiting: false, with the fault in the debug
+    // log, when they cannot be built (the object then has none of them).
+    bool buildLaterChildren();
     // Lifecycle calls reach its components (active in a live scene, not being destroyed).
     bool isLive() const { return live_; }
     bool isPendingDestroy() const { return pendingDestroy_; }
@@ -46,6 +56,8 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     // A descendant by a path of names relative to this object ("Panel/Button", "..").
     GameObject* findRelative(std::string_view path);
+    // The first child of that name.
+    GameObject* childNamed(std::string_view name) const;
     GameObject* root();
     // "/Root/Child/Grandchild".
     std::string path() const;
@@ -165,10 +177,13 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::unique_ptr<LaterChildren> laterChildren_;
     Vec3 localPosition_{0};
     Vec3 localEuler_{0};
     Vec3 localScale_{1};
 
+    static constexpr size_t kIndexFrom = 16;
+    mutable std::unique_ptr<std::unordered_map<std::string_view, GameObject*>> byName_;  // see childNamed()
     mutable uint8_t worldKnown_ = 0;
     mutable bool chainIdentity_ = true;
     mutable Vec3 worldPosition_{0};

@@ -18,6 +18,8 @@ public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target);  // defined in Object.h
+    // A handle to what a token will point to: an object not built yet.
+    explicit Handle(std::shared_ptr<LifeToken> token) : token_(std::move(token)) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Handle(const Handle<U>& other) : token_(other.token()) {}

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "Handle.h"
+
 namespace sl {
 
 class GameObject;
@@ -29,6 +31,9 @@ public:
     // "/Abs/Path", or relative to the holder ("Child/Grandchild", "../Sibling", ".").
     // Throws FieldError when nothing is there.
     GameObject& resolve(const std::string& reference) const;
+    // The same, but a reference into children not built yet (LaterChildren) gives a
+    // handle that points to its object once they are.
+    Handle<GameObject> resolveHandle(const std::string& reference) const;
 
     std::vector<std::function<void()>> takeDeferred() { return std::exchange(deferred_, {}); }
 

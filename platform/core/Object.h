@@ -2,6 +2,7 @@
 // Base of everything the engine owns in a scene: game objects and components.
 // Each object carries a life token shared with its handles.
 #include <memory>
+#include <vector>
 
 #include "Handle.h"
 
@@ -10,14 +11,24 @@ namespace sl {
 class Object {
 public:
     Object() : token_(std::make_shared<LifeToken>(LifeToken{this})) {}
-    virtual ~Object() { token_->target = nullptr; }
+    virtual ~Object() {
+        token_->target = nullptr;
+        for (auto& token : promised_) token->target = nullptr;
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+    // Handles made before this object was built, on a token of their own, point here
+    // from now on (promises of one path share a token; two paths to one object do not).
+    void keepPromise(std::shared_ptr<LifeToken> token) {
+        token->target = this;
+        promised_.push_back(std::move(token));
+    }
 
 private:
     std::shared_ptr<LifeToken> token_;
+    std::vector<std::shared_ptr<LifeToken>> promised_;
 };
 
 template <class T>

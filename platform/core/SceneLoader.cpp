@@ -62,13 +62,7 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& file, const std::str
     SceneLoader loader(*scene);
     try {
         loader.loadTop(file);
-        for (auto& f : loader.fixups_) {
-            try {
-                f.run();
-            } catch (const std::exception& e) {
-                throw SceneFault{f.where + ": " + e.what()};
-            }
-        }
+        loader.runFixups();
     } catch (const SceneFault& f) {
         error = JsonText::excerpt(f.text, kMaxErrorChars);
         return nullptr;
@@ -77,6 +71,52 @@ std::unique_ptr<Scene> SceneLoader::load(const std::string& file, const std::str
         return nullptr;
     }
     return scene;
+}
+
+void SceneLoader::runFixups() {
+    for (auto& f : fixups_) {
+        try {
+            f.run();
+        } catch (const std::exception& e) {
+            throw SceneFault{f.where + ": " + e.what()};
+        }
+    }
+}
+
+bool SceneLoader::buildLater(GameObject& holder, const std::string& file, std::vector<LaterChildren::Promise>& promises,
+                             std::string& error) {
+    const size_t before = holder.childCount();
+    int depth = 0;
+    for (const GameObject* p = holder.parent(); p; p = p->parent()) ++depth;
+    try {
+        if (!holder.scene()) fault(file, objectWhere(holder), "the object is in no scene");
+        SceneLoader loader(*holder.scene());
+        loader.addChildren(holder, loader.readChildren(holder, file), file, depth + 1);
+        for (auto& promise : promises) {
+            GameObject* found = holder.findRelative(promise.path);
+            if (!found)
+                fault(file, objectWhere(holder),
+                      "the scene refers to " + quoteJson(JsonText::excerpt(promise.path)) + " here: no such object");
+            found->keepPromise(promise.token);
+        }
+        loader.runFixups();
+    } catch (const SceneFault& f) {
+        error = JsonText::excerpt(f.text, kMaxErrorChars);
+    } catch (const std::exception& e) {
+        error = file + ": cannot be built: " + e.what();
+    }
+    if (error.empty()) return true;
+    while (holder.childCount() > before) holder.detachChild(holder.child(holder.childCount() - 1));
+    for (auto& promise : promises) promise.token->target = nullptr;
+    return false;
+}
+
+nlohmann::json SceneLoader::readChildren(const GameObject& holder, const std::string& file) {
+    std::string text;
+    std::string reason;
+    if (!DataFile::read(file, text, reason))
+        fault(file, objectWhere(holder), "its children file cannot be read: " + reason);
+    return parseJson(file, text);
 }
 
 nlohmann::json SceneLoader::readJson(const std::string& file) {
@@ -159,6 +199,7 @@ GameObject& SceneLoader::buildObject(const nlohmann::json& j, const std::string&
     if (include) applyObjectKeys(o, j, file, true);
     if (body->contains("components")) addComponents(o, (*body)["components"], bodyFile);
     if (body->contains("children")) addChildren(o, (*body)["children"], bodyFile, depth + 1);
+    if (body->contains("childrenFile")) childrenFromFile(o, (*body)["childrenFile"], bodyFile, depth + 1);
     if (include) {
         includeChain_.pop_back();
         if (j.contains("children")) addChildren(o, j["children"], file, depth + 1);
@@ -171,7 +212,7 @@ GameObject& SceneLoader::buildObject(const nlohmann::json& j, const std::string&
                 if (!c)
                     fault(file, objectWhere(o),
                           "field \"fields\": the piece has no " + JsonText::excerpt(cls) + " to set");
-                setFields(*c, fields, file);
+                setFields(*c, fields, file, true);
             }
         }
     }
@@ -205,7 +246,10 @@ void SceneLoader::applyObjectKeys(GameObject& o, const nlohmann::json& j, const 
         checkKeys(j, {"include", "name", "tag", "active", "position", "euler", "scale", "fields", "children"}, file,
                   where);
     else
-        checkKeys(j, {"name", "tag", "active", "position", "euler", "scale", "components", "children"}, file, where);
+        checkKeys(j, {"name", "tag", "active", "position", "euler", "scale", "components", "children", "childrenFile"},
+                  file, where);
+    if (j.contains("children") && j.contains("childrenFile"))
+        fault(file, objectWhere(o), "field \"childrenFile\": an object has \"children\" or a children file, not both");
     if (read("tag", text)) o.setTag(text);
     if (read("active", flag)) o.setActive(flag);
     if (read("position", v)) o.setLocalPosition(v);
@@ -230,11 +274,11 @@ void SceneLoader::addComponents(GameObject& o, const nlohmann::json& list, const
                 fault(file, objectWhere(o) + ", component " + cls, "field \"enabled\": expected a boolean");
             c->setEnabled(entry["enabled"].get<bool>());
         }
-        if (entry.contains("fields")) setFields(*c, entry["fields"], file);
+        if (entry.contains("fields")) setFields(*c, entry["fields"], file, false);
     }
 }
 
-void SceneLoader::setFields(Component& c, const nlohmann::json& fields, const std::string& file) {
+void SceneLoader::setFields(Component& c, const nlohmann::json& fields, const std::string& file, bool again) {
     const ClassInfo& info = c.classInfo();
     GameObject& o = *c.gameObject();
     const std::string where = objectWhere(o) + ", component " + info.name();
@@ -255,9 +299,22 @@ void SceneLoader::setFields(Component& c, const nlohmann::json& fields, const st
         } catch (const std::exception& e) {
             throw SceneFault{fieldWhere + ": " + e.what()};
         }
-        std::erase_if(fixups_, [&](const Fixup& f) { return f.owner == &c && f.field == name; });
+        // Only a field read again can have fixups already: a scan for every field would
+        // make the load grow with the square of a scene's references.
+        if (again) std::erase_if(fixups_, [&](const Fixup& f) { return f.owner == &c && f.field == name; });
         for (auto& fix : ctx.takeDeferred()) fixups_.push_back({&c, name, fieldWhere, std::move(fix)});
     }
+}
+
+void SceneLoader::childrenFromFile(GameObject& o, const nlohmann::json& name, const std::string& file, int depth) {
+    if (!name.is_string()) fault(file, objectWhere(o), "field \"childrenFile\": expected a file name");
+    const std::string childrenFile = (std::filesystem::path(file).parent_path() / name.get<std::string>()).lexically_normal();
+    // Not even looked for until it is built: a stat a level would be most of what a
+    // scene of hundreds of levels costs to load.
+    if (o.activeSelf())
+        addChildren(o, readChildren(o, childrenFile), childrenFile, depth);
+    else
+        o.setLaterChildren(std::make_unique<LaterChildren>(childrenFile));
 }
 
 void SceneLoader::addChildren(GameObject& o, const nlohmann::json& list, const std::string& file, int depth) {

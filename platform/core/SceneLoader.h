@@ -11,6 +11,11 @@
 // A reusable piece is included by file, relative to the including file:
 //   { "include": "Pieces/Coin.json", "name": "Coin 4", "position": [...],
 //     "fields": { "ClassOnThePieceRoot": { "field": value } }, "children": [...] }
+// An object's children may be kept in a file of their own, a JSON list of objects
+// relative to the including file, built when the object is first switched on (at
+// once when it is on in the file):
+//   { "name": "Level12", "active": false, "childrenFile": "Levels/Level12.json" }
+// The file is read, and its faults found, when it is built.
 // Object references are paths: "/From/The/Root", or relative to the object that
 // holds the field ("Child", "../Sibling").
 //
@@ -25,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "LaterChildren.h"
 #include "LoadContext.h"
 
 namespace sl {
@@ -36,6 +42,10 @@ class Scene;
 class SceneLoader {
 public:
     static std::unique_ptr<Scene> load(const std::string& file, const std::string& sceneName, std::string& error);
+    // Builds the children kept in `file` under `holder`, all or nothing, and points the
+    // promises made for them at their objects; false and why when it cannot.
+    static bool buildLater(GameObject& holder, const std::string& file, std::vector<LaterChildren::Promise>& promises,
+                           std::string& error);
 
 private:
     // A reference resolved once every object exists. A field read again (a piece's
@@ -52,9 +62,13 @@ private:
     GameObject& buildObject(const nlohmann::json& j, const std::string& file, GameObject* parent, int depth);
     void applyObjectKeys(GameObject& o, const nlohmann::json& j, const std::string& file, bool include);
     void addComponents(GameObject& o, const nlohmann::json& list, const std::string& file);
-    void setFields(Component& c, const nlohmann::json& fields, const std::string& file);
+    // `again`: the fields of an included piece, read anew by the including object.
+    void setFields(Component& c, const nlohmann::json& fields, const std::string& file, bool again);
     void addChildren(GameObject& o, const nlohmann::json& list, const std::string& file, int depth);
+    void childrenFromFile(GameObject& o, const nlohmann::json& name, const std::string& file, int depth);
+    void runFixups();
     nlohmann::json readJson(const std::string& file);
+    nlohmann::json readChildren(const GameObject& holder, const std::string& file);
     // Each piece is read once however often it is included; null and why when it
     // cannot be read (the include that names it is at fault).
     const nlohmann::json* readPiece(const std::string& file, std::string& reason);

@@ -128,7 +128,7 @@ struct TypeCodec<Handle<GameObject>> {
             return;
         }
         if (!j.is_string()) throwWrongType(name(), j);
-        ctx.defer([&out, &ctx, ref = j.get<std::string>()] { out = &ctx.resolve(ref); });
+        ctx.defer([&out, &ctx, ref = j.get<std::string>()] { out = ctx.resolveHandle(ref); });
     }
     static Value toValue(const Handle<GameObject>& h) { return Value(static_cast<Object*>(h.get())); }
     static bool fromValue(Handle<GameObject>& out, const Value& v);

@@ -5,6 +5,8 @@
 
 #include <epoxy/gl.h>
 
+#include "GlCallCounts.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -60,6 +62,7 @@ Renderer* Renderer::current() { return currentRenderer; }
 
 Renderer::Renderer(Engine& engine, std::unique_ptr<Window> window) : engine_(engine), window_(std::move(window)) {
     currentRenderer = this;
+    GlCallCounts::install();  // the window's context is current
 }
 
 Renderer::~Renderer() {
@@ -216,6 +219,7 @@ void Renderer::record(std::chrono::steady_clock::duration workTime) {
     frameTimes_.add(work, framePresented_ ? std::chrono::duration<double>(now - lastPresent_).count() : -1);
     renderScale_.add(work, engine_.frameSeconds());
     if (!firstPresent_) firstPresent_ = now;
+    GlCallCounts::frameEnded();
     framePresented_ = true;
     lastPresent_ = now;
 }

@@ -111,4 +111,34 @@ TEST_F(ObjectTest, FindByTagListsLiveObjectsOnly) {
     EXPECT_EQ(engine.findLiveWithTag("Actor"), (std::vector<GameObject*>{&object("/Second")}));
 }
 
+// A parent of many children finds them through an index: it must answer as a search
+// in order would, the first of a name first, through renames, additions and removals.
+TEST(ChildLookupTest, ManyChildrenAreFoundAsASearchInOrderWouldFindThem) {
+    for (const size_t count : {size_t(3), size_t(40)}) {  // below and above the index's threshold
+        GameObject parent("Parent");
+        std::vector<GameObject*> kids;
+        for (size_t i = 0; i < count; ++i)
+            kids.push_back(parent.addChild(std::make_unique<GameObject>("Kid" + std::to_string(i % (count - 1)))));
+        // The last one shares the first one's name.
+        EXPECT_EQ(parent.findRelative("Kid0"), kids[0]) << count;
+        EXPECT_EQ(parent.findRelative("Kid1"), kids[1]) << count;
+        EXPECT_EQ(parent.findRelative("Nobody"), nullptr) << count;
+
+        kids[1]->setName("Renamed");
+        EXPECT_EQ(parent.findRelative("Renamed"), kids[1]) << count;
+        EXPECT_EQ(parent.findRelative("Kid1"), nullptr) << count;
+
+        GameObject* late = parent.addChild(std::make_unique<GameObject>("Late"));
+        EXPECT_EQ(parent.findRelative("Late"), late) << count;
+
+        auto gone = parent.detachChild(kids[0]);
+        EXPECT_EQ(parent.findRelative("Kid0"), kids.back()) << count << ": the other of that name";
+        gone.reset();
+        parent.findRelative("Kid2");  // the index made again without the one that went
+        kids.back()->setName("Last");
+        EXPECT_EQ(parent.findRelative("Kid0"), nullptr) << count;
+        EXPECT_EQ(parent.findRelative("Last/.."), &parent) << count;
+    }
+}
+
 }  // namespace sl::test

@@ -87,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The including file and object, so that the broken include can be found.
         FaultCase{"IncludeMissing.json", {"IncludeMissing.json", "/Level", "\"include\"", "Pieces/Missing.json"}},
         FaultCase{"IncludeCycle.json", {"Pieces/Loop.json", "/Ring/Loop", "include"}},
+        FaultCase{"ChildrenTwice.json", {"ChildrenTwice.json", "/Level1", "\"childrenFile\"", "not both"}},
         FaultCase{"StateField.json", {"StateField.json", "/Root", "Holder", "\"counter\""}},
         FaultCase{"IncludeOverrideWrongType.json",
                   {"IncludeOverrideWrongType.json", "/Crate 2", "Holder", "\"count\"", "integer"}},
@@ -216,5 +217,100 @@ TEST_F(SceneLoaderTest, IncludeOverrideWithALongerListOfReferencesIsMemorySafe) 
         },
         ::testing::ExitedWithCode(0), "loaded");
 }
+
+// A level kept in a file of its own is built when it is first switched on, and not
+// before: references into it wait until then.
+class LaterChildrenTest : public SceneLoaderTest {
+protected:
+    LaterChildrenTest() {
+        open("LaterLevels");
+        step();
+    }
+    bool probeRan(const std::string& who) {
+        for (auto& line : Probe::log())
+            if (line.starts_with(who + ".")) return true;
+        return false;
+    }
+};
+
+TEST_F(LaterChildrenTest, ALevelIsBuiltWhenSwitchedOnAndReferencesIntoItThenHold) {
+    GameObject& level = object("/Levels/Level1");
+    auto& loader = component<Holder>("/Loader");
+    EXPECT_EQ(level.childCount(), 0u) << "an inactive level is not built";
+    EXPECT_EQ(loader.target.get(), nullptr);
+    EXPECT_EQ(loader.targets[0].get(), nullptr);
+    EXPECT_EQ(loader.targets[3].get(), &object("/Levels/Shown/Start")) << "one switched on in the file is built at load";
+    EXPECT_TRUE(probeRan("Start")) << "the level shown from the start ran";
+    Probe::log().clear();
+
+    level.setActive(true);
+    ASSERT_EQ(level.childCount(), 3u);
+    EXPECT_EQ(level.child(0)->name(), "Start");
+    EXPECT_EQ(level.child(2)->name(), "Crate") << "pieces are found from the level's own file";
+    EXPECT_EQ(loader.targets[0].get(), &object("/Levels/Level1/Start"));
+    EXPECT_EQ(loader.target.get(), &object("/Levels/Level1/Road"));
+    EXPECT_EQ(loader.targets[1].get(), nullptr) << "other levels stay unbuilt";
+    auto& road = component<Holder>("/Levels/Level1/Road");
+    EXPECT_EQ(road.target.get(), &object("/Loader"));
+    EXPECT_EQ(road.sibling.get(), &object("/Levels/Level1/Start"));
+    EXPECT_EQ(road.count, 3);
+    EXPECT_EQ(Probe::eventsOf("Start"), (std::vector<std::string>{"awake", "onEnable"}));
+    EXPECT_TRUE(errors.empty());
+
+    // Switched off and on again, it is the same level, not a second copy.
+    level.setActive(false);
+    level.setActive(true);
+    EXPECT_EQ(level.childCount(), 3u);
+
+    EXPECT_EQ(loader.sibling.get(), &object("/Levels/Level1/Start")) << "another path to the same object";
+
+    // Handles made before the build read empty once their object is gone, whichever
+    // path they were made by.
+    GameObject* start = loader.targets[0].get();
+    World::destroy(*start);
+    step();
+    EXPECT_EQ(loader.targets[0].get(), nullptr);
+    EXPECT_EQ(loader.sibling.get(), nullptr);
+}
+
+struct BrokenLevelCase {
+    const char* level;
+    std::vector<std::string> mentions;
+};
+
+void PrintTo(const BrokenLevelCase& c, std::ostream* os) { *os << c.level; }
+
+class BrokenLevelTest : public LaterChildrenTest, public ::testing::WithParamInterface<BrokenLevelCase> {};
+
+// A broken level is reported when it is built, with its file, object and field, and
+// is left with none of its objects: nothing of it runs, and nothing refers into it.
+TEST_P(BrokenLevelTest, IsReportedWhenBuiltAndLeftEmpty) {
+    const BrokenLevelCase& c = GetParam();
+    Probe::log().clear();
+    GameObject& level = object(std::string("/Levels/") + c.level);
+    level.setActive(true);
+    EXPECT_TRUE(level.activeSelf());
+    EXPECT_EQ(level.childCount(), 0u);
+    ASSERT_EQ(errors.size(), 1u);
+    for (const auto& m : c.mentions) EXPECT_NE(errors[0].find(m), std::string::npos) << "no " << m << " in: " << errors[0];
+    auto& loader = component<Holder>("/Loader");
+    EXPECT_EQ(loader.targets[1].get(), nullptr);
+    EXPECT_EQ(loader.targets[2].get(), nullptr);
+    EXPECT_FALSE(probeRan("Start"));
+    EXPECT_FALSE(probeRan("Road"));
+    step(2);
+    level.setActive(false);
+    level.setActive(true);
+    EXPECT_EQ(errors.size(), 1u) << "reported once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, BrokenLevelTest,
+    ::testing::Values(
+        BrokenLevelCase{"WrongField", {"LaterLevels/WrongField.json", "/Levels/WrongField/Road", "Holder", "\"count\""}},
+        BrokenLevelCase{"NoStart", {"LaterLevels/NoStart.json", "/Levels/NoStart", "\"Start\"", "no such object"}},
+        BrokenLevelCase{"Missing", {"LaterLevels/Missing.json", "/Levels/Missing", "cannot be read"}},
+        BrokenLevelCase{"NotAList", {"LaterLevels/NotAList.json", "/Levels/NotAList", "list"}}),
+    [](const ::testing::TestParamInfo<BrokenLevelCase>& info) { return std::string(info.param.level); });
 
 }  // namespace sl::test

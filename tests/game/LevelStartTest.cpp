@@ -69,10 +69,16 @@ TEST(LevelStart, TheRoadWearsTheLevelsTextureAndTheCounterStartsAtZero) {
         loadLevel(game, c.level);
         EXPECT_EQ(game.ok("get texture LevelLoading.roadMat"), std::string("ok \"") + c.texture + "\"")
             << "level " << c.level;
-        // Every road wears that one material, so every road shows the texture.
-        for (int road = 1; road <= 4; ++road)
-            EXPECT_EQ(game.ok("get /Levels/Level" + std::to_string(road) + "/Road.material"), "ok \"road\"")
-                << "level " << c.level << ", road of level " << road;
+        // Every road wears that one material, so the played road shows the texture; the
+        // levels not played are never built.
+        for (int road = 1; road <= 4; ++road) {
+            const std::string get = "get /Levels/Level" + std::to_string(road) + "/Road.material";
+            if (road == c.level)
+                EXPECT_EQ(game.ok(get), "ok \"road\"") << "level " << c.level;
+            else
+                EXPECT_EQ(game.send(get).final, "err get: no object /Levels/Level" + std::to_string(road) + "/Road")
+                    << "level " << c.level;
+        }
         EXPECT_EQ(game.ok("get text /Canvas/DrivingOverlay/CoinCounter"), "ok \"0\"");
         EXPECT_EQ(game.ok("get GamePlay.carController"), "ok /Vehicles/Car0");
     }
