@@ -110,8 +110,10 @@ wait "$GAME_PID"
 # Levels in play, some way into their courses, driven by the autopilot (1 or 25, 3, 10 and
 # 40 show the four looks: coast, meadow, canyon, alpine); and level 1
 # driven to its finish, where the celebration bursts up from the road (its bends make
-# holding Up alone a scrape along the rails).
-"$build_dir/tests/game/level_shots" "$out" 1 3 10 25 40 2>/dev/null >/dev/null
+# holding Up alone a scrape along the rails). Each of these pictures also checks that the
+# HUD's texts keep a contrast of 4.5:1 against what is behind them; one under it fails the run.
+"$build_dir/tests/game/level_shots" "$out" 1 3 10 25 40 2>"$work/contrast" >/dev/null ||
+  { grep -v ' contrast ' "$work/contrast" >&2; echo "a level picture failed (above)" >&2; exit 1; }
 "$build_dir/tests/game/level_shots" "$out" --finish 1 2>/dev/null >/dev/null
 # The menu once more on OpenGL ES 3.0, as a phone draws it (Mesa gives it through EGL).
 { echo "frames 300"; shot main-gles; } |

@@ -45,6 +45,8 @@ WHITE = [1, 1, 1, 1]
 PANEL = [0.08, 0.1, 0.16, 0.9]  # the dimmed world behind a panel
 CARD = [0.13, 0.16, 0.24, 0.97]  # the menu's panel face
 HINT_BACKING = [0.08, 0.1, 0.16, 0.5]  # behind a driving hint, the world still showing through
+# Round the driving overlay's texts, so they read over snow, sky and lamp posts alike.
+HUD_OUTLINE = [0.04, 0.05, 0.09, 0.95]
 # The ghost of the best run: the first vehicle's shape in one see-through colour.
 GHOST = [0.55, 0.8, 1, 0.35]
 
@@ -61,9 +63,15 @@ def full_rect():
                 sizeDelta=[0, 0])
 
 
-def label(name, text, size=(600, 80), position=(0, 0), font=40, colour=WHITE, anchor=(0.5, 0.5), align="middle-center"):
-    return obj(name, [rect(position, size, anchor),
-                      comp("Text", text=text, fontSize=font, color=colour, alignment=align)])
+def hud_text(**fields):
+    """What the driving overlay's texts share: an outline, and digits that keep their place."""
+    return dict(outlineColor=HUD_OUTLINE, fixedDigits=True, **fields)
+
+
+def label(name, text, size=(600, 80), position=(0, 0), font=40, colour=WHITE, anchor=(0.5, 0.5), align="middle-center",
+          hud=False):
+    fields = dict(text=text, fontSize=font, color=colour, alignment=align)
+    return obj(name, [rect(position, size, anchor), comp("Text", **(hud_text(**fields) if hud else fields))])
 
 
 def binding(target, operation, argument=None, cls=None):
@@ -276,10 +284,10 @@ def build_canvas():
     ]
     overlay = obj("DrivingOverlay", [full_rect()], [
         obj("CoinIcon", [rect((60, -60), (56, 56), TOP_LEFT), comp("Image", sprite="ui/coin", raycastTarget=False)]),
-        label("CoinCounter", "0", (240, 70), (222, -60), 44, anchor=TOP_LEFT, align="middle-left"),
-        label("Timer", "0:00.00", (240, 56), (222, -125), 36, anchor=TOP_LEFT, align="middle-left"),
-        obj("Speed", [rect((0, -60), (300, 60), TOP), comp("Text", text="", fontSize=32, color=WHITE,
-                                                            alignment="middle-center"),
+        label("CoinCounter", "0", (240, 70), (222, -60), 44, anchor=TOP_LEFT, align="middle-left", hud=True),
+        label("Timer", "0:00.00", (240, 56), (222, -125), 36, anchor=TOP_LEFT, align="middle-left", hud=True),
+        obj("Speed", [rect((0, -60), (300, 60), TOP), comp("Text", **hud_text(text="", fontSize=32, color=WHITE,
+                                                                              alignment="middle-center")),
                       comp("Dashboard", speedText=".", suffix=" km/h")]),
         button("Pause", "", (-80, -60), on_game("pause"), size=(110, 90), anchor=TOP_RIGHT, colour=PANEL_EDGE,
                icon="ui/pause"),

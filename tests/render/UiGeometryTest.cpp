@@ -136,6 +136,38 @@ TEST_F(TextGeometry, AlignsLinesToTheirCorner) {
     EXPECT_GT(b.w, 195);
 }
 
+// The outline is the glyphs again round their place, under the text and fading with
+// it; its width scales with the canvas like the text does.
+TEST_F(TextGeometry, AnOutlineLiesRoundAndUnderTheGlyphsAndFadesWithTheText) {
+    Text text;
+    text.setText("0:14.49");
+    text.setFontSize(20);
+    text.setColor({1, 1, 1, 0.5f});
+    UiGeometry plain;
+    plain.addText(text, {0, 0, 400, 100}, 2, *font);
+    text.setOutlineColor({0, 0, 0, 0.8f});
+    text.setOutlineWidth(3);
+    UiGeometry outlined;
+    outlined.addText(text, {0, 0, 400, 100}, 2, *font);
+
+    const size_t glyphs = plain.vertices().size();
+    ASSERT_GT(glyphs, 0u);
+    ASSERT_GT(outlined.vertices().size(), glyphs);
+    ASSERT_EQ(outlined.batches().size(), 1u) << "one draw call still";
+    // The text's own glyphs come last, so they are drawn on top, unchanged.
+    const size_t under = outlined.vertices().size() - glyphs;
+    for (size_t i = 0; i < glyphs; ++i) {
+        EXPECT_EQ(outlined.vertices()[under + i].position, plain.vertices()[i].position);
+        EXPECT_EQ(outlined.vertices()[under + i].color, glm::vec4(1, 1, 1, 0.5f));
+    }
+    for (size_t i = 0; i < under; ++i) EXPECT_EQ(outlined.vertices()[i].color, glm::vec4(0, 0, 0, 0.4f));
+    const glm::vec4 p = bounds(plain), o = bounds(outlined);
+    EXPECT_EQ(p.x - o.x, 6) << "3 canvas units at a scale of 2";
+    EXPECT_EQ(o.z - p.z, 6);
+    EXPECT_EQ(p.y - o.y, 6);
+    EXPECT_EQ(o.w - p.w, 6);
+}
+
 TEST(FontAtlas, DecodesUtf8AndReportsAMissingFont) {
     const std::string text = "aЖ€\xff";
     size_t i = 0;
