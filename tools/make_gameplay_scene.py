@@ -112,8 +112,11 @@ def card(size, position=(0, 0)):
     return obj("Card", [rect(position, size), comp("Image", color=CARD, sprite="ui/panel", raycastTarget=False)])
 
 
-def panel(name, children, active=False, colour=PANEL, extra=None):
-    return obj(name, [full_rect(), comp("Image", color=colour)] + (extra or []), children, active=active)
+def panel(name, children, active=False, colour=PANEL, extra=None, hides=True):
+    """A full-screen panel: its backing hides the screen it is opened over (hides=False:
+    a card shown over play for a moment, which must not blink the HUD away)."""
+    return obj(name, [full_rect(), comp("Image", color=colour, **({"hidesBeneath": True} if hides else {}))]
+               + (extra or []), children, active=active)
 
 
 def pop_tween():
@@ -313,7 +316,7 @@ def build_canvas():
 
     start_panel = panel("StartPanel", [label("Title", "Level", (400, 80), (0, 60), 48),
                                        label("LevelNumber", "", (400, 120), (0, -40), 96)],
-                        extra=[pop_tween()], colour=[0, 0, 0, 0.35])
+                        extra=[pop_tween()], colour=[0, 0, 0, 0.35], hides=False)
     demo = panel("DemoPanel", [label("Text", "Drive to the finish. Coins pay 10 each.", (900, 80), (0, 60), 36),
                                button("Close", "OK", (0, -120), on_loader("closeDemo"), colour=GREEN)],
                  )

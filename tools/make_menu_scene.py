@@ -132,9 +132,11 @@ def push_button(name, title, pos, size, color, *bindings, font=34, ink=WHITE, an
 def backdrop(color, below_top_bar=False):
     """A full-screen panel that takes every press that misses its content; below_top_bar:
     it ends where the bar begins, however tall the screen."""
+    backing = image(color)
+    backing["fields"]["hidesBeneath"] = True  # what the panel is opened over neither shows nor takes presses
     if not below_top_bar:
-        return [stretch(), image(color)]
-    return [rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0), size=(0, -TOP_BAR_HEIGHT)), image(color)]
+        return [stretch(), backing]
+    return [rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0), size=(0, -TOP_BAR_HEIGHT)), backing]
 
 
 # ---------------------------------------------------------------- screens
