@@ -156,7 +156,8 @@ def vec(values, what, n=3):
 # The level's links into the shared canvas.
 LEVEL_UI = {"winPanel": "/Canvas/WinPanel", "winLevel": "/Canvas/WinPanel/Level", "winCoins": "/Canvas/WinPanel/CoinsWon",
             "failPanel": "/Canvas/FailPanel", "winTime": "/Canvas/WinPanel/Time", "winBest": "/Canvas/WinPanel/Best",
-            "winMedal": "/Canvas/WinPanel/Medal", "winRecord": "/Canvas/WinPanel/NewRecord"}
+            "winMedal": "/Canvas/WinPanel/Medal", "winRecord": "/Canvas/WinPanel/NewRecord",
+            "winMedalIcon": "/Canvas/WinPanel/MedalIcon", "winNextMedal": "/Canvas/WinPanel/NextMedal"}
 
 
 def build_levels(levels, texture_count):
@@ -367,7 +368,10 @@ def build_canvas():
         # The timed run beside the coins: its time and the best on the left, its medal on the right.
         label("Time", "", (260, 56), (-450, 60), 32),
         label("Best", "", (260, 50), (-450, 0), 28),
-        label("Medal", "", (260, 56), (450, 60), 32, GOLD),
+        label("Medal", "", (260, 56), (470, 60), 32, GOLD),
+        obj("MedalIcon", [rect((330, 62), (56, 56)), comp("Image", sprite="ui/medal", raycastTarget=False)],
+            active=False),
+        label("NextMedal", "", (300, 40), (-450, -48), 24, SOFT),
         obj("NewRecord", [rect((450, 0), (260, 50)), comp("Text", text="New record!", fontSize=28, color=GOLD,
                                                           alignment="middle-center")], active=False),
         label("Title", "Level complete", (700, 80), (0, 250), 52),

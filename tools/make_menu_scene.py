@@ -210,8 +210,9 @@ def level_button(level, slot):
         obj("Marker", [rect((0, -4), (150, 34), (0.5, 1), pivot=(0.5, 1)), image(ORANGE, False, "ui/button")],
             [label("NEXT", 24)], active=False),
         label(str(level), 56, INK),
-        # The medal the level's best time holds; blank until it has one.
+        # The level's best time, and the medal it holds in the corner; blank until it has one.
         caption("Medal", "", (0, -48), (150, 30), 22, INK),
+        {**icon("MedalIcon", "ui/medal", (52, 40), (44, 44)), "active": False},
     ])
 
 
@@ -242,7 +243,9 @@ def page(k):
 def level_panel():
     # Its back control is its own: no code shows it, so it shows with the map.
     medals = {"class": "LevelMedals", "fields": {
-        "marks": [f"Frame/Page{(level - 1) // LEVELS_PER_PAGE + 1}/Level{level}/Medal" for level in range(1, LEVEL_COUNT + 1)]}}
+        "marks": [f"Frame/Page{(level - 1) // LEVELS_PER_PAGE + 1}/Level{level}/Medal" for level in range(1, LEVEL_COUNT + 1)],
+        "icons": [f"Frame/Page{(level - 1) // LEVELS_PER_PAGE + 1}/Level{level}/MedalIcon"
+                  for level in range(1, LEVEL_COUNT + 1)]}}
     return obj("LevelPanel", backdrop([0.06, 0.08, 0.13, 0.94], below_top_bar=True) + [medals], [
         back_control("LevelBack", "« BACK", "backLevelPanel", active=True, over_top_bar=True),
         obj("Frame", [rect((0, -40), (1140, 520)), panel_image(PANEL, (1140, 520), takes_presses=False), fade()], [

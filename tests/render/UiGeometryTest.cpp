@@ -104,7 +104,7 @@ TEST_F(TextGeometry, BakesAtTheDrawnPixelSizeAndCentresTheLine) {
 // The atlas ends below its last glyph row, and every glyph still maps to whole texels
 // inside it, so the cropped face draws the same pixels.
 TEST_F(TextGeometry, AFaceAtlasEndsAtItsLastGlyph) {
-    const std::pair<char32_t, char32_t> baked[] = {{0x20, 0x7E}, {0xA0, 0xFF}, {0x400, 0x45F}, {0x2010, 0x2027}, {0x20AC, 0x20AC}};
+    const std::pair<char32_t, char32_t> baked[] = {{0x20, 0x7E}, {0xA0, 0xFF}, {0x400, 0x45F}, {0x2010, 0x2027}, {0x20AC, 0x20AC}, {0x2212, 0x2212}};
     for (const int size : {24, 60, 96, 160}) {
         const FontFace& face = font->face(size);
         const float height = float(face.height());
