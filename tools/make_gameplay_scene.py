@@ -238,7 +238,7 @@ def build_ghost():
                               for name, x, z in v.wheel_places()]
     model = obj("Model", position=[0, -round(v.origin_height(), 4), 0],
                 children=[ghost_look(p) for p in parts], active=False)
-    return obj("Ghost", [comp("GhostCar", model="/Ghost/Model")], [model])
+    return obj("Ghost", [comp("GhostCar", model="/Ghost/Model", gapTxt="/Canvas/DrivingOverlay/GhostGap")], [model])
 
 
 # Medal targets from each course's advised drive: gold asks for close to the advised
@@ -290,6 +290,9 @@ def build_canvas():
         obj("CoinIcon", [rect((60, -60), (56, 56), TOP_LEFT), comp("Image", sprite="ui/coin", raycastTarget=False)]),
         label("CoinCounter", "0", (240, 70), (222, -60), 44, anchor=TOP_LEFT, align="middle-left", hud=True),
         label("Timer", "0:00.00", (240, 56), (222, -125), 36, anchor=TOP_LEFT, align="middle-left", hud=True),
+        # The gap to the best run's ghost, shown while one drives.
+        {**label("GhostGap", "", (240, 44), (222, -178), 30, anchor=TOP_LEFT, align="middle-left", hud=True),
+         "active": False},
         obj("Speed", [rect((0, -60), (300, 60), TOP), comp("Text", **hud_text(text="", fontSize=32, color=WHITE,
                                                                               alignment="middle-center")),
                       comp("Dashboard", speedText=".", suffix=" km/h")]),

@@ -282,6 +282,40 @@ TEST(Ghost, FollowsTheBestRunOnTheNextPlay) {
     }
 }
 
+// Driven the same, the car sits inside the ghost: it is faded out entirely and the gap
+// reads level. Held back, the ghost pulls ahead, shows again and the gap says by how
+// much the car is behind.
+TEST(Ghost, FadesOutOverTheCarAndShowsTheGapToIt) {
+    ConsoleSession game;
+    startDriving(game);
+    game.ok("drive 1 0 0");
+    game.ok("frames 150");
+    game.ok("drive 0 0 1");
+    finish(game);
+    game.ok("drive 0 0 0");
+    game.ok("call GamePlay.restart");
+    game.ok("frames 2");
+    EXPECT_EQ(game.ok("get active /Canvas/DrivingOverlay/GhostGap"), "ok false") << "not before the run starts";
+    game.ok("wait 3");
+    const std::string body = "/Ghost/Model/Body";
+    game.ok("drive 1 0 0");
+    game.ok("frames 60");
+    EXPECT_EQ(game.ok("get active /Canvas/DrivingOverlay/GhostGap"), "ok true");
+    EXPECT_EQ(game.ok("get text /Canvas/DrivingOverlay/GhostGap"), "ok \"\u00b10.0 s\"");
+    EXPECT_EQ(game.ok("get renderer " + body), "ok false") << "the ghost must not hide the car inside it";
+
+    game.ok("drive 0 0 0");
+    game.ok("call GamePlay.restart");
+    game.ok("wait 3");
+    game.ok("frames 60");  // a second standing while the ghost drives off
+    game.ok("drive 1 0 0");
+    game.ok("frames 30");
+    const std::string gapText = game.ok("get text /Canvas/DrivingOverlay/GhostGap");
+    ASSERT_EQ(gapText.rfind("ok \"+", 0), 0u) << gapText;
+    EXPECT_GE(std::stod(gapText.substr(5)), 0.8) << gapText;
+    EXPECT_EQ(game.ok("get renderer " + body), "ok true") << "far enough ahead to see";
+}
+
 TEST(Ghost, SwitchedOffThereIsNone) {
     ConsoleSession game;
     startDriving(game);
