@@ -280,7 +280,13 @@ def top_bar():
 
 
 def scheme_button(name, title, x, operation):
-    return push_button(name, title, (x, 55), (220, 84), WHITE, bind(operation, target=CONTROLS), count("SwitchControl"), font=32, ink=INK)
+    """The scheme in force is the one that cannot be pressed: it keeps a light green
+    tint instead of the greyed look of a switched-off control, and a green bar under it."""
+    made = push_button(name, title, (x, 55), (220, 84), WHITE, bind(operation, target=CONTROLS), count("SwitchControl"),
+                       font=32, ink=INK)
+    made["components"][2]["fields"]["disabledColor"] = [0.72, 1, 0.72, 1]
+    made["children"].append(obj("Chosen", [rect((0, -54), (150, 10)), image(GREEN, False, "ui/button")], active=False))
+    return made
 
 
 def switch(name, title, x, operation, color, active=True):
@@ -300,13 +306,15 @@ def control_panel():
         "soundOn": "Frame/SoundOn", "soundOff": "Frame/SoundOff",
         "musicOn": "Frame/MusicOn", "musicOff": "Frame/MusicOff",
         "ghostOn": "Frame/GhostOn", "ghostOff": "Frame/GhostOff",
-        "guiSound": "/Canvas/GuiSound"}}
+        "guiSound": "/Canvas/GuiSound", "tiltHint": "Frame/TiltHint"}}
     frame = obj("Frame", [rect((0, -45), (800, 460)), panel_image(PANEL, (800, 460)), fade()], [
         caption("Heading", "SETTINGS", (0, 190), (600, 64), 46),
         caption("SchemeCaption", "STEERING", (0, 125), (600, 40), 28, [1, 1, 1, 0.75]),
         scheme_button("Buttons", "BUTTONS", -250, "selectBtns"),
         scheme_button("Tilt", "TILT", 0, "selectTilt"),
         scheme_button("Steering", "WHEEL", 250, "selectSteering"),
+        {**caption("TiltHint", "Tilt the phone left and right to steer", (0, -8), (700, 34), 24, [1, 1, 1, 0.85]),
+         "active": False},
         caption("SoundCaption", "SOUND", (0, -40), (600, 40), 28, [1, 1, 1, 0.75]),
         # Each pair shows the one that changes the switch: "off" while the sound is off.
         switch("SoundOn", "EFFECTS: OFF", -170, "soundOnBtn", GREY),
