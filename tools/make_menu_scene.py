@@ -285,7 +285,7 @@ def scheme_button(name, title, x, operation):
     made = push_button(name, title, (x, 55), (220, 84), WHITE, bind(operation, target=CONTROLS), count("SwitchControl"),
                        font=32, ink=INK)
     made["components"][2]["fields"]["disabledColor"] = [0.72, 1, 0.72, 1]
-    made["children"].append(obj("Chosen", [rect((0, -54), (150, 10)), image(GREEN, False, "ui/button")], active=False))
+    made["children"].append(obj("Chosen", [rect((0, -49), (150, 6)), image(GREEN, False, "ui/button")], active=False))
     return made
 
 
@@ -313,7 +313,7 @@ def control_panel():
         scheme_button("Buttons", "BUTTONS", -250, "selectBtns"),
         scheme_button("Tilt", "TILT", 0, "selectTilt"),
         scheme_button("Steering", "WHEEL", 250, "selectSteering"),
-        {**caption("TiltHint", "Tilt the phone left and right to steer", (0, -8), (700, 34), 24, [1, 1, 1, 0.85]),
+        {**caption("TiltHint", "Tilt the phone left and right to steer", (0, -7), (700, 22), 20, [1, 1, 1, 0.85]),
          "active": False},
         caption("SoundCaption", "SOUND", (0, -40), (600, 40), 28, [1, 1, 1, 0.75]),
         # Each pair shows the one that changes the switch: "off" while the sound is off.
