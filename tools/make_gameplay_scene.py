@@ -119,6 +119,13 @@ def panel(name, children, active=False, colour=PANEL, extra=None, hides=True):
                + (extra or []), children, active=active)
 
 
+def star_pop(i):
+    """A rating star lighting up: a short pop, each star a moment after the one before
+    (real time: the win stops the clock)."""
+    return comp("Tween", kind="scale", **{"from": [0.7, 0.7, 1]}, to=[1, 1, 1], duration=0.22, delay=0.05 * i,
+                ease="outBack", realTime=True)
+
+
 def pop_tween():
     return comp("Tween", kind="scale", **{"from": [0.6, 0.6, 0.6]}, to=[1, 1, 1], duration=0.3, ease="outBack")
 
@@ -433,8 +440,9 @@ def build_canvas():
     coins_warning = obj("CoinsWarning", [rect((0, 0), (700, 90)), comp("Image", color=RED, sprite="ui/button")],
                         [label("Text", "Not enough coins: a skip costs 90", (700, 90), (0, 0), 34)], active=False)
     unlit_star = [0.35, 0.37, 0.45, 1]
-    stars = [obj(f"Star{i + 1}", [rect((-240 + 120 * i, 20), (100, 100)), comp("Image", color=unlit_star),
-                                  comp("Button", onClick=on_game("starClicked", i))])
+    stars = [obj(f"Star{i + 1}", [rect((-240 + 120 * i, 20), (100, 100)),
+                                  comp("Image", color=unlit_star, sprite="ui/star"),
+                                  comp("Button", onClick=on_game("starClicked", i)), star_pop(i)])
              for i in range(STAR_COUNT)]
     rate_panel = panel("WinRatePanel", [
         label("Title", "You finished every level! Enjoying the game?", (1000, 80), (0, 160), 44),

@@ -356,7 +356,11 @@ def store_panel():
 
 def rate_panel():
     stars = [obj(f"Star{i}", [rect((-220 + 110 * i, 30), (88, 88)), image(UNLIT_STAR, sprite="ui/star"),
-                             button(bind("starClicked", i))], [label(str(i + 1), 34, INK)])
+                             button(bind("starClicked", i)),
+                             {"class": "Tween", "fields": {"kind": "scale", "from": [0.7, 0.7, 1], "to": [1, 1, 1],
+                                                           "duration": 0.22, "delay": 0.05 * i, "ease": "outBack",
+                                                           "realTime": True}}],
+                 [label(str(i + 1), 34, INK)])
              for i in range(STAR_COUNT)]
     return obj("RatePanel", backdrop(DIM), [
         obj("Frame", [rect((0, -10), (720, 440)), panel_image(PANEL, (720, 440)), fade()], [
