@@ -68,6 +68,9 @@ tour() {
   echo "press /Canvas/DrivingOverlay/Pause"; echo "wait 0.5"; shot pause-panel
   echo "set scene GamePlay";         echo "wait 2"
   echo "call GamePlay.showRespawnPanel"; echo "wait 3.3"; shot respawn-panel
+  echo "set scene GamePlay";         echo "wait 2"
+  echo "call GamePlay.showWinRatePanel"; echo "wait 0.5"
+  echo "press /Canvas/WinRatePanel/Stars/Star4"; echo "wait 0.6"; shot rate-panel-level
 }
 
 # The screens whose layout changes with the screen's shape, named SHAPE-SCREEN.

@@ -343,6 +343,8 @@ def store_panel():
     # Its back control is its own so that it lies over every screen's, the map's included.
     return obj("StorePanel", backdrop(DIM, below_top_bar=True), [
         back_control("StoreBack", "« BACK", "closeStore", active=True, over_top_bar=True),
+        # Shown when a purchase fell short: what the car still needs, before the video is offered.
+        obj("CoinsNeeded", [rect((0, 200), (900, 50)), text("", 32, [1, 0.75, 0.35, 1])], active=False),
         obj("Frame", [rect((0, -45), (660, 400)), panel_image(PANEL, (660, 400)), fade()], [
             caption("Heading", "FREE COINS", (0, 140), (600, 70), 50, GOLD),
             caption("Offer", "Watch a short video and get 100 coins.", (0, 65), (600, 50), 30),
@@ -455,7 +457,7 @@ def main_component():
         "storeBack": "StorePanel/StoreBack",
         "storeImg": "StorePanel/Frame",
         "storeBtn": "TopBar/StoreBtn",
-        "storeWarning": "StorePanel/Frame/Warning",
+        "storeWarning": "StorePanel/Frame/Warning", "coinsNeededTxt": "StorePanel/CoinsNeeded",
     }}
 
 

@@ -100,8 +100,12 @@ TEST(ShowroomBuying, NeedsTheWholePriceAndOtherwiseOpensTheStore) {
     struct Case {
         int index, balance, balanceAfter;
         bool bought;
+        const char* needed;  // the store's note of what the car still needs, when it opens
     };
-    const Case cases[] = {{1, 350, 0, true}, {1, 349, 349, false}, {4, 2500, 500, true}, {6, 0, 0, false}};
+    const Case cases[] = {{1, 350, 0, true, ""},
+                          {1, 349, 349, false, "Not enough coins: this car needs 1 more"},
+                          {4, 2500, 500, true, ""},
+                          {6, 0, 0, false, "Not enough coins: this car needs 3200 more"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("vehicle " + std::to_string(c.index) + " with " + std::to_string(c.balance));
         ConsoleSession fresh;
@@ -120,6 +124,13 @@ TEST(ShowroomBuying, NeedsTheWholePriceAndOtherwiseOpensTheStore) {
         EXPECT_EQ(fresh.ok("get active " + kSelect), c.bought ? "ok true" : "ok false");
         if (c.bought) {
             EXPECT_EQ(fresh.ok("get text /Canvas/TopBar/Coins"), "ok \"" + std::to_string(c.balanceAfter) + "\"");
+        } else {
+            EXPECT_EQ(fresh.ok("get text /Canvas/StorePanel/CoinsNeeded"), std::string("ok \"") + c.needed + "\"");
+            EXPECT_EQ(fresh.ok("get active /Canvas/StorePanel/CoinsNeeded"), "ok true");
+            // The store opened from the top bar makes no such claim.
+            fresh.ok("press /Canvas/StorePanel/StoreBack");
+            fresh.ok("press /Canvas/TopBar/StoreBtn");
+            EXPECT_EQ(fresh.ok("get active /Canvas/StorePanel/CoinsNeeded"), "ok false");
         }
         for (int other = 1; other <= 6; ++other)
             if (other != c.index) {

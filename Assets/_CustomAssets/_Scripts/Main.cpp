@@ -82,6 +82,7 @@ void Main::reflect(sl::ClassBuilder<Main>& c) {
         .field("storeImg", &Main::storeImg)
         .field("storeBtn", &Main::storeBtn)
         .field("storeWarning", &Main::storeWarning)
+        .field("coinsNeededTxt", &Main::coinsNeededTxt)
         .state("clickCoin", &Main::clickCoin)
         .staticField("isMainOnce", &Main::isMainOnce)
         .staticField("totalLevels", &Main::totalLevels)
@@ -480,6 +481,10 @@ void Main::purchaseCar() {
     if (balance < price) {
         SceneSteps::restartTween(coinTxt ? coinTxt->gameObject() : nullptr, "Main");
         showStore();
+        // Said before the video is offered: what the car costs beyond the balance.
+        const int short_ = price - balance;
+        SceneSteps::setText(coinsNeededTxt, "Not enough coins: this car needs " + std::to_string(short_) + " more");
+        SceneSteps::show(coinsNeededTxt ? coinsNeededTxt->gameObject() : nullptr, true);
         return;
     }
     {
@@ -580,6 +585,7 @@ sl::GameObject* Main::backControlUnderStore() const {
 }
 
 void Main::showStore() {
+    SceneSteps::show(coinsNeededTxt ? coinsNeededTxt->gameObject() : nullptr, false);
     SceneSteps::show(storePanel, true);
     SceneSteps::restartTween(storeImg.get(), "Main");
     if (sl::GameObject* back = backControlUnderStore()) back->setActive(false);

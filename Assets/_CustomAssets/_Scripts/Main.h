@@ -142,5 +142,7 @@ private:
     sl::Handle<sl::GameObject> storeImg;
     sl::Handle<sl::GameObject> storeBtn;
     sl::Handle<sl::GameObject> storeWarning;
+    // Optional: over the store panel when a purchase fell short, how many coins it lacks.
+    sl::Handle<sl::Text> coinsNeededTxt;
     bool clickCoin = true;
 };
