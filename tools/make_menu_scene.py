@@ -181,8 +181,27 @@ def main_panel():
     ], active=False)
 
 
+HANDLING_ROWS = [("Speed", "SPEED"), ("Acceleration", "ACCELERATION"), ("Grip", "GRIP")]
+
+
+def handling_bars():
+    """The vehicle's speed, acceleration and grip beside it: a caption over a bar each,
+    filled from the catalogue's handling shares by Main."""
+    rows = []
+    for k, (name, title) in enumerate(HANDLING_ROWS):
+        y = 62 - 60 * k
+        rows.append(caption(f"{name}Caption", title, (0, y + 16), (240, 28), 22, [1, 1, 1, 0.85]))
+        rows.append(obj(f"{name}Track", [rect((0, y - 8), (240, 16)), image([1, 1, 1, 0.2], False, "ui/button")]))
+        bar = image(GOLD, False, "ui/button")
+        bar["fields"].update({"fillMethod": "horizontal", "fillAmount": 0})
+        rows.append(obj(f"{name}Bar", [rect((0, y - 8), (240, 16)), bar]))
+    backing = image([0.08, 0.1, 0.16, 0.7], False, "ui/panel")
+    return obj("Handling", [rect((200, 140), (280, 200), (0, 0)), backing], rows)
+
+
 def car_panel():
     return obj("CarPanel", children=[
+        handling_bars(),
         caption("CarName", "", (110, -140), (600, 60), 46, WHITE, anchor=(0.5, 1)),
         obj("PriceTag", [rect((110, -205), (240, 64), (0.5, 1)), image(GOLD, takes_presses=False, sprite="ui/button")],
             [icon("CoinIcon", "ui/coin", (-82, 0), (44, 44)),
@@ -443,6 +462,8 @@ def main_component():
         "coinTxt": "TopBar/Coins",
         "carPriceTxt": "CarPanel/PriceTag/Price",
         "carNameText": "CarPanel/CarName",
+        "speedBar": "CarPanel/Handling/SpeedBar", "accelerationBar": "CarPanel/Handling/AccelerationBar",
+        "gripBar": "CarPanel/Handling/GripBar",
         "BackBtn": "CarPanel/BackArrow",
         "nextBtn": "CarPanel/NextArrow",
         "ratePanel": "RatePanel",

@@ -1,4 +1,5 @@
 // The vehicle showroom: the starting vehicle, the slides and buying.
+#include "Catalogue.h"
 #include "MenuSession.h"
 
 namespace menu {
@@ -94,6 +95,24 @@ TEST_F(Showroom, PreviousOnTheFirstVehicleWrapsToTheLastWhichComesInFromTheRight
     game.ok("wait 0.7");
     expectOnDisplay(9);
     EXPECT_FALSE(active(car(0)));
+}
+
+// Each vehicle on display fills the bars with its own handling shares, also after a slide.
+TEST_F(Showroom, TheBarsShowTheHandlingOfTheVehicleOnDisplay) {
+    const auto expectBars = [&](int index) {
+        SCOPED_TRACE("vehicle " + std::to_string(index));
+        const catalogue::VehicleListing& v = catalogue::kVehicles[index];
+        const std::pair<const char*, float> bars[] = {{"Speed", v.speed}, {"Acceleration", v.acceleration}, {"Grip", v.grip}};
+        for (const auto& [name, share] : bars)
+            EXPECT_NEAR(std::stod(game.ok(std::string("get fill /Canvas/CarPanel/Handling/") + name + "Bar").substr(3)), share, 1e-4)
+                << name;
+    };
+    expectBars(9);
+    for (int index : {0, 1, 2}) {
+        press(kNext);
+        game.ok("wait 0.7");
+        expectBars(index);
+    }
 }
 
 TEST(ShowroomBuying, NeedsTheWholePriceAndOtherwiseOpensTheStore) {

@@ -64,6 +64,9 @@ void Main::reflect(sl::ClassBuilder<Main>& c) {
         .field("coinTxt", &Main::coinTxt)
         .field("carPriceTxt", &Main::carPriceTxt)
         .field("carNameText", &Main::carNameText)
+        .field("speedBar", &Main::speedBar)
+        .field("accelerationBar", &Main::accelerationBar)
+        .field("gripBar", &Main::gripBar)
         .state("carIndex", &Main::carIndex)
         .field("BackBtn", &Main::BackBtn)
         .field("nextBtn", &Main::nextBtn)
@@ -389,6 +392,17 @@ void Main::FristCarSet() {
     }
     SceneSteps::setText(carNameText, carName(carIndex));
     if (gifted(carIndex)) SceneSteps::show(carPriceBtn, false);
+    showHandling();
+}
+
+void Main::showHandling() {
+    const bool known = listed(carIndex);
+    const auto fill = [](const sl::Handle<sl::Image>& bar, float share) {
+        if (bar) bar->setFillAmount(share);
+    };
+    fill(speedBar, known ? catalogue::kVehicles[carIndex].speed : 0);
+    fill(accelerationBar, known ? catalogue::kVehicles[carIndex].acceleration : 0);
+    fill(gripBar, known ? catalogue::kVehicles[carIndex].grip : 0);
 }
 
 void Main::activateCurrentCar() {
@@ -433,6 +447,7 @@ void Main::previousCar() {
 
 void Main::Next(bool next) {
     SceneSteps::setText(carNameText, carName(carIndex));
+    showHandling();
     if (gifted(carIndex))
         SceneSteps::show(carPriceBtn, false);
     else if (!owned(carIndex))
