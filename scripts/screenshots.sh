@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the game under a private Xvfb through its console and writes screenshots of
 # its screens to docs/screenshots/: the 1280x720 tour of every screen, then the menu,
-# showroom, level map, a level and its pause panel at each screen shape in SHAPES
-# (SHAPE-SCREEN.png).
+# showroom, level map, a level, its pause panel, the settings and the win, respawn and
+# fail panels at each screen shape in SHAPES (SHAPE-SCREEN.png).
 # Usage: [SCREENSHOT_OUT=DIR] [SCREENSHOT_GLES=1] scripts/screenshots.sh [build-dir]
 #   SCREENSHOT_OUT: where the pictures go (default docs/screenshots); SCREENSHOT_GLES=1
 #   draws every one through OpenGL ES 3.0, as a phone does. Any GL error fails the run.
@@ -68,6 +68,9 @@ tour() {
   echo "press /Canvas/DrivingOverlay/Pause"; echo "wait 0.5"; shot pause-panel
   echo "set scene GamePlay";         echo "wait 2"
   echo "call GamePlay.showRespawnPanel"; echo "wait 3.3"; shot respawn-panel
+  echo "set scene GamePlay";         echo "wait 2"
+  echo "call GamePlay.showWinRatePanel"; echo "wait 0.5"
+  echo "press /Canvas/WinRatePanel/Stars/Star4"; echo "wait 0.6"; shot rate-panel-level
 }
 
 # The screens whose layout changes with the screen's shape, named SHAPE-SCREEN.
@@ -79,6 +82,15 @@ shapes() {
   echo "set store OpenedLevel 2";    echo "set scene GamePlay"
   echo "drive 1 0 0";                echo "wait 3";   shot "$s-level"
   echo "press /Canvas/DrivingOverlay/Pause"; echo "wait 0.5"; shot "$s-pause"
+  echo "set scene Main";             echo "wait 1"
+  echo "call Main.controls";         echo "wait 0.5"; shot "$s-settings"
+  echo "call Main.closeControl"
+  echo "set store OpenedLevel 2";    echo "set scene GamePlay"; echo "wait 3"
+  echo "enter /Levels/Level2/Finish"; echo "wait 1.5"; shot "$s-win-panel"
+  echo "set scene GamePlay";         echo "wait 2"
+  echo "call GamePlay.showRespawnPanel"; echo "wait 3.3"; shot "$s-respawn-panel"
+  echo "set scene GamePlay";         echo "wait 2"
+  echo "call GamePlay.levelFailed";  echo "wait 0.5"; shot "$s-fail-panel"
 }
 
 tour | play
@@ -110,8 +122,10 @@ wait "$GAME_PID"
 # Levels in play, some way into their courses, driven by the autopilot (1 or 25, 3, 10 and
 # 40 show the four looks: coast, meadow, canyon, alpine); and level 1
 # driven to its finish, where the celebration bursts up from the road (its bends make
-# holding Up alone a scrape along the rails).
-"$build_dir/tests/game/level_shots" "$out" 1 3 10 25 40 2>/dev/null >/dev/null
+# holding Up alone a scrape along the rails). Each of these pictures also checks that the
+# HUD's texts keep a contrast of 4.5:1 against what is behind them; one under it fails the run.
+"$build_dir/tests/game/level_shots" "$out" 1 3 10 25 40 2>"$work/contrast" >/dev/null ||
+  { grep -v ' contrast ' "$work/contrast" >&2; echo "a level picture failed (above)" >&2; exit 1; }
 "$build_dir/tests/game/level_shots" "$out" --finish 1 2>/dev/null >/dev/null
 # The menu once more on OpenGL ES 3.0, as a phone draws it (Mesa gives it through EGL).
 { echo "frames 300"; shot main-gles; } |

@@ -49,6 +49,8 @@ WHITE = [1, 1, 1, 1]
 PANEL = [0.08, 0.1, 0.16, 0.9]  # the dimmed world behind a panel
 CARD = [0.13, 0.16, 0.24, 0.97]  # the menu's panel face
 HINT_BACKING = [0.08, 0.1, 0.16, 0.5]  # behind a driving hint, the world still showing through
+# Round the driving overlay's texts, so they read over snow, sky and lamp posts alike.
+HUD_OUTLINE = [0.04, 0.05, 0.09, 0.95]
 # The ghost of the best run: the first vehicle's shape in one see-through colour.
 GHOST = [0.55, 0.8, 1, 0.35]
 
@@ -65,9 +67,15 @@ def full_rect():
                 sizeDelta=[0, 0])
 
 
-def label(name, text, size=(600, 80), position=(0, 0), font=40, colour=WHITE, anchor=(0.5, 0.5), align="middle-center"):
-    return obj(name, [rect(position, size, anchor),
-                      comp("Text", text=text, fontSize=font, color=colour, alignment=align)])
+def hud_text(**fields):
+    """What the driving overlay's texts share: an outline, and digits that keep their place."""
+    return dict(outlineColor=HUD_OUTLINE, fixedDigits=True, **fields)
+
+
+def label(name, text, size=(600, 80), position=(0, 0), font=40, colour=WHITE, anchor=(0.5, 0.5), align="middle-center",
+          hud=False):
+    fields = dict(text=text, fontSize=font, color=colour, alignment=align)
+    return obj(name, [rect(position, size, anchor), comp("Text", **(hud_text(**fields) if hud else fields))])
 
 
 def binding(target, operation, argument=None, cls=None):
@@ -108,8 +116,18 @@ def card(size, position=(0, 0)):
     return obj("Card", [rect(position, size), comp("Image", color=CARD, sprite="ui/panel", raycastTarget=False)])
 
 
-def panel(name, children, active=False, colour=PANEL, extra=None):
-    return obj(name, [full_rect(), comp("Image", color=colour)] + (extra or []), children, active=active)
+def panel(name, children, active=False, colour=PANEL, extra=None, hides=True):
+    """A full-screen panel: its backing hides the screen it is opened over (hides=False:
+    a card shown over play for a moment, which must not blink the HUD away)."""
+    return obj(name, [full_rect(), comp("Image", color=colour, **({"hidesBeneath": True} if hides else {}))]
+               + (extra or []), children, active=active)
+
+
+def star_pop(i):
+    """A rating star lighting up: a short pop, each star a moment after the one before
+    (real time: the win stops the clock)."""
+    return comp("Tween", kind="scale", **{"from": [0.7, 0.7, 1]}, to=[1, 1, 1], duration=0.22, delay=0.05 * i,
+                ease="outBack", realTime=True)
 
 
 def pop_tween():
@@ -149,7 +167,8 @@ def vec(values, what, n=3):
 # The level's links into the shared canvas.
 LEVEL_UI = {"winPanel": "/Canvas/WinPanel", "winLevel": "/Canvas/WinPanel/Level", "winCoins": "/Canvas/WinPanel/CoinsWon",
             "failPanel": "/Canvas/FailPanel", "winTime": "/Canvas/WinPanel/Time", "winBest": "/Canvas/WinPanel/Best",
-            "winMedal": "/Canvas/WinPanel/Medal", "winRecord": "/Canvas/WinPanel/NewRecord"}
+            "winMedal": "/Canvas/WinPanel/Medal", "winRecord": "/Canvas/WinPanel/NewRecord",
+            "winMedalIcon": "/Canvas/WinPanel/MedalIcon", "winNextMedal": "/Canvas/WinPanel/NextMedal"}
 
 
 def build_levels(levels, texture_count):
@@ -230,7 +249,7 @@ def build_ghost():
                               for name, x, z in v.wheel_places()]
     model = obj("Model", position=[0, -round(v.origin_height(), 4), 0],
                 children=[ghost_look(p) for p in parts], active=False)
-    return obj("Ghost", [comp("GhostCar", model="/Ghost/Model")], [model])
+    return obj("Ghost", [comp("GhostCar", model="/Ghost/Model", gapTxt="/Canvas/DrivingOverlay/GhostGap")], [model])
 
 
 # Medal targets from the autopilot's drives (scripts/medal-drives.sh writes them): gold
@@ -314,10 +333,13 @@ def build_canvas():
     ]
     overlay = obj("DrivingOverlay", [full_rect()], [
         obj("CoinIcon", [rect((60, -60), (56, 56), TOP_LEFT), comp("Image", sprite="ui/coin", raycastTarget=False)]),
-        label("CoinCounter", "0", (240, 70), (222, -60), 44, anchor=TOP_LEFT, align="middle-left"),
-        label("Timer", "0:00.00", (240, 56), (222, -125), 36, anchor=TOP_LEFT, align="middle-left"),
-        obj("Speed", [rect((0, -60), (300, 60), TOP), comp("Text", text="", fontSize=32, color=WHITE,
-                                                            alignment="middle-center"),
+        label("CoinCounter", "0", (240, 70), (222, -60), 44, anchor=TOP_LEFT, align="middle-left", hud=True),
+        label("Timer", "0:00.00", (240, 56), (222, -125), 36, anchor=TOP_LEFT, align="middle-left", hud=True),
+        # The gap to the best run's ghost, shown while one drives.
+        {**label("GhostGap", "", (240, 44), (222, -178), 30, anchor=TOP_LEFT, align="middle-left", hud=True),
+         "active": False},
+        obj("Speed", [rect((0, -60), (300, 60), TOP), comp("Text", **hud_text(text="", fontSize=32, color=WHITE,
+                                                                              alignment="middle-center")),
                       comp("Dashboard", speedText=".", suffix=" km/h")]),
         button("Pause", "", (-80, -60), on_game("pause"), size=(110, 90), anchor=TOP_RIGHT, colour=PANEL_EDGE,
                icon="ui/pause"),
@@ -343,7 +365,7 @@ def build_canvas():
 
     start_panel = panel("StartPanel", [label("Title", "Level", (400, 80), (0, 60), 48),
                                        label("LevelNumber", "", (400, 120), (0, -40), 96)],
-                        extra=[pop_tween()], colour=[0, 0, 0, 0.35])
+                        extra=[pop_tween()], colour=[0, 0, 0, 0.35], hides=False)
     demo = panel("DemoPanel", [label("Text", "Drive to the finish. Coins pay 10 each.", (900, 80), (0, 60), 36),
                                button("Close", "OK", (0, -120), on_loader("closeDemo"), colour=GREEN)],
                  )
@@ -394,7 +416,10 @@ def build_canvas():
         # The timed run beside the coins: its time and the best on the left, its medal on the right.
         label("Time", "", (260, 56), (-450, 60), 32),
         label("Best", "", (260, 50), (-450, 0), 28),
-        label("Medal", "", (260, 56), (450, 60), 32, GOLD),
+        label("Medal", "", (260, 56), (470, 60), 32, GOLD),
+        obj("MedalIcon", [rect((330, 62), (56, 56)), comp("Image", sprite="ui/medal", raycastTarget=False)],
+            active=False),
+        label("NextMedal", "", (300, 40), (-450, -48), 24, SOFT),
         obj("NewRecord", [rect((450, 0), (260, 50)), comp("Text", text="New record!", fontSize=28, color=GOLD,
                                                           alignment="middle-center")], active=False),
         label("Title", "Level complete", (700, 80), (0, 250), 52),
@@ -453,8 +478,9 @@ def build_canvas():
     coins_warning = obj("CoinsWarning", [rect((0, 0), (700, 90)), comp("Image", color=RED, sprite="ui/button")],
                         [label("Text", "Not enough coins: a skip costs 90", (700, 90), (0, 0), 34)], active=False)
     unlit_star = [0.35, 0.37, 0.45, 1]
-    stars = [obj(f"Star{i + 1}", [rect((-240 + 120 * i, 20), (100, 100)), comp("Image", color=unlit_star),
-                                  comp("Button", onClick=on_game("starClicked", i))])
+    stars = [obj(f"Star{i + 1}", [rect((-240 + 120 * i, 20), (100, 100)),
+                                  comp("Image", color=unlit_star, sprite="ui/star"),
+                                  comp("Button", onClick=on_game("starClicked", i)), star_pop(i)])
              for i in range(STAR_COUNT)]
     rate_panel = panel("WinRatePanel", [
         label("Title", "You finished every level! Enjoying the game?", (1000, 80), (0, 160), 44),

@@ -132,9 +132,11 @@ def push_button(name, title, pos, size, color, *bindings, font=34, ink=WHITE, an
 def backdrop(color, below_top_bar=False):
     """A full-screen panel that takes every press that misses its content; below_top_bar:
     it ends where the bar begins, however tall the screen."""
+    backing = image(color)
+    backing["fields"]["hidesBeneath"] = True  # what the panel is opened over neither shows nor takes presses
     if not below_top_bar:
-        return [stretch(), image(color)]
-    return [rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0), size=(0, -TOP_BAR_HEIGHT)), image(color)]
+        return [stretch(), backing]
+    return [rect(anchor=(0, 0), anchor_max=(1, 1), pivot=(0.5, 0), size=(0, -TOP_BAR_HEIGHT)), backing]
 
 
 # ---------------------------------------------------------------- screens
@@ -179,8 +181,27 @@ def main_panel():
     ], active=False)
 
 
+HANDLING_ROWS = [("Speed", "SPEED"), ("Acceleration", "ACCELERATION"), ("Grip", "GRIP")]
+
+
+def handling_bars():
+    """The vehicle's speed, acceleration and grip beside it: a caption over a bar each,
+    filled from the catalogue's handling shares by Main."""
+    rows = []
+    for k, (name, title) in enumerate(HANDLING_ROWS):
+        y = 62 - 60 * k
+        rows.append(caption(f"{name}Caption", title, (0, y + 16), (240, 28), 22, [1, 1, 1, 0.85]))
+        rows.append(obj(f"{name}Track", [rect((0, y - 8), (240, 16)), image([1, 1, 1, 0.2], False, "ui/button")]))
+        bar = image(GOLD, False, "ui/button")
+        bar["fields"].update({"fillMethod": "horizontal", "fillAmount": 0})
+        rows.append(obj(f"{name}Bar", [rect((0, y - 8), (240, 16)), bar]))
+    backing = image([0.08, 0.1, 0.16, 0.7], False, "ui/panel")
+    return obj("Handling", [rect((200, 140), (280, 200), (0, 0)), backing], rows)
+
+
 def car_panel():
     return obj("CarPanel", children=[
+        handling_bars(),
         caption("CarName", "", (110, -140), (600, 60), 46, WHITE, anchor=(0.5, 1)),
         obj("PriceTag", [rect((110, -205), (240, 64), (0.5, 1)), image(GOLD, takes_presses=False, sprite="ui/button")],
             [icon("CoinIcon", "ui/coin", (-82, 0), (44, 44)),
@@ -208,8 +229,9 @@ def level_button(level, slot):
         obj("Marker", [rect((0, -4), (150, 34), (0.5, 1), pivot=(0.5, 1)), image(ORANGE, False, "ui/button")],
             [label("NEXT", 24)], active=False),
         label(str(level), 56, INK),
-        # The medal the level's best time holds; blank until it has one.
+        # The level's best time, and the medal it holds in the corner; blank until it has one.
         caption("Medal", "", (0, -48), (150, 30), 22, INK),
+        {**icon("MedalIcon", "ui/medal", (52, 40), (44, 44)), "active": False},
     ])
 
 
@@ -240,7 +262,9 @@ def page(k):
 def level_panel():
     # Its back control is its own: no code shows it, so it shows with the map.
     medals = {"class": "LevelMedals", "fields": {
-        "marks": [f"Frame/Page{(level - 1) // LEVELS_PER_PAGE + 1}/Level{level}/Medal" for level in range(1, LEVEL_COUNT + 1)]}}
+        "marks": [f"Frame/Page{(level - 1) // LEVELS_PER_PAGE + 1}/Level{level}/Medal" for level in range(1, LEVEL_COUNT + 1)],
+        "icons": [f"Frame/Page{(level - 1) // LEVELS_PER_PAGE + 1}/Level{level}/MedalIcon"
+                  for level in range(1, LEVEL_COUNT + 1)]}}
     return obj("LevelPanel", backdrop([0.06, 0.08, 0.13, 0.94], below_top_bar=True) + [medals], [
         back_control("LevelBack", "« BACK", "backLevelPanel", active=True, over_top_bar=True),
         obj("Frame", [rect((0, -40), (1140, 520)), panel_image(PANEL, (1140, 520), takes_presses=False), fade()], [
@@ -275,7 +299,13 @@ def top_bar():
 
 
 def scheme_button(name, title, x, operation):
-    return push_button(name, title, (x, 55), (220, 84), WHITE, bind(operation, target=CONTROLS), count("SwitchControl"), font=32, ink=INK)
+    """The scheme in force is the one that cannot be pressed: it keeps a light green
+    tint instead of the greyed look of a switched-off control, and a green bar under it."""
+    made = push_button(name, title, (x, 55), (220, 84), WHITE, bind(operation, target=CONTROLS), count("SwitchControl"),
+                       font=32, ink=INK)
+    made["components"][2]["fields"]["disabledColor"] = [0.72, 1, 0.72, 1]
+    made["children"].append(obj("Chosen", [rect((0, -49), (150, 6)), image(GREEN, False, "ui/button")], active=False))
+    return made
 
 
 def switch(name, title, x, operation, color, active=True):
@@ -295,13 +325,15 @@ def control_panel():
         "soundOn": "Frame/SoundOn", "soundOff": "Frame/SoundOff",
         "musicOn": "Frame/MusicOn", "musicOff": "Frame/MusicOff",
         "ghostOn": "Frame/GhostOn", "ghostOff": "Frame/GhostOff",
-        "guiSound": "/Canvas/GuiSound"}}
+        "guiSound": "/Canvas/GuiSound", "tiltHint": "Frame/TiltHint"}}
     frame = obj("Frame", [rect((0, -45), (800, 460)), panel_image(PANEL, (800, 460)), fade()], [
         caption("Heading", "SETTINGS", (0, 190), (600, 64), 46),
         caption("SchemeCaption", "STEERING", (0, 125), (600, 40), 28, [1, 1, 1, 0.75]),
         scheme_button("Buttons", "BUTTONS", -250, "selectBtns"),
         scheme_button("Tilt", "TILT", 0, "selectTilt"),
         scheme_button("Steering", "WHEEL", 250, "selectSteering"),
+        {**caption("TiltHint", "Tilt the phone left and right to steer", (0, -7), (700, 22), 20, [1, 1, 1, 0.85]),
+         "active": False},
         caption("SoundCaption", "SOUND", (0, -40), (600, 40), 28, [1, 1, 1, 0.75]),
         # Each pair shows the one that changes the switch: "off" while the sound is off.
         switch("SoundOn", "EFFECTS: OFF", -170, "soundOnBtn", GREY),
@@ -330,6 +362,8 @@ def store_panel():
     # Its back control is its own so that it lies over every screen's, the map's included.
     return obj("StorePanel", backdrop(DIM, below_top_bar=True), [
         back_control("StoreBack", "« BACK", "closeStore", active=True, over_top_bar=True),
+        # Shown when a purchase fell short: what the car still needs, before the video is offered.
+        obj("CoinsNeeded", [rect((0, 200), (900, 50)), text("", 32, [1, 0.75, 0.35, 1])], active=False),
         obj("Frame", [rect((0, -45), (660, 400)), panel_image(PANEL, (660, 400)), fade()], [
             caption("Heading", "FREE COINS", (0, 140), (600, 70), 50, GOLD),
             caption("Offer", "Watch a short video and get 100 coins.", (0, 65), (600, 50), 30),
@@ -343,7 +377,11 @@ def store_panel():
 
 def rate_panel():
     stars = [obj(f"Star{i}", [rect((-220 + 110 * i, 30), (88, 88)), image(UNLIT_STAR, sprite="ui/star"),
-                             button(bind("starClicked", i))], [label(str(i + 1), 34, INK)])
+                             button(bind("starClicked", i)),
+                             {"class": "Tween", "fields": {"kind": "scale", "from": [0.7, 0.7, 1], "to": [1, 1, 1],
+                                                           "duration": 0.22, "delay": 0.05 * i, "ease": "outBack",
+                                                           "realTime": True}}],
+                 [label(str(i + 1), 34, INK)])
              for i in range(STAR_COUNT)]
     return obj("RatePanel", backdrop(DIM), [
         obj("Frame", [rect((0, -10), (720, 440)), panel_image(PANEL, (720, 440)), fade()], [
@@ -424,6 +462,8 @@ def main_component():
         "coinTxt": "TopBar/Coins",
         "carPriceTxt": "CarPanel/PriceTag/Price",
         "carNameText": "CarPanel/CarName",
+        "speedBar": "CarPanel/Handling/SpeedBar", "accelerationBar": "CarPanel/Handling/AccelerationBar",
+        "gripBar": "CarPanel/Handling/GripBar",
         "BackBtn": "CarPanel/BackArrow",
         "nextBtn": "CarPanel/NextArrow",
         "ratePanel": "RatePanel",
@@ -438,7 +478,7 @@ def main_component():
         "storeBack": "StorePanel/StoreBack",
         "storeImg": "StorePanel/Frame",
         "storeBtn": "TopBar/StoreBtn",
-        "storeWarning": "StorePanel/Frame/Warning",
+        "storeWarning": "StorePanel/Frame/Warning", "coinsNeededTxt": "StorePanel/CoinsNeeded",
     }}
 
 

@@ -401,6 +401,25 @@ def ring_shade(size):
     return size, size, shade
 
 
+def medal_shade(size):
+    """A medal in light greys, tinted gold, silver or bronze where it is shown: a disc
+    with a raised rim and a star, hung from two ribbon tails."""
+    def shade(px, py):
+        x, y = px - size / 2, py - size / 2 + size * 0.1
+        r = math.hypot(x, y)
+        outer = size * 0.34
+        disc = r - outer
+        tails = min(rounded_box(x - size * 0.13, y + size * 0.33, size * 0.08, size * 0.15, 2),
+                    rounded_box(x + size * 0.13, y + size * 0.33, size * 0.08, size * 0.15, 2))
+        if disc < 0:
+            star = star5(x, y, outer * 0.62, 0.48) < 0
+            level = 0.78 if r > outer * 0.8 else (1.0 if star else 0.88)
+            light = 1.0 + 0.12 * clamp01(-(x + y) / size)  # lit from the top left
+            return [min(1.0, level * light)] * 3, coverage(disc)
+        return [0.62] * 3, coverage(tails if y < 0 else 1e9)
+    return size, size, shade
+
+
 UI_TEXTURES = {
     # Drawn near the size they are shown at, so the corners keep their radius on screen.
     "ui/panel": panel_shade(768, 420, 28, 4),
@@ -408,6 +427,7 @@ UI_TEXTURES = {
     "ui/button-square": button_shade(160, 150, 28, 10),
     "ui/star": star_shade(128),
     "ui/coin": coin_shade(128),
+    "ui/medal": medal_shade(128),
     "ui/lock": lock_shade(128),
     "ui/gear": gear_shade(128),
     "ui/wheel": wheel_shade(256),

@@ -12,7 +12,7 @@ struct Range {
     char32_t first;
     int count;
 };
-constexpr Range bakedRanges[] = {{0x20, 95}, {0xA0, 96}, {0x400, 96}, {0x2010, 24}, {0x20AC, 1}};  // + dashes, quotes, euro
+constexpr Range bakedRanges[] = {{0x20, 95}, {0xA0, 96}, {0x400, 96}, {0x2010, 24}, {0x20AC, 1}, {0x2212, 1}};  // + dashes, quotes, euro, minus
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #pragma once
 // The UI font, baked with stb_truetype at each pixel size a text is drawn at, so
-// glyphs are crisp at every canvas scale. Covers ASCII, Latin-1, Cyrillic, dashes, quotes and the euro sign; other
+// glyphs are crisp at every canvas scale. Covers ASCII, Latin-1, Cyrillic, dashes, quotes, the euro and the minus sign; other
 // characters draw as '?'. CPU only: the renderer uploads each face's bitmap.
 #include <map>
 #include <memory>

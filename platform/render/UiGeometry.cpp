@@ -108,10 +108,34 @@ void UiGeometry::addFill(const Image& image, const ScreenRect& r, const glm::vec
     }
 }
 
-void UiGeometry::addText(const Text& text, const ScreenRect& r, float scale, FontAtlas& font) {
-    const glm::vec4 color = rgba(text.drawColor());
-    if (text.text().empty() || color.a <= 0) return;
-    FontFace& face = font.face(int(std::lround(float(text.fontSize()) * scale)));
+namespace {
+
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+float widestDigit(const FontFace& face) {
+    float widest = 0;
+    for (char32_t c = U'0'; c <= U'9'; ++c) widest = std::max(widest, face.advance(c));
+    return widest;
+}
+
+// The outline is the glyphs drawn again round their place: eight directions at the
+// outline's width, and half way out as well once it is wide enough to leave gaps.
+std::vector<glm::vec2> outlineOffsets(float width) {
+    std::vector<glm::vec2> offsets;
+    const int rings = width >= 3 ? 2 : 1;
+    for (int ring = 1; ring <= rings; ++ring) {
+        const float r = width * float(ring) / float(rings);
+        for (int i = 0; i < 8; ++i) {
+            const float a = glm::two_pi<float>() * float(i) / 8;
+            offsets.push_back({std::round(r * std::cos(a)), std::round(r * std::sin(a))});
+        }
+    }
+    return offsets;
+}
+
+}  // namespace
+
+std::vector<GlyphQuad> UiGeometry::layOut(const Text& text, const ScreenRect& r, const FontFace& face) const {
     std::vector<std::string_view> lines;
     const std::string_view all = text.text();
     for (size_t from = 0;;) {
@@ -120,22 +144,50 @@ void UiGeometry::addText(const Text& text, const ScreenRect& r, float scale, Fon
         if (nl == std::string_view::npos) break;
         from = nl + 1;
     }
+    const float digitCell = text.fixedDigits() ? widestDigit(face) : 0;
+    const auto advance = [&](char32_t c) { return digitCell > 0 && isDigit(c) ? digitCell : face.advance(c); };
     const int a = int(text.alignment());
     const int column = a % 3, row = a / 3;  // left/centre/right, upper/middle/lower
     const float blockHeight = face.lineHeight() * float(lines.size());
     float top = row == 0 ? r.y : row == 1 ? r.centerY() - blockHeight / 2 : r.bottom() - blockHeight;
+    std::vector<GlyphQuad> glyphs;
     for (std::string_view line : lines) {
         float width = 0;
-        for (size_t i = 0; i < line.size();) width += face.advance(nextCodepoint(line, i));
+        for (size_t i = 0; i < line.size();) width += advance(nextCodepoint(line, i));
         float x = std::round(column == 0 ? r.x : column == 1 ? r.centerX() - width / 2 : r.right() - width);
         const float baseline = std::round(top + face.ascent());
         for (size_t i = 0; i < line.size();) {
+            const char32_t c = nextCodepoint(line, i);
             GlyphQuad q;
-            if (!face.glyph(nextCodepoint(line, i), x, baseline, q) && !face.glyph(U'?', x, baseline, q)) continue;
-            if (q.x1 > q.x0) quad(&face, q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, color);
+            if (digitCell > 0 && isDigit(c)) {
+                // Centred in its cell: the pen moves by the cell whatever the digit.
+                float pen = std::round(x + (digitCell - face.advance(c)) / 2);
+                if (face.glyph(c, pen, baseline, q) && q.x1 > q.x0) glyphs.push_back(q);
+                x += digitCell;
+                continue;
+            }
+            if (!face.glyph(c, x, baseline, q) && !face.glyph(U'?', x, baseline, q)) continue;
+            if (q.x1 > q.x0) glyphs.push_back(q);
         }
         top += face.lineHeight();
     }
+    return glyphs;
+}
+
+void UiGeometry::addText(const Text& text, const ScreenRect& r, float scale, FontAtlas& font) {
+    const glm::vec4 color = rgba(text.drawColor());
+    if (text.text().empty() || color.a <= 0) return;
+    FontFace& face = font.face(int(std::lround(float(text.fontSize()) * scale)));
+    const std::vector<GlyphQuad> glyphs = layOut(text, r, face);
+    // The outline fades with the text (a dimmed or fading label keeps its proportions).
+    glm::vec4 outline = rgba(text.outlineColor());
+    outline.a *= color.a;
+    const float outlineWidth = std::max(text.outlineWidth() * scale, 1.0f);
+    if (outline.a > 0)
+        for (const glm::vec2 d : outlineOffsets(outlineWidth))
+            for (const GlyphQuad& q : glyphs)
+                quad(&face, q.x0 + d.x, q.y0 + d.y, q.x1 + d.x, q.y1 + d.y, q.s0, q.t0, q.s1, q.t1, outline);
+    for (const GlyphQuad& q : glyphs) quad(&face, q.x0, q.y0, q.x1, q.y1, q.s0, q.t0, q.s1, q.t1, color);
 }
 
 }  // namespace sl

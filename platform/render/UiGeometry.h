@@ -18,6 +18,7 @@ namespace sl {
 class Engine;
 class FontAtlas;
 class FontFace;
+struct GlyphQuad;
 class Image;
 class Text;
 
@@ -48,6 +49,8 @@ private:
     void place(size_t first, const UiTransform& toScreen);
     void triangle(const FontFace* face, const UiVertex& a, const UiVertex& b, const UiVertex& c);
     void addFill(const Image& image, const ScreenRect& rect, const glm::vec4& color);
+    // The glyphs of a text laid out in its rectangle, before any colour.
+    std::vector<GlyphQuad> layOut(const Text& text, const ScreenRect& rect, const FontFace& face) const;
     void quad(const FontFace* face, float x0, float y0, float x1, float y1, float s0, float t0, float s1, float t1,
               const glm::vec4& color);
 

@@ -4,6 +4,9 @@
 //   horizontal  from the left edge, fillAmount of the width
 //   radial      a clockwise sweep from the top, fillAmount of the full turn
 // fillAmount always reads within 0..1, whatever was written.
+// hidesBeneath: a panel's backing. While it shows, the UI laid out before it whose
+// centre it covers is neither drawn nor pressed, even where the backing lets the 3D
+// picture through: a panel hides the screen it is opened over (see UiLayout).
 #include <string>
 #include <utility>
 
@@ -33,6 +36,9 @@ public:
     float fillAmount() const { return clampFill(fillAmount_); }
     void setFillAmount(float amount) { fillAmount_ = clampFill(amount); }
 
+    bool hidesBeneath() const { return hidesBeneath_; }
+    void setHidesBeneath(bool on) { hidesBeneath_ = on; }
+
     void awake() override { fillAmount_ = clampFill(fillAmount_); }
 
 private:
@@ -41,6 +47,7 @@ private:
     std::string sprite_;  // empty: a plain rectangle
     FillMethod fillMethod_ = FillMethod::None;
     float fillAmount_ = 1;
+    bool hidesBeneath_ = false;
 };
 
 }  // namespace sl

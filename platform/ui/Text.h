@@ -1,7 +1,9 @@
 #pragma once
 // A line or block of text in the UI font, placed in its rectangle by its alignment.
 // Texts let presses through unless raycastTarget is set: a button's label must not
-// keep the press from the button.
+// keep the press from the button. A text may carry an outline (drawn by the renderer
+// round every glyph, so it reads over any background) and fixed-width digits (every
+// digit takes the widest digit's advance, so a running number does not jitter).
 #include <string>
 #include <utility>
 
@@ -45,11 +47,21 @@ public:
     void setFontSize(int size) { fontSize_ = size; }
     TextAlignment alignment() const { return alignment_; }
     void setAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    // Transparent: no outline. The width is in canvas units, scaled with the text.
+    const Color& outlineColor() const { return outlineColor_; }
+    void setOutlineColor(const Color& color) { outlineColor_ = color; }
+    float outlineWidth() const { return outlineWidth_; }
+    void setOutlineWidth(float width) { outlineWidth_ = width; }
+    bool fixedDigits() const { return fixedDigits_; }
+    void setFixedDigits(bool on) { fixedDigits_ = on; }
 
 private:
     std::string text_;
     int fontSize_ = 14;
     TextAlignment alignment_ = TextAlignment::UpperLeft;
+    Color outlineColor_{0, 0, 0, 0};
+    float outlineWidth_ = 3;
+    bool fixedDigits_ = false;
 };
 
 }  // namespace sl

@@ -8,6 +8,7 @@
 #include "ui/Canvas.h"
 #include "ui/GameArea.h"
 #include "ui/Graphic.h"
+#include "ui/Image.h"
 #include "ui/RectTransform.h"
 
 namespace sl {
@@ -17,6 +18,12 @@ namespace {
 bool shown(const GameObject& o) { return o.isLive() && !o.isPendingDestroy(); }
 
 // A canvas inside another canvas's tree is laid out as part of the outer one.
+bool isAncestor(const GameObject& maybe, const GameObject& of) {
+    for (const GameObject* up = of.parent(); up; up = up->parent())
+        if (up == &maybe) return true;
+    return false;
+}
+
 bool insideAnotherCanvas(const GameObject& object) {
     for (const GameObject* up = object.parent(); up; up = up->parent())
         if (up->getComponent<Canvas>()) return true;
@@ -39,7 +46,30 @@ UiLayout UiLayout::compute(const Engine& engine, float windowWidth, float window
         for (auto& child : root.children())
             if (shown(*child)) layout.addTree(*child, rootElement);
     }
+    layout.dropWhatPanelsHide();
     return layout;
+}
+
+void UiLayout::dropWhatPanelsHide() {
+    const auto hides = [](const UiElement& e) {
+        const Image* image = e.object->getComponent<Image>();
+        return image && image->hidesBeneath() && image->enabled() && image->isLive() && image->drawColor().a > 0;
+    };
+    std::vector<char> hidden(elements_.size(), 0);
+    for (size_t top = 0; top < elements_.size(); ++top) {
+        if (hidden[top] || !hides(elements_[top])) continue;
+        const UiElement& panel = elements_[top];
+        for (size_t i = 0; i < top; ++i) {
+            const UiElement& e = elements_[i];
+            if (isAncestor(*e.object, *panel.object)) continue;
+            const glm::vec2 c = e.screenCenter();
+            if (panel.covers(c.x, c.y)) hidden[i] = 1;
+        }
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < elements_.size(); ++i)
+        if (!hidden[i]) elements_[kept++] = elements_[i];
+    elements_.resize(kept);
 }
 
 ScreenRect UiElement::screenBounds() const {

@@ -13,6 +13,10 @@
 // x/y scale then turn and scale it about its pivot on screen, children included
 // (see UiTransform). Hit testing follows the turned rectangle.
 //
+// A shown Image marked hidesBeneath (a panel's backing) takes out of the layout every
+// element before it in draw order, other than its own ancestors, whose shown centre it
+// covers: what a panel is opened over is neither drawn nor pressed nor reported shown.
+//
 // A layout is a snapshot: compute it again after the scene or the window changes.
 #include <vector>
 
@@ -68,6 +72,7 @@ public:
 
 private:
     void addTree(GameObject& object, const UiElement& parent);
+    void dropWhatPanelsHide();
     static bool takesPresses(const GameObject& object);
     static Button* buttonFor(GameObject& element, const GameObject& canvasRoot);
 

@@ -29,6 +29,27 @@ TEST(LevelRating, StarsLightUpToThePressedOneAndTheFourthOffersTheRating) {
     }
 }
 
+// Each press pops the stars it lights, and only those, whatever the time scale.
+TEST(LevelRating, TheLitStarsPopInAndSettleAtFullSize) {
+    ConsoleSession game;
+    loadLevel(game, 4);
+    game.ok("call GamePlay.showWinRatePanel");
+    game.ok("set timescale 0.001");
+    const auto plays = [&](int i) { return game.ok("get tween " + kPanel + "/Stars/Star" + std::to_string(i)); };
+    game.ok("press " + kPanel + "/Stars/Star3");
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(plays(i), i <= 3 ? "ok 1" : "ok 0") << i;
+    game.ok("press " + kPanel + "/Stars/Star2");
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(plays(i), i <= 2 ? "ok 2" : i == 3 ? "ok 1" : "ok 0") << i;
+    game.ok("frames 3");
+    EXPECT_LT(numbersOf(game.ok("get ui-rect " + kPanel + "/Stars/Star1"))[2], 95) << "popping in";
+    game.ok("wait 0.5");  // real time
+    for (int i = 1; i <= 5; ++i) {
+        const auto box = numbersOf(game.ok("get ui-rect " + kPanel + "/Stars/Star" + std::to_string(i)));
+        EXPECT_NEAR(box[2], 100, 0.01) << i;
+        EXPECT_NEAR(box[3], 100, 0.01) << i;
+    }
+}
+
 TEST(LevelRating, RatingOnlineRecordsItAndReturnsToTheMenuAFifthOfASecondLater) {
     ConsoleSession game;
     loadLevel(game, 4);

@@ -3,13 +3,18 @@
 // --finish it drives the level to its finish instead and shoots the celebration as the
 // finish camera cuts in, as OUTDIR/finish.png. With --at it drives until the car is
 // within 4 m of the place X Z and writes OUTDIR/NAME.png: a stunt piece as the car takes it.
+// Each level picture is also a check: every HUD text must keep a contrast of 4.5:1
+// against what borders its strokes (HudContrast); a text under it fails the run.
 // Usage (with $DISPLAY set): level_shots OUTDIR LEVEL... | level_shots OUTDIR --finish LEVEL
 //                            | level_shots OUTDIR --at X Z NAME LEVEL
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "Autopilot.h"
+#include "HudContrast.h"
 #include "LevelSession.h"
 
 namespace {
@@ -24,6 +29,51 @@ void driveOntoTheFinish(ConsoleSession& game, const CentreLine& line) {
     const double limit = 1.5 * advisedSeconds(line) + 15;
     for (double t = 0; t < limit && game.ok("get chase /MainCam").ends_with(" on"); t += 0.1) driver.driveToFinish(0.1);
     game.ok("frames 20");
+}
+
+// The driving overlay's texts, all white.
+const char* const kHudTexts[] = {"/Canvas/DrivingOverlay/CoinCounter", "/Canvas/DrivingOverlay/Timer",
+                                 "/Canvas/DrivingOverlay/Speed"};
+constexpr float kHudColour[3] = {1, 1, 1};
+constexpr double kLeastContrast = 4.5;
+
+PixelBox uiRect(ConsoleSession& game, const std::string& path) {
+    std::istringstream in(game.ok("get ui-rect " + path).substr(3));
+    double x = 0, y = 0, w = 0, h = 0;
+    in >> x >> y >> w >> h;
+    return {int(x), int(y), int(w + 0.5), int(h + 0.5)};
+}
+
+// The same frame drawn again without the HUD texts shows what lies behind them.
+bool hudReads(ConsoleSession& game, int level, const std::string& picture) {
+    const std::string behind = picture + ".behind.png";
+    std::vector<std::pair<std::string, PixelBox>> texts;
+    for (const char* path : kHudTexts)
+        if (game.ok(std::string("get text ") + path) != "ok \"\"") texts.push_back({path, uiRect(game, path)});
+    for (const auto& [path, box] : texts) game.ok("set active " + path + " false");
+    const ConsoleReply reply = game.send("screenshot " + behind);
+    for (const auto& [path, box] : texts) game.ok("set active " + path + " true");
+    if (reply.final.rfind("ok", 0) != 0) {
+        std::fprintf(stderr, "level_shots: level %d: %s\n", level, reply.final.c_str());
+        return false;
+    }
+    const HudContrast measure(picture, behind);
+    std::filesystem::remove(behind);
+    if (!measure.error().empty()) {
+        std::fprintf(stderr, "level_shots: level %d: %s\n", level, measure.error().c_str());
+        return false;
+    }
+    bool reads = true;
+    for (const auto& [path, box] : texts) {
+        const double ratio = measure.ratio(box, kHudColour);
+        std::fprintf(stderr, "level_shots: level %d: %s contrast %.2f:1\n", level, path.c_str(), ratio);
+        if (ratio < kLeastContrast) {
+            std::fprintf(stderr, "level_shots: level %d: %s reads at %.2f:1 over the level, under %.1f:1\n", level,
+                         path.c_str(), ratio, kLeastContrast);
+            reads = false;
+        }
+    }
+    return reads;
 }
 
 struct Shot {
@@ -77,7 +127,7 @@ bool shoot(const std::vector<CentreLine>& lines, int level, const std::string& o
         return false;
     }
     std::printf("%s\n", file.c_str());
-    return true;
+    return atFinish || shot.atPlace || hudReads(game, level, file);
 }
 
 }  // namespace

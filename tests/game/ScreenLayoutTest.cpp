@@ -2,7 +2,11 @@
 // UI element lies inside the game's area of the window, no two buttons a player can
 // reach overlap, and each of them is a touch target of at least 48 reference pixels
 // (48 px at 1280x720, scaled with the screen). An upright window shows the game in a
-// centred landscape band. Headless sessions, laid out at the size given by --size.
+// centred landscape band. A panel that is up hides or blocks the screen beneath it:
+// nothing outside the top panel is drawn above its backing, and nothing a player reads
+// or presses shows through a backing that lets the picture through. Headless
+// sessions, laid out at the size given by --size.
+#include <set>
 #include <sstream>
 
 #include "LevelSession.h"
@@ -71,6 +75,7 @@ const std::vector<Screen>& levelScreens() {
         {"level 1 notice and hints", {"press /Canvas/SkipButton", "wait 4"}, {}},
         {"level 1 HUD", {"press /Canvas/DemoPanel/Close", "frames 30"}, {}},
         {"controls panel", {"press /Canvas/GamePlayBtn", "frames 30"}, {"press /Canvas/ControlPanel/Close", "frames 30"}},
+        {"level 1 win panel", {"enter /Levels/Level1/Finish", "wait 2"}, {}},
         {"level start", {"set store OpenedLevel 2", "set scene GamePlay", "frames 1"}, {}},
         {"level HUD, buttons", {"frames 100"}, {}},
         {"pause panel", {"press /Canvas/DrivingOverlay/Pause", "frames 30"},
@@ -146,6 +151,50 @@ protected:
         return *area;
     }
 
+    // A panel's backing: a screen of the canvas, coloured, over most of the game's area.
+    static bool coversScreen(const std::string& path, const Box& box, const Box& area) {
+        return path.find('/', std::string("/Canvas/").size()) == std::string::npos && box.w * box.h >= 0.8 * area.w * area.h;
+    }
+
+    double alphaOf(const std::string& path) {
+        const ConsoleReply r = game.send("get color " + path);
+        if (r.final.rfind("ok ", 0) != 0) return 0;
+        const auto n = numbersOf(r.final);
+        return n.size() == 4 ? n[3] : 0;
+    }
+
+    // What a player reads or presses: a text with words in it, or a button.
+    bool isControl(const std::string& path, const std::set<std::string>& buttons) {
+        if (buttons.count(path)) return true;
+        const ConsoleReply r = game.send("get text " + path);
+        return r.final.rfind("ok ", 0) == 0 && r.final != "ok \"\"" && alphaOf(path) > 0.05;
+    }
+
+    // The shown elements are in drawing order: the last backing over the screen is the
+    // top panel's.
+    void checkNothingShowsThroughTheTopPanel(const char* screen, const Box& area,
+                                             const std::vector<std::pair<std::string, Box>>& shown,
+                                             const std::set<std::string>& buttons) {
+        size_t top = shown.size();
+        for (size_t i = 1; i < shown.size(); ++i)
+            if (coversScreen(shown[i].first, shown[i].second, area) && alphaOf(shown[i].first) > 0.3) top = i;
+        if (top == shown.size()) return;
+        const std::string& panel = shown[top].first;
+        const Box& backing = shown[top].second;
+        const bool seeThrough = alphaOf(panel) < 0.99;
+        const auto within = [&](const std::string& path) { return path.rfind(panel + "/", 0) == 0; };
+        for (size_t i = 0; i < shown.size(); ++i) {
+            const auto& [path, box] = shown[i];
+            if (i == top || within(path) || panel.rfind(path + "/", 0) == 0 || !overlap(box, backing)) continue;
+            if (!isControl(path, buttons)) continue;
+            if (i > top)
+                ADD_FAILURE() << screen << ": " << path << " (" << box << ") is drawn over the top panel " << panel;
+            else if (seeThrough)
+                ADD_FAILURE() << screen << ": " << path << " (" << box << ") shows through the top panel " << panel
+                              << " (alpha " << alphaOf(panel) << ")";
+        }
+    }
+
     void check(const char* screen) {
         const Box area = gameArea(screen);
         // Pixels per reference pixel: the whole 1280x720 reference shows in the area.
@@ -172,6 +221,9 @@ protected:
                     << screen << ": " << path << " (" << box << ") and " << buttons[j].first << " ("
                     << buttons[j].second << ")";
         }
+        std::set<std::string> reachable;
+        for (const auto& [path, box] : buttons) reachable.insert(path);
+        checkNothingShowsThroughTheTopPanel(screen, area, shown, reachable);
     }
 
     ConsoleSession game;

@@ -42,6 +42,25 @@ TEST_F(SettingsPanel, TheSchemeInForceIsTheOneThatCannotBeChosenAndAChoiceTurnsG
     }
 }
 
+// One mark under the scheme in force, from the first opening on, and the tilt hint with
+// tilt alone.
+TEST_F(SettingsPanel, TheSchemeInForceCarriesTheOneChosenMarkAndTiltItsHint) {
+    openPanel();
+    const char* schemes[] = {"/Buttons", "/Tilt", "/Steering"};
+    const auto expectChosen = [&](int chosen) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(game.ok("get active " + kPanel + schemes[i] + "/Chosen"), i == chosen ? "ok true" : "ok false")
+                << schemes[i];
+        EXPECT_EQ(game.ok("get active " + kPanel + "/TiltHint"), chosen == 1 ? "ok true" : "ok false");
+    };
+    expectChosen(0);
+    for (int chosen : {1, 2, 0, 1}) {
+        SCOPED_TRACE(schemes[chosen]);
+        press(kPanel + schemes[chosen]);
+        expectChosen(chosen);
+    }
+}
+
 TEST_F(SettingsPanel, BothPackageSettingsOnLeaveTheButtonsAsTheSceneSetThem) {
     if (game.send("set steering both").final != "ok") GTEST_SKIP() << "this console has no steering commands";
     openPanel();

@@ -1,4 +1,5 @@
 // The vehicle showroom: the starting vehicle, the slides and buying.
+#include "Catalogue.h"
 #include "MenuSession.h"
 
 namespace menu {
@@ -96,12 +97,34 @@ TEST_F(Showroom, PreviousOnTheFirstVehicleWrapsToTheLastWhichComesInFromTheRight
     EXPECT_FALSE(active(car(0)));
 }
 
+// Each vehicle on display fills the bars with its own handling shares, also after a slide.
+TEST_F(Showroom, TheBarsShowTheHandlingOfTheVehicleOnDisplay) {
+    const auto expectBars = [&](int index) {
+        SCOPED_TRACE("vehicle " + std::to_string(index));
+        const catalogue::VehicleListing& v = catalogue::kVehicles[index];
+        const std::pair<const char*, float> bars[] = {{"Speed", v.speed}, {"Acceleration", v.acceleration}, {"Grip", v.grip}};
+        for (const auto& [name, share] : bars)
+            EXPECT_NEAR(std::stod(game.ok(std::string("get fill /Canvas/CarPanel/Handling/") + name + "Bar").substr(3)), share, 1e-4)
+                << name;
+    };
+    expectBars(9);
+    for (int index : {0, 1, 2}) {
+        press(kNext);
+        game.ok("wait 0.7");
+        expectBars(index);
+    }
+}
+
 TEST(ShowroomBuying, NeedsTheWholePriceAndOtherwiseOpensTheStore) {
     struct Case {
         int index, balance, balanceAfter;
         bool bought;
+        const char* needed;  // the store's note of what the car still needs, when it opens
     };
-    const Case cases[] = {{1, 350, 0, true}, {1, 349, 349, false}, {4, 2500, 500, true}, {6, 0, 0, false}};
+    const Case cases[] = {{1, 350, 0, true, ""},
+                          {1, 349, 349, false, "Not enough coins: this car needs 1 more"},
+                          {4, 2500, 500, true, ""},
+                          {6, 0, 0, false, "Not enough coins: this car needs 3200 more"}};
     for (const Case& c : cases) {
         SCOPED_TRACE("vehicle " + std::to_string(c.index) + " with " + std::to_string(c.balance));
         ConsoleSession fresh;
@@ -120,6 +143,13 @@ TEST(ShowroomBuying, NeedsTheWholePriceAndOtherwiseOpensTheStore) {
         EXPECT_EQ(fresh.ok("get active " + kSelect), c.bought ? "ok true" : "ok false");
         if (c.bought) {
             EXPECT_EQ(fresh.ok("get text /Canvas/TopBar/Coins"), "ok \"" + std::to_string(c.balanceAfter) + "\"");
+        } else {
+            EXPECT_EQ(fresh.ok("get text /Canvas/StorePanel/CoinsNeeded"), std::string("ok \"") + c.needed + "\"");
+            EXPECT_EQ(fresh.ok("get active /Canvas/StorePanel/CoinsNeeded"), "ok true");
+            // The store opened from the top bar makes no such claim.
+            fresh.ok("press /Canvas/StorePanel/StoreBack");
+            fresh.ok("press /Canvas/TopBar/StoreBtn");
+            EXPECT_EQ(fresh.ok("get active /Canvas/StorePanel/CoinsNeeded"), "ok false");
         }
         for (int other = 1; other <= 6; ++other)
             if (other != c.index) {

@@ -204,7 +204,9 @@ TEST(Medals, ATableOfTimes) {
     EXPECT_EQ(game.send("get best-time x").final.rfind("err", 0), 0u);
 }
 
-TEST(Medals, TheLevelMapShowsEachLevelsMedal) {
+// Each tile: its best time, and its medal as an icon in the medal's colour (unseen
+// without one).
+TEST(Medals, TheLevelMapShowsEachLevelsMedalAndBestTime) {
     ConsoleSession game;
     game.ok("set store PlayedLevel 3");
     game.ok("set store BestTime1 1000");
@@ -213,9 +215,58 @@ TEST(Medals, TheLevelMapShowsEachLevelsMedal) {
     game.ok("frames 2");
     game.ok("set active /Canvas/LevelPanel true");
     game.ok("frames 1");
-    EXPECT_EQ(game.ok("get text /Canvas/LevelPanel/Frame/Page1/Level1/Medal"), "ok \"GOLD\"");
-    EXPECT_EQ(game.ok("get text /Canvas/LevelPanel/Frame/Page1/Level2/Medal"), "ok \"\"");
-    EXPECT_EQ(game.ok("get text /Canvas/LevelPanel/Frame/Page1/Level3/Medal"), "ok \"BRONZE\"");
+    const std::string tile = "/Canvas/LevelPanel/Frame/Page1/Level";
+    EXPECT_EQ(game.ok("get text " + tile + "1/Medal"), "ok \"0:01.00\"");
+    EXPECT_EQ(game.ok("get text " + tile + "2/Medal"), "ok \"\"");
+    EXPECT_EQ(game.ok("get text " + tile + "3/Medal"), "ok \"16:39.99\"");
+    EXPECT_EQ(game.ok("get color " + tile + "1/MedalIcon"), "ok 0.85 0.62 0.05 1") << "gold";
+    EXPECT_EQ(game.ok("get active " + tile + "2/MedalIcon"), "ok false") << "none";
+    EXPECT_EQ(game.ok("get active " + tile + "3/MedalIcon"), "ok true");
+    EXPECT_EQ(game.ok("get color " + tile + "3/MedalIcon"), "ok 0.72 0.42 0.18 1") << "bronze";
+}
+
+// The win panel: the medal's icon, what the next medal up still needs, and by how much
+// a new record beat the old one.
+TEST(Medals, TheWinPanelShowsTheMedalTheNextTargetAndTheRecordsGain) {
+    struct Case {
+        const char* what;
+        double idle;  // seconds standing before the finish (the run is 1.40 s without)
+        int stored;   // the best before the run; 0: none
+        const char* medal;
+        const char* next;         // the next medal's name; "" for none
+        double nextTarget;        // its target, seconds
+        const char* record;       // "" when the run is no new record
+    };
+    const Case cases[] = {
+        {"gold, a first time", 0, 0, "Gold medal", "", 0, "New record!"},
+        {"gold, 1.23 s off the record", 0, 2634, "Gold medal", "", 0, "New record! \u22121.23 s"},
+        {"silver", 45, 0, "Silver medal", "Gold", target("gold", kLevel), "New record!"},
+        {"bronze, slower than the best", 60, 50000, "Bronze medal", "Silver", target("silver", kLevel), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ConsoleSession game;
+        if (c.stored) game.ok("set store BestTime2 " + std::to_string(c.stored));
+        startDriving(game);
+        if (c.idle > 0) game.ok("wait " + std::to_string(c.idle));
+        finish(game);
+        const double run = numberOf(game.ok("get level-timer"));
+        EXPECT_EQ(game.ok("get text /Canvas/WinPanel/Medal"), std::string("ok \"") + c.medal + "\"");
+        EXPECT_EQ(game.ok("get active /Canvas/WinPanel/MedalIcon"), "ok true");
+        const std::string next = game.ok("get text /Canvas/WinPanel/NextMedal");
+        if (*c.next) {
+            const std::string prefix = std::string("ok \"") + c.next + ": ";
+            ASSERT_EQ(next.rfind(prefix, 0), 0u) << next;
+            EXPECT_TRUE(next.ends_with(" s faster\"")) << next;
+            EXPECT_NEAR(std::stod(next.substr(prefix.size())), run - c.nextTarget, 0.011) << next;
+        } else {
+            EXPECT_EQ(next, "ok \"\"");
+        }
+        EXPECT_EQ(game.ok("get active /Canvas/WinPanel/NewRecord"), *c.record ? "ok true" : "ok false");
+        if (*c.record) {
+            EXPECT_EQ(game.ok("get text /Canvas/WinPanel/NewRecord"), std::string("ok \"") + c.record + "\"");
+        }
+    }
 }
 
 // A ghost sample's pose against the car's: the same run, driven again.
@@ -249,6 +300,40 @@ TEST(Ghost, FollowsTheBestRunOnTheNextPlay) {
         game.ok("frames 1");
         EXPECT_LT(gap(game), 0.05) << "after " << timer(game) << " s";
     }
+}
+
+// Driven the same, the car sits inside the ghost: it is faded out entirely and the gap
+// reads level. Held back, the ghost pulls ahead, shows again and the gap says by how
+// much the car is behind.
+TEST(Ghost, FadesOutOverTheCarAndShowsTheGapToIt) {
+    ConsoleSession game;
+    startDriving(game);
+    game.ok("drive 1 0 0");
+    game.ok("frames 150");
+    game.ok("drive 0 0 1");
+    finish(game);
+    game.ok("drive 0 0 0");
+    game.ok("call GamePlay.restart");
+    game.ok("frames 2");
+    EXPECT_EQ(game.ok("get active /Canvas/DrivingOverlay/GhostGap"), "ok false") << "not before the run starts";
+    game.ok("wait 3");
+    const std::string body = "/Ghost/Model/Body";
+    game.ok("drive 1 0 0");
+    game.ok("frames 60");
+    EXPECT_EQ(game.ok("get active /Canvas/DrivingOverlay/GhostGap"), "ok true");
+    EXPECT_EQ(game.ok("get text /Canvas/DrivingOverlay/GhostGap"), "ok \"\u00b10.0 s\"");
+    EXPECT_EQ(game.ok("get renderer " + body), "ok false") << "the ghost must not hide the car inside it";
+
+    game.ok("drive 0 0 0");
+    game.ok("call GamePlay.restart");
+    game.ok("wait 3");
+    game.ok("frames 60");  // a second standing while the ghost drives off
+    game.ok("drive 1 0 0");
+    game.ok("frames 30");
+    const std::string gapText = game.ok("get text /Canvas/DrivingOverlay/GhostGap");
+    ASSERT_EQ(gapText.rfind("ok \"+", 0), 0u) << gapText;
+    EXPECT_GE(std::stod(gapText.substr(5)), 0.8) << gapText;
+    EXPECT_EQ(game.ok("get renderer " + body), "ok true") << "far enough ahead to see";
 }
 
 TEST(Ghost, SwitchedOffThereIsNone) {

@@ -104,7 +104,7 @@ TEST_F(TextGeometry, BakesAtTheDrawnPixelSizeAndCentresTheLine) {
 // The atlas ends below its last glyph row, and every glyph still maps to whole texels
 // inside it, so the cropped face draws the same pixels.
 TEST_F(TextGeometry, AFaceAtlasEndsAtItsLastGlyph) {
-    const std::pair<char32_t, char32_t> baked[] = {{0x20, 0x7E}, {0xA0, 0xFF}, {0x400, 0x45F}, {0x2010, 0x2027}, {0x20AC, 0x20AC}};
+    const std::pair<char32_t, char32_t> baked[] = {{0x20, 0x7E}, {0xA0, 0xFF}, {0x400, 0x45F}, {0x2010, 0x2027}, {0x20AC, 0x20AC}, {0x2212, 0x2212}};
     for (const int size : {24, 60, 96, 160}) {
         const FontFace& face = font->face(size);
         const float height = float(face.height());
@@ -134,6 +134,38 @@ TEST_F(TextGeometry, AlignsLinesToTheirCorner) {
     EXPECT_NEAR(b.z, 310, 3);
     EXPECT_LE(b.w, 210);
     EXPECT_GT(b.w, 195);
+}
+
+// The outline is the glyphs again round their place, under the text and fading with
+// it; its width scales with the canvas like the text does.
+TEST_F(TextGeometry, AnOutlineLiesRoundAndUnderTheGlyphsAndFadesWithTheText) {
+    Text text;
+    text.setText("0:14.49");
+    text.setFontSize(20);
+    text.setColor({1, 1, 1, 0.5f});
+    UiGeometry plain;
+    plain.addText(text, {0, 0, 400, 100}, 2, *font);
+    text.setOutlineColor({0, 0, 0, 0.8f});
+    text.setOutlineWidth(3);
+    UiGeometry outlined;
+    outlined.addText(text, {0, 0, 400, 100}, 2, *font);
+
+    const size_t glyphs = plain.vertices().size();
+    ASSERT_GT(glyphs, 0u);
+    ASSERT_GT(outlined.vertices().size(), glyphs);
+    ASSERT_EQ(outlined.batches().size(), 1u) << "one draw call still";
+    // The text's own glyphs come last, so they are drawn on top, unchanged.
+    const size_t under = outlined.vertices().size() - glyphs;
+    for (size_t i = 0; i < glyphs; ++i) {
+        EXPECT_EQ(outlined.vertices()[under + i].position, plain.vertices()[i].position);
+        EXPECT_EQ(outlined.vertices()[under + i].color, glm::vec4(1, 1, 1, 0.5f));
+    }
+    for (size_t i = 0; i < under; ++i) EXPECT_EQ(outlined.vertices()[i].color, glm::vec4(0, 0, 0, 0.4f));
+    const glm::vec4 p = bounds(plain), o = bounds(outlined);
+    EXPECT_EQ(p.x - o.x, 6) << "3 canvas units at a scale of 2";
+    EXPECT_EQ(o.z - p.z, 6);
+    EXPECT_EQ(p.y - o.y, 6);
+    EXPECT_EQ(o.w - p.w, 6);
 }
 
 TEST(FontAtlas, DecodesUtf8AndReportsAMissingFont) {

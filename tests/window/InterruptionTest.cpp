@@ -162,6 +162,34 @@ TEST_F(InterruptionTest, NeverPausesTwiceNorOverAPanelThatHidesThePauseButton) {
     }
 }
 
+// A phone call during the respawn offer: its countdown stands still while away and
+// goes on from where it was on return (one window event and one app event; every
+// kind reaches the game through the same signal).
+TEST_F(InterruptionTest, TheRespawnCountdownStandsStillWhileAwayAndGoesOnWhenBack) {
+    const auto fill = [&] { return std::stod(game->ok("get fill /Canvas/RespawnPanel/Countdown").substr(3)); };
+    for (const Interruption& i : {kInterruptions[1], kInterruptions[3]}) {
+        SCOPED_TRACE(i.away);
+        openLevel();
+        game->ok("call GamePlay.showRespawnPanel");
+        const double start = fill();
+        game->ok("frames 150");  // 2.5 s: one step done, the next due in 0.5 s
+        EXPECT_NEAR(fill(), start + 0.2, 1e-4);
+        game->ok(std::string("window-event ") + i.away);
+        game->ok("frames 240");  // four seconds away: longer than the countdown had left
+        EXPECT_EQ(game->ok("get active /Canvas/RespawnPanel"), "ok true");
+        EXPECT_EQ(game->ok("get active /Canvas/FailPanel"), "ok false");
+        EXPECT_NEAR(fill(), start + 0.2, 1e-4);
+        EXPECT_EQ(game->ok("get text /Canvas/RespawnPanel/Seconds"), "ok \"4\"");
+        game->ok(std::string("window-event ") + i.back);
+        game->ok("frames 29");
+        EXPECT_NEAR(fill(), start + 0.2, 1e-4) << "the step held had half a second left";
+        game->ok("frames 2");
+        EXPECT_NEAR(fill(), start + 0.4, 1e-4);
+        game->ok("frames 180");  // the three steps left, one a second
+        EXPECT_EQ(game->ok("get active /Canvas/FailPanel"), "ok true") << "the countdown goes on to its end";
+    }
+}
+
 // Sent away while the level loads: the start sequence runs on, and the level it hands
 // over is paused.
 TEST_F(InterruptionTest, ALevelHandedOverWhileAwayStartsPaused) {

@@ -75,8 +75,20 @@ class Catalogue(unittest.TestCase):
         levels = len(json.loads(catalogue.LEVELS_FILE.read_text())["levels"])
         self.assertIn(f"constexpr int kLevelCount = {levels};", text)
         self.assertIn(f"constexpr int kVehicleCount = {len(vehicles.VEHICLES)};", text)
-        rows = re.findall(r"^    \{(\d+), \"([^\"]*)\", (true|false), (true|false)\},", text, re.M)
+        rows = re.findall(r"^    \{(\d+), \"([^\"]*)\", (true|false), (true|false), ([\d.]+)f, ([\d.]+)f, ([\d.]+)f\},",
+                          text, re.M)
         self.assertEqual([int(price) for price, *_ in rows], [v.price for v in vehicles.VEHICLES])
+        bars = catalogue.handling_bars(vehicles.VEHICLES)
+        self.assertEqual([tuple(float(x) for x in row[4:]) for row in rows], [tuple(b) for b in bars])
+
+    def test_the_showroom_bars_follow_the_handling_across_the_fleet(self):
+        class Car:
+            def __init__(self, top, engine, mass, grip):
+                self.handling = {"topSpeed": top, "engineForce": engine, "mass": mass, "frictionSlip": grip}
+        # Speed from the top speed, acceleration from force per kg (not force alone), grip from the tyres.
+        fleet = [Car(100, 4000, 1000, 1.0), Car(200, 6000, 2000, 3.0), Car(150, 8000, 1000, 2.0)]
+        self.assertEqual(catalogue.handling_bars(fleet), [(0.2, 0.36, 0.2), (1.0, 0.2, 1.0), (0.6, 1.0, 0.6)])
+        self.assertEqual(catalogue.handling_bars([Car(100, 1, 1, 1)] * 2), [(1.0, 1.0, 1.0)] * 2)
 
     def test_pages_round_up_for_a_part_page(self):
         self.assertEqual([catalogue.page_count(n) for n in (1, 10, 11, 40, 41)], [1, 1, 2, 4, 5])

@@ -31,3 +31,9 @@ std::string BestTime::format(int ms) {
         *end++ = c;
     return std::string(text, end);
 }
+
+std::string BestTime::seconds(int ms) {
+    const int shown = hundredths(ms);
+    const int rest = shown % 100;
+    return std::to_string(shown / 100) + "." + char('0' + rest / 10) + char('0' + rest % 10) + " s";
+}

@@ -22,6 +22,7 @@ void Controls::reflect(sl::ClassBuilder<Controls>& c) {
         .field("musicOn", &Controls::musicOn)
         .field("musicOff", &Controls::musicOff)
         .field("guiSound", &Controls::guiSound)
+        .field("tiltHint", &Controls::tiltHint)
         .field("ghostOn", &Controls::ghostOn)
         .field("ghostOff", &Controls::ghostOff)
         .staticField("isFX", &Controls::isFX)
@@ -55,6 +56,14 @@ void setInteractable(const sl::Handle<sl::GameObject>& object, bool on) {
         button->setInteractable(on);
     else
         sl::DebugLog::error("Controls: " + object->path() + " has no button");
+}
+
+// A scheme button's "Chosen" child marks the scheme in force beside its colour: the
+// highlight only comes with a choice, and the non-interactable state alone reads as
+// switched off.
+void markChosen(const sl::Handle<sl::GameObject>& object, bool chosen) {
+    if (!object) return;
+    if (sl::GameObject* mark = object->findRelative("Chosen")) mark->setActive(chosen);
 }
 
 void setColor(const sl::Handle<sl::GameObject>& object, const sl::Color& color) {
@@ -117,6 +126,10 @@ void Controls::markScheme(Scheme scheme) {
     setInteractable(btn, scheme != Scheme::Buttons);
     setInteractable(tilt, scheme != Scheme::Tilt);
     setInteractable(steering, scheme != Scheme::Wheel);
+    markChosen(btn, scheme == Scheme::Buttons);
+    markChosen(tilt, scheme == Scheme::Tilt);
+    markChosen(steering, scheme == Scheme::Wheel);
+    setShown(tiltHint, scheme == Scheme::Tilt);
 }
 
 void Controls::highlight(Scheme scheme) {

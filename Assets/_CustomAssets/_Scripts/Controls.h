@@ -54,4 +54,6 @@ private:
     sl::Handle<sl::GameObject> ghostOn;
     sl::Handle<sl::GameObject> ghostOff;
     sl::Handle<sl::AudioSource> guiSound;
+    // Optional: how tilt steers, shown while tilt is the scheme.
+    sl::Handle<sl::GameObject> tiltHint;
 };

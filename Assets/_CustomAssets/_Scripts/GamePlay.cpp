@@ -74,6 +74,7 @@ void GamePlay::reflect(sl::ClassBuilder<GamePlay>& c) {
         .state("timer", &GamePlay::timer)
         .state("isRounine", &GamePlay::isRounine)
         .state("respawnRoutine", &GamePlay::respawnRoutine)
+        .state("countdownHeld", &GamePlay::countdownHeld)
         .state("isControlsSet", &GamePlay::isControlsSet)
         .state("OnceFail", &GamePlay::OnceFail)
         .state("sync", &GamePlay::sync)
@@ -154,7 +155,10 @@ void GamePlay::start() {
 }
 
 void GamePlay::onEnable() {
-    interruptionHook = sl::Application::interruptions().connect([this](bool on) { pauseWhenInterrupted(on); });
+    interruptionHook = sl::Application::interruptions().connect([this](bool on) {
+        pauseWhenInterrupted(on);
+        holdCountdownWhenInterrupted(on);
+    });
 }
 
 void GamePlay::onDisable() {
@@ -440,8 +444,32 @@ void GamePlay::showRespawnPanel() {
     timer = 0;
     isRounine = true;
     if (LevelLoading::instance) LevelLoading::instance->freezePlayer();
-    respawnRoutine = startRoutine(respawnTimerRoutine(float(kFirstCountdownWait)));
+    startCountdownStep(kFirstCountdownWait);
     showCountdownSeconds();
+}
+
+void GamePlay::startCountdownStep(double wait) {
+    countdownPending = true;
+    if (sl::Application::isInterrupted()) {
+        countdownHeld = true;
+        countdownLeft = wait;
+        return;
+    }
+    countdownHeld = false;
+    countdownDue = sl::Time::time() + wait;
+    respawnRoutine = startRoutine(respawnTimerRoutine(float(wait)));
+}
+
+// A phone call during the offer must not fail the level behind the player's back.
+void GamePlay::holdCountdownWhenInterrupted(bool interrupted) {
+    if (!countdownPending) return;
+    if (interrupted && !countdownHeld) {
+        countdownHeld = true;
+        countdownLeft = std::max(countdownDue - sl::Time::time(), 0.0);
+        stopRoutine(respawnRoutine);
+    } else if (!interrupted && countdownHeld) {
+        startCountdownStep(countdownLeft);
+    }
 }
 
 // One second of the panel per step still to come; the first step waits two.
@@ -456,6 +484,7 @@ void GamePlay::showRespawnWarning() {
 
 sl::Routine GamePlay::respawnTimerRoutine(float wait) {
     co_await sl::waitSeconds(wait);
+    countdownPending = false;
     if (respawnTimerBtn) respawnTimerBtn->setFillAmount(respawnTimerBtn->fillAmount() + kCountdownStepFill);
     timer = sl::saturatingAdd(timer, 1);
     showCountdownSeconds();
@@ -465,11 +494,13 @@ sl::Routine GamePlay::respawnTimerRoutine(float wait) {
         levelFailed();
         co_return;
     }
-    if (isRounine) respawnRoutine = startRoutine(respawnTimerRoutine(float(kCountdownStepWait)));
+    if (isRounine) startCountdownStep(kCountdownStepWait);
 }
 
 void GamePlay::respawnClicked() {
     isRounine = false;
+    countdownPending = false;
+    countdownHeld = false;
     stopRoutine(respawnRoutine);
 }
 

@@ -131,12 +131,20 @@ private:
     void pauseWhenInterrupted(bool interrupted);
     bool drivingOn() const;
     void showCountdownSeconds();
+    // The respawn countdown stands still while the app is away: its pending step is
+    // taken off with the wait it had left and started again with that wait on return.
+    void startCountdownStep(double wait);
+    void holdCountdownWhenInterrupted(bool interrupted);
 
     sl::Handle<sl::CarController> carController;
     sl::Handle<sl::GameObject> doubleCoinBtn;
     int timer = 0;
     bool isRounine = false;
     sl::RoutineHandle respawnRoutine;
+    bool countdownPending = false;  // a step of the newest chain waits (or is held)
+    bool countdownHeld = false;
+    double countdownDue = 0;  // scaled time the pending step is due
+    double countdownLeft = 0;  // its wait left while held
     bool isControlsSet = false;
     bool OnceFail = false;
     sl::AsyncOperation sync;

@@ -1,12 +1,14 @@
 #pragma once
 // The level map's medal marks: each time the map opens, every level's button shows
-// the medal its best time holds, in the medal's colour; blank without one.
+// the medal its best time holds as an icon in the medal's colour, and the best time
+// itself; both blank without one.
 #include <vector>
 
 #include "core/Handle.h"
 #include "core/Reflect.h"
 
 namespace sl {
+class Image;
 class Text;
 }
 
@@ -18,4 +20,5 @@ public:
 
     // Scene-configured: level N's mark at N - 1.
     std::vector<sl::Handle<sl::Text>> marks;
+    std::vector<sl::Handle<sl::Image>> icons;
 };

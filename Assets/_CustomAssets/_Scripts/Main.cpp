@@ -64,6 +64,9 @@ void Main::reflect(sl::ClassBuilder<Main>& c) {
         .field("coinTxt", &Main::coinTxt)
         .field("carPriceTxt", &Main::carPriceTxt)
         .field("carNameText", &Main::carNameText)
+        .field("speedBar", &Main::speedBar)
+        .field("accelerationBar", &Main::accelerationBar)
+        .field("gripBar", &Main::gripBar)
         .state("carIndex", &Main::carIndex)
         .field("BackBtn", &Main::BackBtn)
         .field("nextBtn", &Main::nextBtn)
@@ -82,6 +85,7 @@ void Main::reflect(sl::ClassBuilder<Main>& c) {
         .field("storeImg", &Main::storeImg)
         .field("storeBtn", &Main::storeBtn)
         .field("storeWarning", &Main::storeWarning)
+        .field("coinsNeededTxt", &Main::coinsNeededTxt)
         .state("clickCoin", &Main::clickCoin)
         .staticField("isMainOnce", &Main::isMainOnce)
         .staticField("totalLevels", &Main::totalLevels)
@@ -388,6 +392,17 @@ void Main::FristCarSet() {
     }
     SceneSteps::setText(carNameText, carName(carIndex));
     if (gifted(carIndex)) SceneSteps::show(carPriceBtn, false);
+    showHandling();
+}
+
+void Main::showHandling() {
+    const bool known = listed(carIndex);
+    const auto fill = [](const sl::Handle<sl::Image>& bar, float share) {
+        if (bar) bar->setFillAmount(share);
+    };
+    fill(speedBar, known ? catalogue::kVehicles[carIndex].speed : 0);
+    fill(accelerationBar, known ? catalogue::kVehicles[carIndex].acceleration : 0);
+    fill(gripBar, known ? catalogue::kVehicles[carIndex].grip : 0);
 }
 
 void Main::activateCurrentCar() {
@@ -432,6 +447,7 @@ void Main::previousCar() {
 
 void Main::Next(bool next) {
     SceneSteps::setText(carNameText, carName(carIndex));
+    showHandling();
     if (gifted(carIndex))
         SceneSteps::show(carPriceBtn, false);
     else if (!owned(carIndex))
@@ -480,6 +496,10 @@ void Main::purchaseCar() {
     if (balance < price) {
         SceneSteps::restartTween(coinTxt ? coinTxt->gameObject() : nullptr, "Main");
         showStore();
+        // Said before the video is offered: what the car costs beyond the balance.
+        const int short_ = price - balance;
+        SceneSteps::setText(coinsNeededTxt, "Not enough coins: this car needs " + std::to_string(short_) + " more");
+        SceneSteps::show(coinsNeededTxt ? coinsNeededTxt->gameObject() : nullptr, true);
         return;
     }
     {
@@ -580,6 +600,7 @@ sl::GameObject* Main::backControlUnderStore() const {
 }
 
 void Main::showStore() {
+    SceneSteps::show(coinsNeededTxt ? coinsNeededTxt->gameObject() : nullptr, false);
     SceneSteps::show(storePanel, true);
     SceneSteps::restartTween(storeImg.get(), "Main");
     if (sl::GameObject* back = backControlUnderStore()) back->setActive(false);

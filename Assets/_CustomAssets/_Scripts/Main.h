@@ -12,6 +12,7 @@
 
 namespace sl {
 class Button;
+class Image;
 class Text;
 }  // namespace sl
 
@@ -48,6 +49,8 @@ public:
     void activateCurrentCar();
     void unlockCar();
     void showPrice();
+    // The bars of the vehicle on display, from its handling in the catalogue.
+    void showHandling();
     int _price();
     void nextCar();
     void previousCar();
@@ -124,6 +127,10 @@ private:
     sl::Handle<sl::Text> coinTxt;
     sl::Handle<sl::Text> carPriceTxt;
     sl::Handle<sl::Text> carNameText;
+    // Optional: the shown vehicle's speed, acceleration and grip as horizontal fills.
+    sl::Handle<sl::Image> speedBar;
+    sl::Handle<sl::Image> accelerationBar;
+    sl::Handle<sl::Image> gripBar;
     int carIndex = 0;
     sl::Handle<sl::Button> BackBtn;
     sl::Handle<sl::Button> nextBtn;
@@ -142,5 +149,7 @@ private:
     sl::Handle<sl::GameObject> storeImg;
     sl::Handle<sl::GameObject> storeBtn;
     sl::Handle<sl::GameObject> storeWarning;
+    // Optional: over the store panel when a purchase fell short, how many coins it lacks.
+    sl::Handle<sl::Text> coinsNeededTxt;
     bool clickCoin = true;
 };

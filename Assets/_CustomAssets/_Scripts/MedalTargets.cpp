@@ -1,5 +1,8 @@
 #include "MedalTargets.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "BestTime.h"
 #include "core/Settings.h"
 
@@ -46,4 +49,26 @@ std::string MedalTargets::title(Medal medal) {
     case Medal::None: break;
     }
     return "";
+}
+
+sl::Color MedalTargets::colour(Medal medal) {
+    switch (medal) {
+    case Medal::Gold: return {0.85f, 0.62f, 0.05f, 1};
+    case Medal::Silver: return {0.62f, 0.67f, 0.75f, 1};
+    case Medal::Bronze: return {0.72f, 0.42f, 0.18f, 1};
+    case Medal::None: break;
+    }
+    return {1, 1, 1, 0};
+}
+
+std::string MedalTargets::nextTarget(int level, int ms) {
+    const Medal held = forTime(level, ms);
+    std::optional<double> target;
+    std::string name;
+    if (held == Medal::Bronze) target = silverSeconds(level), name = "Silver";
+    else if (held == Medal::Silver) target = goldSeconds(level), name = "Gold";
+    if (!target) return "";
+    // Rounded up to the hundredth: that much faster earns it.
+    const long long needed = std::max<long long>(ms - std::llround(*target * 1000), 1);
+    return name + ": " + BestTime::seconds(int((needed + 9) / 10 * 10)) + " faster";
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Math.h"
+
 class MedalTargets {
 public:
     enum class Medal { None, Bronze, Silver, Gold };
@@ -19,4 +21,9 @@ public:
     static std::string name(Medal medal);
     // "Gold medal", or "" for none: what the panels show.
     static std::string title(Medal medal);
+    // The medal's own colour (transparent for none), dark enough to read on white.
+    static sl::Color colour(Medal medal);
+    // What a run of `ms` still needs for the next medal up: "Silver: 0.84 s faster";
+    // "" once gold is held or the level has no targets.
+    static std::string nextTarget(int level, int ms);
 };

@@ -1,6 +1,7 @@
 #include "StarRow.h"
 
 #include "core/DebugLog.h"
+#include "tween/Tween.h"
 #include "ui/Image.h"
 
 namespace {
@@ -25,5 +26,9 @@ void StarRow::paint(const std::vector<sl::Handle<sl::GameObject>>& stars, const 
     for (auto& star : stars) paintOne(star, unlit, owner);
     if (lastLit >= int(stars.size()))
         sl::DebugLog::error(owner + ": there is no star " + std::to_string(lastLit) + "; lighting them all");
-    for (int i = 0; i <= lastLit && i < int(stars.size()); ++i) paintOne(stars[size_t(i)], lit, owner);
+    for (int i = 0; i <= lastLit && i < int(stars.size()); ++i) {
+        paintOne(stars[size_t(i)], lit, owner);
+        // A lit star pops in; the scene staggers the pops, so the row fills left to right.
+        if (auto* pop = stars[size_t(i)]->getComponent<sl::Tween>()) pop->restart();
+    }
 }

@@ -18,6 +18,7 @@
 #include "physics/Collider.h"
 #include "store/Store.h"
 #include "store/StoreBatch.h"
+#include "ui/Image.h"
 #include "ui/Text.h"
 
 SL_REGISTER_COMPONENT(complete)
@@ -31,6 +32,8 @@ void complete::reflect(sl::ClassBuilder<complete>& c) {
         .field("bestTxtWin", &complete::bestTxtWin)
         .field("medalTxtWin", &complete::medalTxtWin)
         .field("newRecordWin", &complete::newRecordWin)
+        .field("medalIconWin", &complete::medalIconWin)
+        .field("nextMedalTxtWin", &complete::nextMedalTxtWin)
         .state("newBest", &complete::newBest)
         .op("winRoutine", &complete::winRoutine)
         .op("wait", &complete::wait);
@@ -81,13 +84,24 @@ void complete::recordTime(int level) {
     const LevelTimer* timer = LevelTimer::instance.get();
     if (!timer || !timer->started()) return;
     const int ms = timer->milliseconds();
+    const std::optional<int> before = BestTime::of(level);
     if (BestTime::offer(level, ms)) {
         newBest = true;
+        // The gain over the best it beat, as the two times read on screen.
+        const int gain = before ? (BestTime::hundredths(*before) - BestTime::hundredths(ms)) * 10 : 0;
+        if (auto* note = newRecordWin ? newRecordWin->getComponent<sl::Text>() : nullptr)
+            note->setText(gain > 0 ? "New record! \u2212" + BestTime::seconds(gain) : "New record!");
         sl::Store::setRecording(GhostTrack::nameFor(level), timer->recording().encode());
     }
     SceneSteps::setText(timeTxtWin, "Time " + BestTime::format(ms));
     SceneSteps::setText(bestTxtWin, "Best " + BestTime::format(BestTime::of(level).value_or(ms)));
-    SceneSteps::setText(medalTxtWin, MedalTargets::title(MedalTargets::forTime(level, ms)));
+    const MedalTargets::Medal medal = MedalTargets::forTime(level, ms);
+    SceneSteps::setText(medalTxtWin, MedalTargets::title(medal));
+    if (medalIconWin) {
+        medalIconWin->setColor(MedalTargets::colour(medal));
+        medalIconWin->gameObject()->setActive(medal != MedalTargets::Medal::None);
+    }
+    SceneSteps::setText(nextMedalTxtWin, MedalTargets::nextTarget(level, ms));
     SceneSteps::show(newRecordWin, newBest);
 }
 

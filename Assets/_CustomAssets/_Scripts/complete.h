@@ -4,6 +4,7 @@
 #include "core/Reflect.h"
 
 namespace sl {
+class Image;
 class Text;
 }
 
@@ -25,6 +26,9 @@ public:
     sl::Handle<sl::Text> bestTxtWin;
     sl::Handle<sl::Text> medalTxtWin;
     sl::Handle<sl::GameObject> newRecordWin;
+    // The medal's icon in its colour, and the time the next medal up still needs.
+    sl::Handle<sl::Image> medalIconWin;
+    sl::Handle<sl::Text> nextMedalTxtWin;
 
 private:
     void recordWin();

@@ -12,20 +12,22 @@ struct VehicleListing {
     const char* name;      // shown in the showroom; empty for none
     bool gifted;           // never shows a price tag
     bool ownedFromStart;   // owned from the first menu start
+    // The showroom's bars, from the handling (0.2: the fleet's lowest, 1: its highest).
+    float speed, acceleration, grip;
 };
 
 // In showroom order.
 constexpr VehicleListing kVehicles[] = {
-    {0, "", false, true},  // hatchback
-    {350, "", false, false},  // saloon
-    {700, "", false, false},  // suv
-    {1200, "", false, false},  // pickup
-    {2000, "", false, false},  // roadster
-    {2800, "", false, false},  // van
-    {3200, "", false, false},  // buggy
-    {3850, "Cyber Truck", true, true},  // cyber truck
-    {4200, "Ferrar 124", true, true},  // ferrar 124
-    {4800, "Lambo vembo", true, true},  // lambo vembo
+    {0, "", false, true, 0.341f, 0.365f, 0.2f},  // hatchback
+    {350, "", false, false, 0.459f, 0.394f, 0.333f},  // saloon
+    {700, "", false, false, 0.224f, 0.336f, 0.467f},  // suv
+    {1200, "", false, false, 0.294f, 0.3f, 0.4f},  // pickup
+    {2000, "", false, false, 0.694f, 0.683f, 0.667f},  // roadster
+    {2800, "", false, false, 0.2f, 0.2f, 0.2f},  // van
+    {3200, "", false, false, 0.529f, 0.728f, 1.0f},  // buggy
+    {3850, "Cyber Truck", true, true, 0.624f, 0.475f, 0.733f},  // cyber truck
+    {4200, "Ferrar 124", true, true, 0.859f, 0.894f, 0.867f},  // ferrar 124
+    {4800, "Lambo vembo", true, true, 1.0f, 1.0f, 1.0f},  // lambo vembo
 };
 constexpr int kVehicleCount = 10;
 
