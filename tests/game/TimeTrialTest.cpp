@@ -240,8 +240,12 @@ TEST(Medals, TheWinPanelShowsTheMedalTheNextTargetAndTheRecordsGain) {
     const Case cases[] = {
         {"gold, a first time", 0, 0, "Gold medal", "", 0, "New record!"},
         {"gold, 1.23 s off the record", 0, 2634, "Gold medal", "", 0, "New record! \u22121.23 s"},
-        {"silver", 45, 0, "Silver medal", "Gold", target("gold", kLevel), "New record!"},
-        {"bronze, slower than the best", 60, 50000, "Bronze medal", "Silver", target("silver", kLevel), ""},
+        // Idle times from the targets, which follow the courses: halfway between gold
+        // and silver, and past silver.
+        {"silver", (target("gold", kLevel) + target("silver", kLevel)) / 2 - 1.4, 0, "Silver medal", "Gold",
+         target("gold", kLevel), "New record!"},
+        {"bronze, slower than the best", target("silver", kLevel) + 5, 50000, "Bronze medal", "Silver",
+         target("silver", kLevel), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
