@@ -41,16 +41,22 @@ install_tools() {
   apt_install "${need[@]}"
 }
 
-# `apt-get source` needs deb-src lines; Debian's own archive, as the binary lines name it.
+# `apt-get source` needs deb-src lines: the machine's own archives, each enabled binary
+# entry mirrored as a source entry (tools/apt_source_lines.py), never an address of ours.
 add_source_lines() {
-  if grep -rqs '^Types: deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then return; fi
-  cat >/etc/apt/sources.list.d/stuntline-src.sources <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+  local file=/etc/apt/sources.list.d/stuntline-src.sources lines sources=()
+  [ -f "$file" ] && return
+  [ -f /etc/apt/sources.list ] && sources+=(/etc/apt/sources.list)
+  sources+=($(ls /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true))
+  # The mirror reads which archives carry sources from apt's cached Release files.
+  ls /var/lib/apt/lists/*Release >/dev/null 2>&1 || apt-get -o DPkg::Lock::Timeout=900 update
+  lines="$(python3 "$ROOT/tools/apt_source_lines.py" "${sources[@]}")"
+  if [ -z "$lines" ]; then
+    if grep -rqs '^Types:.*deb-src\|^deb-src' "${sources[@]}"; then return; fi
+    echo "web.sh: none of the machine's package archives (${sources[*]}) offers source packages" >&2
+    exit 1
+  fi
+  printf '%s\n' "$lines" >"$file"
   apt-get -o DPkg::Lock::Timeout=900 update
 }
 
