@@ -4,6 +4,8 @@
 #   scripts/web.sh           install the tools, build the libraries once, build the game
 #   scripts/web.sh --serve   ... then serve build-web/ on http://localhost:8080 (PORT=...)
 #   scripts/web.sh --test    ... then play it in headless Chromium with touch (tests/web/)
+#   scripts/web.sh --dist    ... then write dist/web/ for any static host, and a zip beside it
+#                            (scripts/web_bundle.py: content-hashed names, .br and .gz)
 #
 # Everything comes from Debian: emscripten, chromium, and the source packages of SDL2,
 # SDL2_mixer, Bullet and SQLite, which are built for wasm once into build-web-deps/.
@@ -24,7 +26,8 @@ case "${1:-}" in
   "") ;;
   --serve) mode="serve" ;;
   --test) mode="test" ;;
-  *) echo "web.sh: unknown option '$1' (try --serve or --test)" >&2; exit 2 ;;
+  --dist) mode="dist" ;;
+  *) echo "web.sh: unknown option '$1' (try --serve, --test or --dist)" >&2; exit 2 ;;
 esac
 
 apt_install() { apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "$@"; }
@@ -36,6 +39,7 @@ install_tools() {
   command -v dpkg-source >/dev/null || need+=(dpkg-dev)
   command -v tclsh >/dev/null || need+=(tcl)
   command -v python3 >/dev/null || need+=(python3)
+  command -v brotli >/dev/null || need+=(brotli)
   [ ${#need[@]} -eq 0 ] && return
   apt-get -o DPkg::Lock::Timeout=900 update
   apt_install "${need[@]}"
@@ -167,7 +171,10 @@ build_game() {
     -DSTUNTLINE_TESTS=OFF -DSTUNTLINE_BENCH=OFF
   locked cmake --build "$OUT" -j$JOBS --target stuntline
   release_lock
+  python3 "$ROOT/scripts/web_bundle.py" "$OUT" --version "$(game_version)"
 }
+
+game_version() { sed -n 's/^project(stuntline VERSION \([^ )]*\).*/\1/p' "$ROOT/CMakeLists.txt"; }
 
 install_tools
 fetch_sources
@@ -191,5 +198,8 @@ case "$mode" in
     ;;
   test)
     exec node --experimental-websocket "$ROOT/tests/web/play.js" "$OUT"
+    ;;
+  dist)
+    exec python3 "$ROOT/scripts/web_bundle.py" "$OUT" --dist "$ROOT/dist/web" --version "$(game_version)"
     ;;
 esac

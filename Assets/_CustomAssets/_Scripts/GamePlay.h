@@ -33,6 +33,8 @@ public:
 
     // The pause panel is up: paused by its button, the back key or an interruption.
     bool isPaused() const;
+    // The level is being driven: the driving controls are the player's.
+    bool drivingOn() const;
     // The start sequence has shown the driving overlay: a level handed over while the
     // application is interrupted starts paused.
     void drivingHandedOver();
@@ -128,7 +130,6 @@ private:
     // An interruption pauses the level as the pause button would, while that button
     // is the player's to press.
     void pauseWhenInterrupted(bool interrupted);
-    bool drivingOn() const;
     void showCountdownSeconds();
 
     sl::Handle<sl::CarController> carController;
