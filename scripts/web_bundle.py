@@ -63,9 +63,10 @@ def hashed_name(name, data):
     return str(path.with_name("%s.%s%s" % (path.stem, digest(data)[:HASH_LENGTH], path.suffix)))
 
 
-def worker(version, files):
+def worker(version, files, hashed=()):
     template = WORKER_TEMPLATE.read_text()
-    return template.replace("@VERSION@", version).replace("@FILES@", json.dumps(files))
+    return (template.replace("@VERSION@", version).replace("@FILES@", json.dumps(files))
+            .replace("@HASHED@", json.dumps(sorted(hashed))))
 
 
 def version_of(base, contents):
@@ -110,7 +111,7 @@ def dist(build, out, version):
     out.mkdir(parents=True)
     served = [names.get(n, n) for n in files]
     contents = {names.get(n, n): data for n, data in contents.items()}
-    contents["sw.js"] = worker(full, served).encode()
+    contents["sw.js"] = worker(full, served, names.values()).encode()
     for name, data in contents.items():
         target = out / name
         target.parent.mkdir(parents=True, exist_ok=True)

@@ -1,18 +1,20 @@
 // The game's files for playing offline, kept under one version. A new version is taken
 // whole into a cache of its own while the old one still serves; only then, at the next
 // start of the game (index.html asks for it), does it take over and the old cache go.
-// Nothing is ever answered from a cache of another version, and the files are fetched
-// past the browser's HTTP cache, so that no copy of an older file slips in.
+// Nothing is ever answered from a cache of another version, and a file whose name does
+// not carry its content's hash is checked with the server past the browser's HTTP
+// cache, so that no copy of an older one slips in.
 // scripts/web_bundle.py fills in the version and the files.
 "use strict";
 const VERSION = "@VERSION@";
 const FILES = @FILES@;
+const HASHED = @HASHED@;  // named by their content: any copy of one is the right one
 const CACHE = "stuntline-" + VERSION;
 const PAGE = FILES[0];
 
 self.addEventListener("install", (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((name) => new Request(name, { cache: "reload" })))));
+    cache.addAll(FILES.map((name) => new Request(name, { cache: HASHED.includes(name) ? "default" : "no-cache" })))));
 });
 
 self.addEventListener("activate", (event) => {

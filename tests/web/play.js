@@ -14,6 +14,7 @@
 // Ends with "N passed, N failed"; exit status 1 on any failure.
 "use strict";
 const { spawn } = require("child_process");
+const crypto = require("crypto");
 const fs = require("fs");
 const http = require("http");
 const os = require("os");
@@ -23,7 +24,17 @@ const root = path.resolve(process.argv[2] || "build-web");
 const shotsAt = process.argv.indexOf("--shots");
 const shots = path.resolve(shotsAt > 0 ? process.argv[shotsAt + 1] : path.join(__dirname, "../../docs/screenshots"));
 // A landscape phone: CSS pixels, and the device pixel ratio the canvas must draw at.
+// --view WxH@R plays at another one (a phone's 915x412@2.625); --settle S drives S seconds
+// more before the frame times are read, for the render scale to settle.
 const view = { width: 800, height: 450, ratio: 2 };
+const viewAt = process.argv.indexOf("--view");
+if (viewAt > 0) {
+  const m = /^(\d+)x(\d+)@([0-9.]+)$/.exec(process.argv[viewAt + 1] || "");
+  if (!m) throw new Error("--view takes WxH@RATIO, as 915x412@2.625");
+  Object.assign(view, { width: Number(m[1]), height: Number(m[2]), ratio: Number(m[3]) });
+}
+const settleAt = process.argv.indexOf("--settle");
+const settleSeconds = settleAt > 0 ? Number(process.argv[settleAt + 1]) : 0;
 const results = { passed: 0, failed: 0 };
 const figures = {};
 
@@ -57,9 +68,17 @@ function serve() {
       res.writeHead(404).end();
       return;
     }
-    const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Cache-Control": "no-cache" };
     const original = fs.readFileSync(file);
     let body = secondVersion(name, original);
+    // As a static host is told to: names that carry their content's hash are kept for
+    // ever, the rest asked again each time (an unchanged file costs a 304).
+    const tag = '"' + crypto.createHash("sha256").update(body).digest("hex").slice(0, 16) + '"';
+    const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", ETag: tag,
+      "Cache-Control": /\.[0-9a-f]{10}\.[a-z]+$/.test(name) ? "public, max-age=31536000, immutable" : "no-cache" };
+    if (req.headers["if-none-match"] === tag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
     // A bundle's precompressed copy, as a static host serves it.
     if (body === original && /\bbr\b/.test(req.headers["accept-encoding"] || "") && fs.existsSync(file + ".br")) {
       body = fs.readFileSync(file + ".br");
@@ -219,8 +238,9 @@ async function reachMenu(page) {
 }
 
 async function play(page) {
-  check(await page.eval("document.getElementById('canvas').width") === view.width * view.ratio,
-    "the canvas draws at the device pixel ratio (" + view.width * view.ratio + " pixels wide)");
+  const wide = Math.round(view.width * view.ratio);
+  check(Math.abs(await page.eval("document.getElementById('canvas').width") - wide) <= 1,
+    "the canvas draws at the device pixel ratio (" + wide + " pixels wide)");
   const menuShot = path.join(shots, "web-menu.png");
   await sleep(500);
   await page.screenshot(menuShot);
@@ -262,6 +282,12 @@ async function play(page) {
   const moved = await page.line("get position CarController");
   check(moved !== start, "the car moved: " + start + " → " + moved);
   check(took, "driving on takes a coin (" + coinsBefore + " → " + (await page.line("get GamePlay.collectableValue")) + ")");
+  if (settleSeconds > 0) {
+    await sleep(settleSeconds * 1000);
+    await page.line("get frame-times");
+    await sleep(5000);
+  }
+  figures.renderScale = (await page.line("get render-scale")).slice(3);
   const times = await page.line("get frame-times");
   try { figures.frames = JSON.parse(times.slice(3)); } catch (e) { figures.frames = times; }
   await page.touch("up", 1, go);
@@ -328,16 +354,18 @@ async function installable(page) {
 async function hiddenMidLevel(page) {
   const marker = "hidden-" + Date.now();
   const before = await page.eval("Module.stuntlineSaves");
-  const paused = await page.eval(`(() => {
+  const [wrote, paused] = await page.eval(`(() => {
+    const last = (out) => out.trim().split("\\n").pop();
     window.heldFrames = [];
     window.realAnimationFrame = window.requestAnimationFrame;
     window.requestAnimationFrame = (f) => { heldFrames.push(f); return heldFrames.length; };
-    Module.stuntlineConsole("set store-text WebHiddenMarker ${marker}");
+    const wrote = last(Module.stuntlineConsole('set store-text WebHiddenMarker "${marker}"'));
     Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
     Object.defineProperty(document, "hidden", { value: true, configurable: true });
     document.dispatchEvent(new Event("visibilitychange"));
-    return Module.stuntlineConsole("get active /Canvas/PausePanel").trim();
+    return [wrote, last(Module.stuntlineConsole("get active /Canvas/PausePanel"))];
   })()`);
+  check(wrote === "ok", "mid-level, progress is written (" + wrote + ")");
   check(paused === "ok true", "the page hidden mid-level pauses it at once (" + paused + ")");
   let kept = false;
   for (let i = 0; i < 100 && !kept; i++) {
@@ -446,13 +474,14 @@ async function main() {
     await page.send("Emulation.setDeviceMetricsOverride",
       { width: view.height, height: view.width, deviceScaleFactor: view.ratio, mobile: true,
         screenOrientation: { type: "portraitPrimary", angle: 0 } });
-    const upright = [view.height * view.ratio, view.width * view.ratio].join("x");
-    let size = "";
-    for (let i = 0; i < 50 && size !== upright; i++) {
+    const upright = [view.height * view.ratio, view.width * view.ratio];
+    const near = (size) => size.every((n, i) => Math.abs(n - upright[i]) <= 1);
+    let size = [0, 0];
+    for (let i = 0; i < 50 && !near(size); i++) {
       await sleep(100);
-      size = await page.eval("(c => c.width + 'x' + c.height)(document.getElementById('canvas'))");
+      size = await page.eval("(c => [c.width, c.height])(document.getElementById('canvas'))");
     }
-    check(size === upright, "turned upright, the canvas draws " + upright + " (" + size + ")");
+    check(near(size), "turned upright, the canvas draws " + upright.join("x") + " (" + size.join("x") + ")");
     check(await page.until("get ui-center /Canvas/MainPanel/PlayBtn", (r) => r.startsWith("ok "), 5),
       "the game lays its menu out again upright");
   } catch (e) {
@@ -464,7 +493,7 @@ async function main() {
     browser.kill();
     await closed;
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   }
 }
 
