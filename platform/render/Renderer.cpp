@@ -189,7 +189,13 @@ void Renderer::present() {
 // The picture is finished now, so that what the frame cost is known and the swap on
 // its due time only has to copy it out.
 void Renderer::finishHeld() {
+#ifdef __EMSCRIPTEN__
+    // A page's finish only flushes; reading a pixel back waits for the GPU process.
+    GLubyte pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#else
     glFinish();
+#endif
     heldWork_ = std::chrono::steady_clock::now() - frameStart_;
     held_ = true;
 }
