@@ -189,13 +189,7 @@ void Renderer::present() {
 // The picture is finished now, so that what the frame cost is known and the swap on
 // its due time only has to copy it out.
 void Renderer::finishHeld() {
-#ifdef __EMSCRIPTEN__
-    // A page's finish only flushes; reading a pixel back waits for the GPU process.
-    GLubyte pixel[4];
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-#else
     glFinish();
-#endif
     heldWork_ = std::chrono::steady_clock::now() - frameStart_;
     held_ = true;
 }
@@ -220,11 +214,13 @@ void Renderer::record(std::chrono::steady_clock::duration workTime) {
     const auto now = std::chrono::steady_clock::now();
     const double work = std::chrono::duration<double>(workTime).count();
     frameTimes_.add(work, framePresented_ ? std::chrono::duration<double>(now - lastPresent_).count() : -1);
-    renderScale_.add(work, engine_.frameSeconds());
+    if (!workElsewhere_) renderScale_.add(work, engine_.frameSeconds());
     if (!firstPresent_) firstPresent_ = now;
     framePresented_ = true;
     lastPresent_ = now;
 }
+
+void Renderer::addFrameWork(double seconds) { renderScale_.add(seconds, engine_.frameSeconds()); }
 
 void Renderer::showFirstPicture() {
     if (firstPresent_) return;

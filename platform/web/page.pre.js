@@ -42,7 +42,10 @@ Module.stuntlineSave = (function () {
       }
     });
   }
-  return function () { if (busy) again = true; else run(); };
+  var save = function () { if (busy) again = true; else run(); };
+  // Whether a copy is under way or due: the page may close without losing anything when not.
+  save.pending = function () { return busy || again; };
+  return save;
 })();
 
 // SDL's audio asks for this: browsers start sound only after the player touches the

@@ -310,7 +310,7 @@ async function play(page) {
   const coins = await page.line("get store Coins");
   const saved = await (async () => {
     for (let i = 0; i < 100; i++) {
-      if ((await page.eval("Module.stuntlineSaves")) > savesBefore) return true;
+      if (await page.eval("Module.stuntlineSaves > " + savesBefore + " && !Module.stuntlineSave.pending()")) return true;
       await sleep(100);
     }
     return false;
@@ -370,7 +370,7 @@ async function hiddenMidLevel(page) {
   let kept = false;
   for (let i = 0; i < 100 && !kept; i++) {
     await sleep(100);
-    kept = (await page.eval("Module.stuntlineSaves")) > before && await page.eval(`new Promise((resolve) => {
+    kept = await page.eval("Module.stuntlineSaves > " + before + " && !Module.stuntlineSave.pending()") && await page.eval(`new Promise((resolve) => {
       const open = indexedDB.open("/data");
       open.onerror = () => resolve(false);
       open.onsuccess = () => {
@@ -378,6 +378,7 @@ async function hiddenMidLevel(page) {
         files.onsuccess = () => resolve(files.result.some((f) => f.contents &&
           new TextDecoder("latin1").decode(f.contents).includes("${marker}")));
         files.onerror = () => resolve(false);
+        open.result.close();
       };
     })`);
   }
