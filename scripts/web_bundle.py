@@ -4,7 +4,7 @@
     web_bundle.py BUILD                 sw.js in BUILD, for the files as the build names them
     web_bundle.py BUILD --dist OUT      OUT/ with only the player's files, each but the
                                         entry points named by its content, each beside
-                                        its .br and .gz; and OUT.zip
+                                        its .br and .gz; and stuntline-web-VERSION.zip beside OUT
     --version V                         the game's version (the cache's name starts with it)
 
 The entry points keep their names, since a browser asks for them by name: the page
@@ -117,8 +117,8 @@ def dist(build, out, version):
         target.parent.mkdir(parents=True, exist_ok=True)
         target.write_bytes(data)
         compress(target)
-    archive = out.with_name("%s-%s.zip" % (out.name, full))
-    for old in out.parent.glob(out.name + "-*.zip"):
+    archive = out.with_name("stuntline-%s-%s.zip" % (out.name, full))
+    for old in out.parent.glob("stuntline-%s-*.zip" % out.name):
         old.unlink()
     with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as zipped:
         for path in sorted(out.rglob("*")):

@@ -440,7 +440,7 @@ async function newVersion(page, oldCache) {
 }
 
 async function main() {
-  if (!fs.existsSync(path.join(root, "stuntline.wasm"))) throw new Error("no web build in " + root + " (scripts/web.sh)");
+  if (!fs.existsSync(path.join(root, "sw.js"))) throw new Error("no web build in " + root + " (scripts/web.sh, or --dist)");
   const server = await serve();
   const url = "http://127.0.0.1:" + server.address().port + "/index.html";
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "stuntline-web-"));
