@@ -247,6 +247,7 @@ async function play(page) {
 
   check(await page.tap("/Canvas/MainPanel/PlayBtn") &&
         await page.until("get active /Canvas/CarPanel/SelectBtn", "ok true", 20), "a tap on Play opens the showroom");
+  check(await page.eval("!!document.fullscreenElement"), "the first tap takes the page fullscreen");
   check(await page.tap("/Canvas/CarPanel/SelectBtn") &&
         await page.until("get active /Canvas/LevelPanel/Frame/Page1/Level1", "ok true", 20), "a tap on Select opens the level map");
   check(await page.tap("/Canvas/LevelPanel/Frame/Page1/Level1") &&
