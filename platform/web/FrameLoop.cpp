@@ -3,13 +3,13 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <chrono>
 #include <optional>
 
 #include "GpuFrameTimer.h"
 #include "core/Engine.h"
 #include "render/FramePacer.h"
+#include "render/PageFrameCost.h"
 #include "render/Renderer.h"
 
 namespace sl {
@@ -27,19 +27,9 @@ struct Loop {
     double lastGpu = 0;  // the latest frame's GPU seconds that came in
 };
 
-// Frames further apart than this share of the budget: the browser is not keeping up.
-constexpr double missedFrames = 1.25;
-
-// What a frame cost, for the render scale. The page's thread and the GPU work side by
-// side, so it is the slower of the two where the browser keeps the frame rate; where it
-// does not, something the frame cannot see held it up (a software rasteriser in
-// the GPU process, whose timer queries see only the commands): the time between frames.
-// A drop the pixels were not to blame for is taken back by the scale itself.
 void feedRenderScale(Loop& loop, double cpuSeconds, double interval) {
     while (const auto gpuSeconds = loop.gpu.collect()) loop.lastGpu = *gpuSeconds;
-    const double budget = loop.engine.frameSeconds();
-    const double work = interval > missedFrames * budget ? interval : std::max(cpuSeconds, loop.lastGpu);
-    loop.renderer->addFrameWork(work);
+    loop.renderer->addFrameWork(PageFrameCost::of(cpuSeconds, loop.lastGpu, interval, loop.engine.frameSeconds()));
 }
 
 void step(void* arg) {
@@ -62,7 +52,7 @@ void step(void* arg) {
 
 void FrameLoop::run(Engine& engine, Renderer* renderer, std::function<bool()> keepGoing) {
     // The browser presents when control goes back to it: the time up to the present is
-    // only the commands handed over, so the render scale follows feedRenderScale's.
+    // only the commands handed over, so the render scale follows PageFrameCost's.
     auto* loop = new Loop{engine, renderer, std::move(keepGoing), FramePacer(), GpuFrameTimer(), std::nullopt, 0};
     if (renderer) renderer->measureWorkElsewhere();
     // 0: the browser's own frame rate (requestAnimationFrame); true: unwinds this call,
