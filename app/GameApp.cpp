@@ -43,8 +43,10 @@
 #include "store/Store.h"
 #include "ui/UiInput.h"
 #include "vehicle/DesktopDriveInput.h"
+#include "Controls.h"
 #ifdef __EMSCRIPTEN__
 #include "WebConsole.h"
+#include "web/PageLifecycle.h"
 #endif
 
 namespace {
@@ -60,6 +62,11 @@ GameApp::GameApp(CommandLine commandLine) : commandLine_(std::move(commandLine))
 GameApp::~GameApp() {
     TerminationSignals::onReceived(nullptr);
     console_.reset();
+    sl::Haptics::use(nullptr);
+    keepAwake_.reset();
+#ifdef __EMSCRIPTEN__
+    sl::PageLifecycle::forget();
+#endif
     backKey_.reset();
     desktopDrive_.reset();
     pointer_.reset();
@@ -159,6 +166,14 @@ bool GameApp::openWindow(std::string& error) {
     desktopDrive_ = std::make_unique<sl::DesktopDriveInput>(renderer_->window());
     backKey_ = std::make_unique<sl::BackKey>(renderer_->window(), *uiInput_);
     frameCommits_->saveWhenSuspended();
+#ifdef __EMSCRIPTEN__
+    sl::PageLifecycle::watch(renderer_->window());
+#endif
+    keepAwake_ = std::make_unique<DrivingKeepsAwake>(*engine_);
+    // Pulses follow the effects switch, as the effects' sounds do.
+    haptics_ = sl::Haptics(sl::Haptics::forThisDevice());
+    haptics_.setGate([] { return Controls::isFX; });
+    sl::Haptics::use(&haptics_);
     return true;
 }
 

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "DrivingKeepsAwake.h"
 #include "FrameCommits.h"
+#include "device/Haptics.h"
 
 namespace sl {
 class AudioDevice;
@@ -56,6 +58,8 @@ private:
     std::unique_ptr<sl::PointerInput> pointer_;
     std::unique_ptr<sl::DesktopDriveInput> desktopDrive_;
     std::unique_ptr<sl::BackKey> backKey_;
+    std::unique_ptr<DrivingKeepsAwake> keepAwake_;  // with a window
+    sl::Haptics haptics_;
     sl::Connection audioHook_;
     sl::Connection interruptionHook_;
 };

@@ -4,6 +4,8 @@
 #   scripts/web.sh           install the tools, build the libraries once, build the game
 #   scripts/web.sh --serve   ... then serve build-web/ on http://localhost:8080 (PORT=...)
 #   scripts/web.sh --test    ... then play it in headless Chromium with touch (tests/web/)
+#   scripts/web.sh --dist    ... then write dist/web/ for any static host, and a zip beside it
+#                            (scripts/web_bundle.py: content-hashed names, .br and .gz)
 #
 # Everything comes from Debian: emscripten, chromium, and the source packages of SDL2,
 # SDL2_mixer, Bullet and SQLite, which are built for wasm once into build-web-deps/.
@@ -24,7 +26,8 @@ case "${1:-}" in
   "") ;;
   --serve) mode="serve" ;;
   --test) mode="test" ;;
-  *) echo "web.sh: unknown option '$1' (try --serve or --test)" >&2; exit 2 ;;
+  --dist) mode="dist" ;;
+  *) echo "web.sh: unknown option '$1' (try --serve, --test or --dist)" >&2; exit 2 ;;
 esac
 
 apt_install() { apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "$@"; }
@@ -36,21 +39,28 @@ install_tools() {
   command -v dpkg-source >/dev/null || need+=(dpkg-dev)
   command -v tclsh >/dev/null || need+=(tcl)
   command -v python3 >/dev/null || need+=(python3)
+  command -v brotli >/dev/null || need+=(brotli)
   [ ${#need[@]} -eq 0 ] && return
   apt-get -o DPkg::Lock::Timeout=900 update
   apt_install "${need[@]}"
 }
 
-# `apt-get source` needs deb-src lines; Debian's own archive, as the binary lines name it.
+# `apt-get source` needs deb-src lines: the machine's own archives, each enabled binary
+# entry mirrored as a source entry (tools/apt_source_lines.py), never an address of ours.
 add_source_lines() {
-  if grep -rqs '^Types: deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then return; fi
-  cat >/etc/apt/sources.list.d/stuntline-src.sources <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+  local file=/etc/apt/sources.list.d/stuntline-src.sources lines sources=()
+  [ -f "$file" ] && return
+  [ -f /etc/apt/sources.list ] && sources+=(/etc/apt/sources.list)
+  sources+=($(ls /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true))
+  # The mirror reads which archives carry sources from apt's cached Release files.
+  ls /var/lib/apt/lists/*Release >/dev/null 2>&1 || apt-get -o DPkg::Lock::Timeout=900 update
+  lines="$(python3 "$ROOT/tools/apt_source_lines.py" "${sources[@]}")"
+  if [ -z "$lines" ]; then
+    if grep -rqs '^Types:.*deb-src\|^deb-src' "${sources[@]}"; then return; fi
+    echo "web.sh: none of the machine's package archives (${sources[*]}) offers source packages" >&2
+    exit 1
+  fi
+  printf '%s\n' "$lines" >"$file"
   apt-get -o DPkg::Lock::Timeout=900 update
 }
 
@@ -161,7 +171,10 @@ build_game() {
     -DSTUNTLINE_TESTS=OFF -DSTUNTLINE_BENCH=OFF
   locked cmake --build "$OUT" -j$JOBS --target stuntline
   release_lock
+  python3 "$ROOT/scripts/web_bundle.py" "$OUT" --version "$(game_version)"
 }
+
+game_version() { sed -n 's/^project(stuntline VERSION \([^ )]*\).*/\1/p' "$ROOT/CMakeLists.txt"; }
 
 install_tools
 fetch_sources
@@ -185,5 +198,8 @@ case "$mode" in
     ;;
   test)
     exec node --experimental-websocket "$ROOT/tests/web/play.js" "$OUT"
+    ;;
+  dist)
+    exec python3 "$ROOT/scripts/web_bundle.py" "$OUT" --dist "$ROOT/dist/web" --version "$(game_version)"
     ;;
 esac

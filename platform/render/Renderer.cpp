@@ -217,12 +217,14 @@ void Renderer::record(std::chrono::steady_clock::duration workTime) {
     const auto now = std::chrono::steady_clock::now();
     const double work = std::chrono::duration<double>(workTime).count();
     frameTimes_.add(work, framePresented_ ? std::chrono::duration<double>(now - lastPresent_).count() : -1);
-    renderScale_.add(work, engine_.frameSeconds());
+    if (!workElsewhere_) renderScale_.add(work, engine_.frameSeconds());
     if (!firstPresent_) firstPresent_ = now;
     GlCallCounts::frameEnded();
     framePresented_ = true;
     lastPresent_ = now;
 }
+
+void Renderer::addFrameWork(double seconds) { renderScale_.add(seconds, engine_.frameSeconds()); }
 
 void Renderer::showFirstPicture() {
     if (firstPresent_) return;

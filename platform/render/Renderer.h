@@ -81,6 +81,10 @@ public:
     // The scale of the 3D view: automatic from the presented frames' work, or fixed.
     // A screenshot is drawn at full size unless it is fixed.
     RenderScaleController& renderScale() { return renderScale_; }
+    // Where presenting waits for no GPU (a page), the caller measures each frame's work
+    // (addFrameWork) and the presents' own timing no longer feeds the scale.
+    void measureWorkElsewhere() { workElsewhere_ = true; }
+    void addFrameWork(double seconds);
 
     // While presents are held, each frame's picture is finished (glFinish) but not
     // swapped; presentHeld() swaps it, so that a paced loop can put the picture up on
@@ -154,6 +158,7 @@ private:
     RenderScaleController renderScale_;
     PresentLead presentLead_;
     bool holdPresents_ = false, held_ = false;
+    bool workElsewhere_ = false;
     std::chrono::steady_clock::duration heldWork_{};
     bool shadowMapFailed_ = false;
     // How much of the sunlight a mapped shadow takes away.

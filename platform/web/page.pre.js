@@ -42,7 +42,10 @@ Module.stuntlineSave = (function () {
       }
     });
   }
-  return function () { if (busy) again = true; else run(); };
+  var save = function () { if (busy) again = true; else run(); };
+  // Whether a copy is under way or due: the page may close without losing anything when not.
+  save.pending = function () { return busy || again; };
+  return save;
 })();
 
 // SDL's audio asks for this: browsers start sound only after the player touches the
@@ -66,3 +69,60 @@ Module.stuntlineConsole = function (line) {
 function dynCall(signature, pointer, args) {
   return wasmTable.get(pointer).apply(null, args || []);
 }
+
+// A phone's life in a page. Out of sight (another app, the screen off) or being left,
+// the page may be frozen or killed without another frame: the game hears of it at once
+// (PageLifecycle), which pauses a level and saves, and the save is started here too.
+(function () {
+  function shown(visible) {
+    if (Module.calledRun) Module.ccall("stuntline_page_shown", null, ["number"], [visible ? 1 : 0]);
+    if (!visible && Module.calledRun) Module.stuntlineSave();
+  }
+  document.addEventListener("visibilitychange", function () { shown(document.visibilityState === "visible"); });
+  window.addEventListener("pagehide", function () { shown(false); });
+  window.addEventListener("pageshow", function (e) { if (e.persisted) shown(true); });
+})();
+
+// Fullscreen and landscape on the first tap, where the browser allows either: a phone's
+// player expects the game to fill the screen. A mouse click asks for neither (a
+// desktop's window is the player's to size); an installed app already fills it.
+(function () {
+  function landscape() {
+    if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(function () {});
+  }
+  function firstTap(e) {
+    if (e.pointerType !== "touch") return;
+    document.removeEventListener("pointerup", firstTap, true);
+    var page = document.documentElement;
+    var filling = document.fullscreenElement || matchMedia("(display-mode: fullscreen)").matches;
+    if (filling || !page.requestFullscreen) return landscape();
+    page.requestFullscreen({ navigationUI: "hide" }).then(landscape, landscape);
+  }
+  document.addEventListener("pointerup", firstTap, true);
+})();
+
+// The screen wake lock while a level is driven (ScreenAwake). The browser lets it go when
+// the page goes out of sight; it is asked for again on coming back if still wanted.
+// Module.stuntlineWakeLock tells its state: off, asked, held, refused or missing.
+(function () {
+  var wanted = false, lock = null;
+  Module.stuntlineWakeLock = "off";
+  function ask() {
+    if (lock || document.visibilityState !== "visible") return;
+    if (!navigator.wakeLock) { Module.stuntlineWakeLock = "missing"; return; }
+    Module.stuntlineWakeLock = "asked";
+    navigator.wakeLock.request("screen").then(function (held) {
+      if (!wanted) { held.release(); Module.stuntlineWakeLock = "off"; return; }
+      lock = held;
+      Module.stuntlineWakeLock = "held";
+      held.addEventListener("release", function () { lock = null; Module.stuntlineWakeLock = "off"; });
+    }, function () { Module.stuntlineWakeLock = "refused"; });
+  }
+  Module.stuntlineKeepAwake = function (on) {
+    wanted = on;
+    if (on) ask();
+    else if (lock) lock.release();
+    else Module.stuntlineWakeLock = "off";
+  };
+  document.addEventListener("visibilitychange", function () { if (wanted) ask(); });
+})();

@@ -34,6 +34,8 @@ public:
 
     // The pause panel is up: paused by its button, the back key or an interruption.
     bool isPaused() const;
+    // The level is being driven: the driving controls are the player's.
+    bool drivingOn() const;
     // The start sequence has shown the driving overlay: a level handed over while the
     // application is interrupted starts paused.
     void drivingHandedOver();
@@ -129,7 +131,6 @@ private:
     // An interruption pauses the level as the pause button would, while that button
     // is the player's to press.
     void pauseWhenInterrupted(bool interrupted);
-    bool drivingOn() const;
     void showCountdownSeconds();
     // The respawn countdown stands still while the app is away: its pending step is
     // taken off with the wait it had left and started again with that wait on return.

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "audio/AudioSource.h"
+#include "device/Haptics.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ChaseCamera.h"
 #include "vehicle/JoltDetector.h"
@@ -43,6 +44,9 @@ void StuntFeedback::jolted(const sl::CarJolt& jolt) {
     burst(landing ? dust : sparks, jolt.position);
     play(landing ? landingClip : impactClip);
     if (chase && jolt.strength >= kShakeFrom) chase->shake(jolt.strength);
+    // Felt as well as seen: a hit longer than a landing's thump.
+    const double ms = landing ? 60 + 40 * jolt.strength : 120 + 80 * jolt.strength;
+    sl::Haptics::current().pulse(jolt.strength, int(ms));
 }
 
 void StuntFeedback::fellOut(const sl::Vec3& position) {

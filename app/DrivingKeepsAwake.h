@@ -1,0 +1,18 @@
+#pragma once
+// While a level is driven, the screen stays awake (ScreenAwake); paused, won, failed
+// or left, it may dim again. Looked at once a frame, from the frame's end.
+namespace sl {
+class Engine;
+}
+
+class DrivingKeepsAwake {
+public:
+    explicit DrivingKeepsAwake(sl::Engine& engine);
+    ~DrivingKeepsAwake();  // lets the screen dim again
+    DrivingKeepsAwake(const DrivingKeepsAwake&) = delete;
+    DrivingKeepsAwake& operator=(const DrivingKeepsAwake&) = delete;
+
+private:
+    sl::Engine& engine_;
+    int hook_ = 0;
+};
