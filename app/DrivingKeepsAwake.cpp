@@ -12,6 +12,6 @@ DrivingKeepsAwake::DrivingKeepsAwake(sl::Engine& engine) : engine_(engine) {
 }
 
 DrivingKeepsAwake::~DrivingKeepsAwake() {
-    engine_.phase(sl::FramePhase::EndOfFrame).disconnect(hook_);
+    hook_.disconnect();
     sl::ScreenAwake::keep(false);
 }

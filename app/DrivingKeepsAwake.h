@@ -1,6 +1,8 @@
 #pragma once
 // While a level is driven, the screen stays awake (ScreenAwake); paused, won, failed
 // or left, it may dim again. Looked at once a frame, from the frame's end.
+#include "core/Connection.h"
+
 namespace sl {
 class Engine;
 }
@@ -14,5 +16,5 @@ public:
 
 private:
     sl::Engine& engine_;
-    int hook_ = 0;
+    sl::Connection hook_;
 };
