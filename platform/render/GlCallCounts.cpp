@@ -24,6 +24,34 @@ namespace {
 GlCallCounts::Counts totals;
 bool installed = false;
 
+// Every call counted: its name, what it counts as, its parameters and their names.
+#define COUNTED_CALLS(X) \
+    X(glDrawArrays, draws, (GLenum a, GLint b, GLsizei c), (a, b, c)) \
+    X(glDrawElementsInstanced, draws, (GLenum a, GLsizei b, GLenum c, const void* d, GLsizei e), (a, b, c, d, e)) \
+    X(glDrawElements, draws, (GLenum a, GLsizei b, GLenum c, const void* d), (a, b, c, d)) \
+    X(glClear, draws, (GLbitfield a), (a)) \
+    X(glBlitFramebuffer, draws, (GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h, GLbitfield i, GLenum j), (a, b, c, d, e, f, g, h, i, j)) \
+    X(glUseProgram, states, (GLuint a), (a)) \
+    X(glBindTexture, states, (GLenum a, GLuint b), (a, b)) \
+    X(glActiveTexture, states, (GLenum a), (a)) \
+    X(glBindVertexArray, states, (GLuint a), (a)) \
+    X(glBindBuffer, states, (GLenum a, GLuint b), (a, b)) \
+    X(glBindFramebuffer, states, (GLenum a, GLuint b), (a, b)) \
+    X(glEnable, states, (GLenum a), (a)) \
+    X(glDisable, states, (GLenum a), (a)) \
+    X(glDepthMask, states, (GLboolean a), (a)) \
+    X(glDepthFunc, states, (GLenum a), (a)) \
+    X(glBlendFunc, states, (GLenum a, GLenum b), (a, b)) \
+    X(glViewport, states, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d)) \
+    X(glScissor, states, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d)) \
+    X(glPolygonOffset, states, (GLfloat a, GLfloat b), (a, b)) \
+    X(glUniformMatrix4fv, uniforms, (GLint a, GLsizei b, GLboolean c, const GLfloat* d), (a, b, c, d)) \
+    X(glUniform3f, uniforms, (GLint a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d)) \
+    X(glUniform4f, uniforms, (GLint a, GLfloat b, GLfloat c, GLfloat d, GLfloat e), (a, b, c, d, e)) \
+    X(glUniform2f, uniforms, (GLint a, GLfloat b, GLfloat c), (a, b, c)) \
+    X(glUniform1i, uniforms, (GLint a, GLint b), (a, b)) \
+    X(glUniform1f, uniforms, (GLint a, GLfloat b), (a, b))
+
 // For each function: the driver's own entry, and a stand-in in epoxy's pointer that
 // counts and calls it.
 #define COUNTED(name, kind, params, args)                             \
@@ -32,31 +60,7 @@ bool installed = false;
         ++totals.kind;                                                \
         real_##name args;                                             \
     }
-COUNTED(glDrawArrays, draws, (GLenum a, GLint b, GLsizei c), (a, b, c))
-COUNTED(glDrawElementsInstanced, draws, (GLenum a, GLsizei b, GLenum c, const void* d, GLsizei e), (a, b, c, d, e))
-COUNTED(glDrawElements, draws, (GLenum a, GLsizei b, GLenum c, const void* d), (a, b, c, d))
-COUNTED(glClear, draws, (GLbitfield a), (a))
-COUNTED(glBlitFramebuffer, draws, (GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h, GLbitfield i, GLenum j), (a, b, c, d, e, f, g, h, i, j))
-COUNTED(glUseProgram, states, (GLuint a), (a))
-COUNTED(glBindTexture, states, (GLenum a, GLuint b), (a, b))
-COUNTED(glActiveTexture, states, (GLenum a), (a))
-COUNTED(glBindVertexArray, states, (GLuint a), (a))
-COUNTED(glBindBuffer, states, (GLenum a, GLuint b), (a, b))
-COUNTED(glBindFramebuffer, states, (GLenum a, GLuint b), (a, b))
-COUNTED(glEnable, states, (GLenum a), (a))
-COUNTED(glDisable, states, (GLenum a), (a))
-COUNTED(glDepthMask, states, (GLboolean a), (a))
-COUNTED(glDepthFunc, states, (GLenum a), (a))
-COUNTED(glBlendFunc, states, (GLenum a, GLenum b), (a, b))
-COUNTED(glViewport, states, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))
-COUNTED(glScissor, states, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))
-COUNTED(glPolygonOffset, states, (GLfloat a, GLfloat b), (a, b))
-COUNTED(glUniformMatrix4fv, uniforms, (GLint a, GLsizei b, GLboolean c, const GLfloat* d), (a, b, c, d))
-COUNTED(glUniform3f, uniforms, (GLint a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d))
-COUNTED(glUniform4f, uniforms, (GLint a, GLfloat b, GLfloat c, GLfloat d, GLfloat e), (a, b, c, d, e))
-COUNTED(glUniform2f, uniforms, (GLint a, GLfloat b, GLfloat c), (a, b, c))
-COUNTED(glUniform1i, uniforms, (GLint a, GLint b), (a, b))
-COUNTED(glUniform1f, uniforms, (GLint a, GLfloat b), (a, b))
+COUNTED_CALLS(COUNTED)
 #undef COUNTED
 
 }  // namespace
@@ -67,31 +71,7 @@ void GlCallCounts::install() {
 #define COUNTED(name, kind, params, args)                                                     \
     real_##name = reinterpret_cast<decltype(real_##name)>(SDL_GL_GetProcAddress(#name));      \
     if (real_##name) epoxy_##name = counted_##name;
-COUNTED(glDrawArrays, draws, (GLenum a, GLint b, GLsizei c), (a, b, c))
-COUNTED(glDrawElementsInstanced, draws, (GLenum a, GLsizei b, GLenum c, const void* d, GLsizei e), (a, b, c, d, e))
-COUNTED(glDrawElements, draws, (GLenum a, GLsizei b, GLenum c, const void* d), (a, b, c, d))
-COUNTED(glClear, draws, (GLbitfield a), (a))
-COUNTED(glBlitFramebuffer, draws, (GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h, GLbitfield i, GLenum j), (a, b, c, d, e, f, g, h, i, j))
-COUNTED(glUseProgram, states, (GLuint a), (a))
-COUNTED(glBindTexture, states, (GLenum a, GLuint b), (a, b))
-COUNTED(glActiveTexture, states, (GLenum a), (a))
-COUNTED(glBindVertexArray, states, (GLuint a), (a))
-COUNTED(glBindBuffer, states, (GLenum a, GLuint b), (a, b))
-COUNTED(glBindFramebuffer, states, (GLenum a, GLuint b), (a, b))
-COUNTED(glEnable, states, (GLenum a), (a))
-COUNTED(glDisable, states, (GLenum a), (a))
-COUNTED(glDepthMask, states, (GLboolean a), (a))
-COUNTED(glDepthFunc, states, (GLenum a), (a))
-COUNTED(glBlendFunc, states, (GLenum a, GLenum b), (a, b))
-COUNTED(glViewport, states, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))
-COUNTED(glScissor, states, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))
-COUNTED(glPolygonOffset, states, (GLfloat a, GLfloat b), (a, b))
-COUNTED(glUniformMatrix4fv, uniforms, (GLint a, GLsizei b, GLboolean c, const GLfloat* d), (a, b, c, d))
-COUNTED(glUniform3f, uniforms, (GLint a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d))
-COUNTED(glUniform4f, uniforms, (GLint a, GLfloat b, GLfloat c, GLfloat d, GLfloat e), (a, b, c, d, e))
-COUNTED(glUniform2f, uniforms, (GLint a, GLfloat b, GLfloat c), (a, b, c))
-COUNTED(glUniform1i, uniforms, (GLint a, GLint b), (a, b))
-COUNTED(glUniform1f, uniforms, (GLint a, GLfloat b), (a, b))
+COUNTED_CALLS(COUNTED)
 #undef COUNTED
 }
 

@@ -282,15 +282,20 @@ double gap(ConsoleSession& game) {
     return std::sqrt(sum);
 }
 
-// A recorded run driven with the same inputs again: the ghost is where the car is.
-TEST(Ghost, FollowsTheBestRunOnTheNextPlay) {
-    ConsoleSession game;
+// A run driven and finished, so the next play has its ghost.
+void recordARun(ConsoleSession& game) {
     startDriving(game);
     game.ok("drive 1 0 0");
     game.ok("frames 150");
     game.ok("drive 0 0 1");
     finish(game);
     game.ok("drive 0 0 0");
+}
+
+// A recorded run driven with the same inputs again: the ghost is where the car is.
+TEST(Ghost, FollowsTheBestRunOnTheNextPlay) {
+    ConsoleSession game;
+    recordARun(game);
     EXPECT_EQ(game.ok("get active /Ghost/Model"), "ok false");
     game.ok("call GamePlay.restart");
     game.ok("frames 2");
@@ -311,12 +316,7 @@ TEST(Ghost, FollowsTheBestRunOnTheNextPlay) {
 // much the car is behind.
 TEST(Ghost, FadesOutOverTheCarAndShowsTheGapToIt) {
     ConsoleSession game;
-    startDriving(game);
-    game.ok("drive 1 0 0");
-    game.ok("frames 150");
-    game.ok("drive 0 0 1");
-    finish(game);
-    game.ok("drive 0 0 0");
+    recordARun(game);
     game.ok("call GamePlay.restart");
     game.ok("frames 2");
     EXPECT_EQ(game.ok("get active /Canvas/DrivingOverlay/GhostGap"), "ok false") << "not before the run starts";
