@@ -22,12 +22,14 @@ std::function<void()>& action() {
     return action;
 }
 
+#ifndef __EMSCRIPTEN__  // a page has no signals
 sigset_t terminationSet() {
     sigset_t set;
     sigemptyset(&set);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&set, signal);
     return set;
 }
+#endif
 
 }  // namespace
 
