@@ -51,6 +51,7 @@ CARD = [0.13, 0.16, 0.24, 0.97]  # the menu's panel face
 HINT_BACKING = [0.08, 0.1, 0.16, 0.5]  # behind a driving hint, the world still showing through
 # Round the driving overlay's texts, so they read over snow, sky and lamp posts alike.
 HUD_OUTLINE = [0.04, 0.05, 0.09, 0.95]
+HUD_OUTLINE_WIDTH = 5  # canvas units: about 3 px at 1280x720
 # The ghost of the best run: the first vehicle's shape in one see-through colour.
 GHOST = [0.55, 0.8, 1, 0.35]
 
@@ -68,8 +69,9 @@ def full_rect():
 
 
 def hud_text(**fields):
-    """What the driving overlay's texts share: an outline, and digits that keep their place."""
-    return dict(outlineColor=HUD_OUTLINE, fixedDigits=True, **fields)
+    """What the driving overlay's texts share: an outline thick enough to read over
+    snow and sky at a phone's size, and digits that keep their place."""
+    return dict(outlineColor=HUD_OUTLINE, outlineWidth=HUD_OUTLINE_WIDTH, fixedDigits=True, **fields)
 
 
 def label(name, text, size=(600, 80), position=(0, 0), font=40, colour=WHITE, anchor=(0.5, 0.5), align="middle-center",
