@@ -133,6 +133,33 @@ std::vector<glm::vec2> outlineOffsets(float width) {
     return offsets;
 }
 
+// Each line broken at its spaces so that it fits the width; a word wider than the
+// width keeps a line of its own.
+template <class Advance>
+std::vector<std::string_view> wrapped(const std::vector<std::string_view>& lines, float width, const Advance& advance) {
+    std::vector<std::string_view> out;
+    const auto measure = [&](std::string_view s) {
+        float w = 0;
+        for (size_t i = 0; i < s.size();) w += advance(nextCodepoint(s, i));
+        return w;
+    };
+    for (std::string_view line : lines) {
+        while (measure(line) > width) {
+            size_t cut = std::string_view::npos;
+            for (size_t space = line.find(' '); space != std::string_view::npos; space = line.find(' ', space + 1)) {
+                if (measure(line.substr(0, space)) > width) break;
+                cut = space;
+            }
+            if (cut == std::string_view::npos) cut = line.find(' ');  // one long word: it goes alone
+            if (cut == std::string_view::npos) break;
+            out.push_back(line.substr(0, cut));
+            line = line.substr(cut + 1);
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<GlyphQuad> UiGeometry::layOut(const Text& text, const ScreenRect& r, const FontFace& face) const {
@@ -146,6 +173,7 @@ std::vector<GlyphQuad> UiGeometry::layOut(const Text& text, const ScreenRect& r,
     }
     const float digitCell = text.fixedDigits() ? widestDigit(face) : 0;
     const auto advance = [&](char32_t c) { return digitCell > 0 && isDigit(c) ? digitCell : face.advance(c); };
+    if (text.wrap()) lines = wrapped(lines, r.width, advance);
     const int a = int(text.alignment());
     const int column = a % 3, row = a / 3;  // left/centre/right, upper/middle/lower
     const float blockHeight = face.lineHeight() * float(lines.size());

@@ -9,7 +9,8 @@ void Text::reflect(ClassBuilder<Text>& c) {
     c.field("text", &Text::text_).field("fontSize", &Text::fontSize_).field("alignment", &Text::alignment_)
         .field("outlineColor", &Text::outlineColor_)
         .field("outlineWidth", &Text::outlineWidth_)
-        .field("fixedDigits", &Text::fixedDigits_);
+        .field("fixedDigits", &Text::fixedDigits_)
+        .field("wrap", &Text::wrap_);
 }
 
 }  // namespace sl

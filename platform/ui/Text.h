@@ -3,7 +3,8 @@
 // Texts let presses through unless raycastTarget is set: a button's label must not
 // keep the press from the button. A text may carry an outline (drawn by the renderer
 // round every glyph, so it reads over any background) and fixed-width digits (every
-// digit takes the widest digit's advance, so a running number does not jitter).
+// digit takes the widest digit's advance, so a running number does not jitter), and
+// may wrap its lines to its rectangle's width.
 #include <string>
 #include <utility>
 
@@ -54,6 +55,9 @@ public:
     void setOutlineWidth(float width) { outlineWidth_ = width; }
     bool fixedDigits() const { return fixedDigits_; }
     void setFixedDigits(bool on) { fixedDigits_ = on; }
+    // A line wider than the rectangle breaks at its spaces (a word wider still stays whole).
+    bool wrap() const { return wrap_; }
+    void setWrap(bool on) { wrap_ = on; }
 
 private:
     std::string text_;
@@ -62,6 +66,7 @@ private:
     Color outlineColor_{0, 0, 0, 0};
     float outlineWidth_ = 3;
     bool fixedDigits_ = false;
+    bool wrap_ = false;
 };
 
 }  // namespace sl

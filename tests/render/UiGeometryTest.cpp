@@ -136,6 +136,30 @@ TEST_F(TextGeometry, AlignsLinesToTheirCorner) {
     EXPECT_GT(b.w, 195);
 }
 
+// A wrapping text breaks at spaces to stay inside its rectangle, line under line; a
+// word wider than the rectangle keeps a line of its own. Without wrap it stays one line.
+TEST_F(TextGeometry, AWrappingTextBreaksAtSpacesInsideItsWidth) {
+    Text text;
+    text.setText("Your progress cannot be saved right now: the disk is full");
+    text.setFontSize(20);
+    text.setAlignment(TextAlignment::MiddleCenter);
+    const ScreenRect narrow{0, 0, 200, 300};
+    UiGeometry one;
+    one.addText(text, narrow, 1, *font);
+    EXPECT_GT(bounds(one).z - bounds(one).x, 200) << "unwrapped, the line runs out of its rectangle";
+    text.setWrap(true);
+    UiGeometry g;
+    g.addText(text, narrow, 1, *font);
+    const glm::vec4 b = bounds(g);
+    EXPECT_GE(b.x, -1);
+    EXPECT_LE(b.z, 201);
+    EXPECT_GT(b.w - b.y, 2 * 20) << "several lines";
+    text.setText("Unbreakablewordwiderthanitsrectangle fits");
+    UiGeometry word;
+    word.addText(text, {0, 0, 100, 300}, 1, *font);
+    EXPECT_GT(bounds(word).w - bounds(word).y, 20) << "the long word, then the rest under it";
+}
+
 // The outline is the glyphs again round their place, under the text and fading with
 // it; its width scales with the canvas like the text does.
 TEST_F(TextGeometry, AnOutlineLiesRoundAndUnderTheGlyphsAndFadesWithTheText) {
