@@ -340,7 +340,7 @@ def control_panel():
         "ghostOn": "Frame/GhostOn", "ghostOff": "Frame/GhostOff",
         "guiSound": "/Canvas/GuiSound", "tiltHint": "Frame/TiltHint",
         "tiltCalibrate": "Frame/TiltCalibrate", "tiltCalibrated": "Frame/TiltCalibrated"}}
-    frame = obj("Frame", [rect((0, -45), (800, 560)), panel_image(PANEL, (800, 560)), fade()], [
+    frame = obj("Frame", [rect((0, -25), (800, 560)), panel_image(PANEL, (800, 560)), fade()], [
         caption("Heading", "SETTINGS", (0, 230), (600, 64), 46),
         caption("SchemeCaption", "STEERING", (0, 170), (600, 40), 28, [1, 1, 1, 0.75]),
         scheme_button("Buttons", "BUTTONS", -250, "selectBtns"),

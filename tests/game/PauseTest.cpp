@@ -61,6 +61,50 @@ TEST_F(InLevelMenu, ClosingTheControlPanelRestoresTimeAlsoOverThePausePanel) {
     EXPECT_EQ(game.ok("get active /Canvas/PausePanel"), "ok true");
 }
 
+// The control panel opened from the pause panel: its title grows to full size although
+// scaled time nearly stands; it sets the steering as the menu's settings do, takes tilt's
+// calibration and dims the controls, and the level drives with what it set.
+TEST_F(InLevelMenu, TheControlPanelSetsSteeringCalibrationAndDimming) {
+    const std::string panel = "/Canvas/ControlPanel";
+    game.ok("press /Canvas/DrivingOverlay/Pause");
+    EXPECT_EQ(game.ok("press /Canvas/PausePanel/Controls"), "ok /Canvas/PausePanel/Controls");
+    game.ok("wait 0.5");
+    EXPECT_EQ(game.ok("get timescale"), "ok 0.001");
+    EXPECT_NEAR(numbersOf(game.ok("get ui-rect " + panel + "/ControlImg/Title"))[3], 80, 0.5) << "full size";
+    EXPECT_EQ(game.ok("get interactable " + panel + "/Buttons"), "ok false") << "the scheme in force";
+    EXPECT_EQ(game.ok("get active " + panel + "/TiltCalibrate"), "ok false");
+
+    struct Choice {
+        const char* button;
+        const char* steering;
+        bool calibrate;
+    };
+    for (const Choice& c : {Choice{"Steering", "wheel", false}, Choice{"Tilt", "tilt", true}}) {
+        SCOPED_TRACE(c.button);
+        EXPECT_EQ(game.ok("press " + panel + "/" + c.button), "ok " + panel + "/" + c.button);
+        EXPECT_EQ(game.ok("get steering"), std::string("ok ") + c.steering);
+        EXPECT_EQ(game.ok("get interactable " + panel + "/" + c.button), "ok false");
+        EXPECT_EQ(game.ok("get color " + panel + "/" + c.button), "ok 0 1 0 1");
+        EXPECT_EQ(game.ok("get active " + panel + "/TiltCalibrate"), c.calibrate ? "ok true" : "ok false");
+        EXPECT_EQ(game.ok("get active " + panel + "/TiltHint"), c.calibrate ? "ok true" : "ok false");
+    }
+    game.ok("set tilt -0.2");
+    EXPECT_EQ(game.ok("press " + panel + "/TiltCalibrate"), "ok " + panel + "/TiltCalibrate");
+    EXPECT_EQ(game.ok("get tilt-rest"), "ok -0.2");
+    EXPECT_EQ(game.ok("get active " + panel + "/TiltCalibrated"), "ok true");
+    EXPECT_EQ(game.ok("press " + panel + "/Dim"), "ok " + panel + "/Dim");
+    EXPECT_EQ(game.ok("press " + panel + "/Close"), "ok " + panel + "/Close");
+    EXPECT_EQ(game.ok("get active /Canvas/PausePanel"), "ok true");
+
+    game.ok("press /Canvas/PausePanel/Resume");
+    game.ok("frames 2");
+    EXPECT_EQ(game.ok("get active /Canvas/DrivingOverlay/Controls/Left"), "ok false") << "tilt steers";
+    EXPECT_EQ(game.ok("get active /Canvas/DrivingOverlay/Controls/Wheel"), "ok false");
+    EXPECT_NEAR(numbersOf(game.ok("get color /Canvas/DrivingOverlay/Controls/Throttle"))[3], 0.7, 1e-6);
+    game.ok("set tilt -0.2");
+    EXPECT_EQ(game.ok("get tilt"), "ok 0") << "held as calibrated: straight";
+}
+
 TEST_F(InLevelMenu, DimmingTheControlsTwiceLeavesTheirAlphaAtSevenTenths) {
     const std::string left = "/Canvas/DrivingOverlay/Controls/Left";
     const auto before = numbersOf(game.ok("get color " + left));
