@@ -24,7 +24,7 @@ import sys
 import course_builder
 import scenery_builder
 from course_builder import DataError
-from scene_objects import (BLUE, GOLD, GREEN, INK, ORANGE, PANEL_EDGE, RED, SOFT, button_sprite, comp,
+from scene_objects import (BLUE, GOLD, GREEN, GREY, INK, ORANGE, PANEL_EDGE, RED, SOFT, button_sprite, comp,
                            mark_back_controls, obj)
 import vehicles
 
@@ -500,7 +500,7 @@ def build_canvas():
                       pausePanel="PausePanel", pauseImg="PausePanel/PauseImg",
                       pauseBtns=[f"PausePanel/{b['name']}" for b in pause_buttons],
                       lvlNumberPause="PausePanel/Level", controlPanel="ControlPanel",
-                      controlImg="ControlPanel/ControlImg",
+                      controlImg="ControlPanel/ControlImg", dimOn="ControlPanel/DimOn", dimOff="ControlPanel/DimOff",
                       controlBtns=[f"DrivingOverlay/Controls/{b['name']}" for b in driving_buttons],
                       winSound="WinSound", dummyPanel="DummyPanel", loadingPanel="LoadingPanel",
                       winRatePanel="WinRatePanel", rateBtn="WinRatePanel/RateBtn",
@@ -556,13 +556,17 @@ def build_control_panel():
         scheme_button("Buttons", "Buttons", -270, "selectBtns"),
         scheme_button("Tilt", "Tilt", 0, "selectTilt"),
         scheme_button("Steering", "Wheel", 270, "selectSteering"),
-        {**label("TiltHint", "Tilt the phone left and right to steer", (560, 36), (-150, -25), 26), "active": False},
-        {**label("TiltCalibrated", "Done: the way you hold it now drives straight", (560, 32), (-150, -58), 24, GOLD),
+        {**label("TiltHint", "Tilt the phone left and right to steer", (560, 36), (-170, -25), 26), "active": False},
+        {**label("TiltCalibrated", "Done: the way you hold it now drives straight", (560, 32), (-170, -58), 24, GOLD),
          "active": False},
-        button("TiltCalibrate", "Calibrate", (310, -40), on_controls("calibrateTilt"), size=(240, 76), active=False,
+        button("TiltCalibrate", "Calibrate", (290, -40), on_controls("calibrateTilt"), size=(300, 76), active=False,
                font=26),
-        label("Note", "Dimmed controls show more of the road", (560, 70), (-150, -150), 26),
-        button("Dim", "Dim controls", (310, -150), on_game("setControlsOpacity"), size=(240, 76), font=26),
+        label("Note", "Dimmed controls show more of the road", (560, 70), (-170, -150), 26),
+        # The pair shows the one that changes the switch: "off" while the controls are bright.
+        button("DimOn", "Dim controls: off", (290, -150), on_game("playGuiSound") + on_game("setControlsOpacity"),
+               size=(300, 76), colour=GREY, font=26),
+        button("DimOff", "Dim controls: on", (290, -150), on_game("playGuiSound") + on_game("brightenControls"),
+               size=(300, 76), colour=GREEN, font=26, active=False),
         button("Close", "Close", (0, -255), on_game("closeControls"), colour=GREEN),
     ], extra=[controls])
 

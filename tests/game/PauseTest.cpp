@@ -1,4 +1,6 @@
 // Pause and resume, the control panel's time stop and the dimming of the controls.
+#include <tuple>
+
 #include "LevelSession.h"
 
 namespace {
@@ -92,7 +94,15 @@ TEST_F(InLevelMenu, TheControlPanelSetsSteeringCalibrationAndDimming) {
     EXPECT_EQ(game.ok("press " + panel + "/TiltCalibrate"), "ok " + panel + "/TiltCalibrate");
     EXPECT_EQ(game.ok("get tilt-rest"), "ok -0.2");
     EXPECT_EQ(game.ok("get active " + panel + "/TiltCalibrated"), "ok true");
-    EXPECT_EQ(game.ok("press " + panel + "/Dim"), "ok " + panel + "/Dim");
+    // The dimming switch, on, off and on again: off puts back the controls' own alpha.
+    const std::string throttle = "/Canvas/DrivingOverlay/Controls/Throttle";
+    for (const auto& [press, shown, alpha] : {std::tuple{"/DimOn", "/DimOff", 0.7}, std::tuple{"/DimOff", "/DimOn", 1.0},
+                                              std::tuple{"/DimOn", "/DimOff", 0.7}}) {
+        SCOPED_TRACE(press);
+        EXPECT_EQ(game.ok("press " + panel + press), "ok " + panel + press);
+        EXPECT_EQ(game.ok("get active " + panel + shown), "ok true");
+        EXPECT_NEAR(numbersOf(game.ok("get color " + throttle))[3], alpha, 1e-6);
+    }
     EXPECT_EQ(game.ok("press " + panel + "/Close"), "ok " + panel + "/Close");
     EXPECT_EQ(game.ok("get active /Canvas/PausePanel"), "ok true");
 
@@ -100,7 +110,7 @@ TEST_F(InLevelMenu, TheControlPanelSetsSteeringCalibrationAndDimming) {
     game.ok("frames 2");
     EXPECT_EQ(game.ok("get active /Canvas/DrivingOverlay/Controls/Left"), "ok false") << "tilt steers";
     EXPECT_EQ(game.ok("get active /Canvas/DrivingOverlay/Controls/Wheel"), "ok false");
-    EXPECT_NEAR(numbersOf(game.ok("get color /Canvas/DrivingOverlay/Controls/Throttle"))[3], 0.7, 1e-6);
+    EXPECT_NEAR(numbersOf(game.ok("get color " + throttle))[3], 0.7, 1e-6);
     game.ok("set tilt -0.2");
     EXPECT_EQ(game.ok("get tilt"), "ok 0") << "held as calibrated: straight";
 }
