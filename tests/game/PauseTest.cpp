@@ -115,6 +115,16 @@ TEST_F(InLevelMenu, TheControlPanelSetsSteeringCalibrationAndDimming) {
     EXPECT_EQ(game.ok("get tilt"), "ok 0") << "held as calibrated: straight";
 }
 
+// Pressed before the panel's first frame has marked the scheme: that marking keeps the note.
+TEST_F(InLevelMenu, ACalibrationTakenAtOnceStaysNoted) {
+    const std::string panel = "/Canvas/ControlPanel";
+    for (const char* control : {"/Canvas/DrivingOverlay/Pause", "/Canvas/PausePanel/Controls", "/Canvas/ControlPanel/Tilt",
+                                "/Canvas/ControlPanel/TiltCalibrate"})
+        EXPECT_EQ(game.ok(std::string("press ") + control), std::string("ok ") + control);
+    game.ok("frames 2");
+    EXPECT_EQ(game.ok("get active " + panel + "/TiltCalibrated"), "ok true");
+}
+
 TEST_F(InLevelMenu, DimmingTheControlsTwiceLeavesTheirAlphaAtSevenTenths) {
     const std::string left = "/Canvas/DrivingOverlay/Controls/Left";
     const auto before = numbersOf(game.ok("get color " + left));

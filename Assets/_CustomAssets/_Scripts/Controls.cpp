@@ -125,6 +125,7 @@ void Controls::choose(Scheme scheme) {
     sl::SteeringSettings::setWheel(scheme == Scheme::Wheel);
     markScheme(scheme);
     highlight(scheme);
+    setShown(tiltCalibrated, false);  // the note was for the scheme before
 }
 
 void Controls::markScheme(Scheme scheme) {
@@ -136,7 +137,6 @@ void Controls::markScheme(Scheme scheme) {
     markChosen(steering, scheme == Scheme::Wheel);
     setShown(tiltHint, scheme == Scheme::Tilt);
     setShown(tiltCalibrate, scheme == Scheme::Tilt);
-    setShown(tiltCalibrated, false);
 }
 
 void Controls::highlight(Scheme scheme) {
