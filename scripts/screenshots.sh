@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Plays the game under a private Xvfb through its console and writes screenshots of
 # its screens to docs/screenshots/: the 1280x720 tour of every screen, then the menu,
-# showroom, level map, a level, its pause panel, the settings and the win, respawn and
-# fail panels at each screen shape in SHAPES (SHAPE-SCREEN.png).
+# showroom, level map, a level, its pause and controls panels, the settings (also with
+# tilt calibrated) and the win, respawn and fail panels at each screen shape in SHAPES
+# (SHAPE-SCREEN.png).
 # Usage: [SCREENSHOT_OUT=DIR] [SCREENSHOT_GLES=1] scripts/screenshots.sh [build-dir]
 #   SCREENSHOT_OUT: where the pictures go (default docs/screenshots); SCREENSHOT_GLES=1
 #   draws every one through OpenGL ES 3.0, as a phone does. Any GL error fails the run.
@@ -66,6 +67,10 @@ tour() {
   echo "call GamePlay.levelFailed";  echo "wait 0.5"; shot fail-panel
   echo "set scene GamePlay";         echo "wait 2"
   echo "press /Canvas/DrivingOverlay/Pause"; echo "wait 0.5"; shot pause-panel
+  # The controls panel over it, with tilt chosen and calibrated.
+  echo "press /Canvas/PausePanel/Controls"; echo "press /Canvas/ControlPanel/Tilt"
+  echo "press /Canvas/ControlPanel/TiltCalibrate"; echo "wait 0.5"; shot controls-panel
+  echo "press /Canvas/ControlPanel/Buttons"
   echo "set scene GamePlay";         echo "wait 2"
   echo "call GamePlay.showRespawnPanel"; echo "wait 3.3"; shot respawn-panel
   echo "set scene GamePlay";         echo "wait 2"
@@ -82,8 +87,14 @@ shapes() {
   echo "set store OpenedLevel 2";    echo "set scene GamePlay"
   echo "drive 1 0 0";                echo "wait 3";   shot "$s-level"
   echo "press /Canvas/DrivingOverlay/Pause"; echo "wait 0.5"; shot "$s-pause"
+  echo "press /Canvas/PausePanel/Controls"; echo "press /Canvas/ControlPanel/Tilt"
+  echo "press /Canvas/ControlPanel/TiltCalibrate"; echo "wait 0.5"; shot "$s-controls-panel"
+  echo "press /Canvas/ControlPanel/Buttons"
   echo "set scene Main";             echo "wait 1"
   echo "call Main.controls";         echo "wait 0.5"; shot "$s-settings"
+  echo "press /Canvas/ControlPanel/Frame/Tilt"; echo "press /Canvas/ControlPanel/Frame/TiltCalibrate"
+  echo "wait 0.3";                   shot "$s-settings-tilt"
+  echo "press /Canvas/ControlPanel/Frame/Buttons"
   echo "call Main.closeControl"
   echo "set store OpenedLevel 2";    echo "set scene GamePlay"; echo "wait 3"
   echo "enter /Levels/Level2/Finish"; echo "wait 1.5"; shot "$s-win-panel"

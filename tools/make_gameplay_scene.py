@@ -24,8 +24,8 @@ import sys
 import course_builder
 import scenery_builder
 from course_builder import DataError
-from scene_objects import (BLUE, GOLD, GREEN, ORANGE, PANEL_EDGE, RED, SOFT, button_sprite, comp, mark_back_controls,
-                           obj)
+from scene_objects import (BLUE, GOLD, GREEN, GREY, INK, ORANGE, PANEL_EDGE, RED, SOFT, button_sprite, comp,
+                           mark_back_controls, obj)
 import vehicles
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -90,9 +90,9 @@ def binding(target, operation, argument=None, cls=None):
 
 
 def button(name, text, position, bindings, size=(220, 90), active=True, extra=None, colour=BLUE, anchor=(0.5, 0.5),
-           icon=None, font=30):
-    """The menu's raised button in one of its colours, with white capitals; an icon sits
-    above the label (or alone when the label is empty)."""
+           icon=None, font=30, ink=WHITE):
+    """The menu's raised button in one of its colours, with capitals (white unless
+    told); an icon sits above the label (or alone when the label is empty)."""
     components = [rect(position, size, anchor), comp("Image", color=colour, sprite=button_sprite(size)),
                   comp("Button", onClick=bindings)]
     components += extra or []
@@ -103,7 +103,7 @@ def button(name, text, position, bindings, size=(220, 90), active=True, extra=No
         children.append(obj("Icon", [rect((0, lift), (side, side)),
                                      comp("Image", color=WHITE, sprite=icon, raycastTarget=False)]))
     label_rect = rect((0, -size[1] * 0.32), (size[0], font + 8)) if icon and text else full_rect()
-    children.append(obj("Label", [label_rect, comp("Text", text=text.upper(), fontSize=font, color=WHITE,
+    children.append(obj("Label", [label_rect, comp("Text", text=text.upper(), fontSize=font, color=ink,
                                                    alignment="middle-center")]))
     return obj(name, components, children, active=active)
 
@@ -132,8 +132,11 @@ def star_pop(i):
                 ease="outBack", realTime=True)
 
 
-def pop_tween():
-    return comp("Tween", kind="scale", **{"from": [0.6, 0.6, 0.6]}, to=[1, 1, 1], duration=0.3, ease="outBack")
+def pop_tween(real_time=False):
+    """real_time: on a panel that nearly stops scaled time, or it would hang part-grown."""
+    fields = {"realTime": True} if real_time else {}
+    return comp("Tween", kind="scale", **{"from": [0.6, 0.6, 0.6]}, to=[1, 1, 1], duration=0.3, ease="outBack",
+                **fields)
 
 
 GAME = "/Canvas"
@@ -396,15 +399,7 @@ def build_canvas():
         label("Level", "", (120, 60), (60, 40), 40, GOLD),
     ] + pause_buttons)
 
-    control_panel = panel("ControlPanel", [
-        card((900, 480), (0, -20)),
-        obj("ControlImg", [rect((0, 120), (600, 200)), comp("Image", color=[1, 1, 1, 0], raycastTarget=False),
-                           pop_tween()],
-            [label("Title", "Controls", (500, 80), (0, 40), 52),
-             caption("Note", "Dimmed controls let more of the road show through", (0, -30), (700, 40), 26)]),
-        button("Dim", "Dim controls", (-150, -150), on_game("setControlsOpacity"), font=26),
-        button("Close", "Close", (150, -150), on_game("closeControls"), colour=GREEN),
-    ])
+    control_panel = build_control_panel()
 
     # The game writes the numbers (level, reward, balance); the captions beside them say what they are.
     # The no-video help sits on the double-reward button, so it goes when the offer is used.
@@ -507,7 +502,7 @@ def build_canvas():
                       pausePanel="PausePanel", pauseImg="PausePanel/PauseImg",
                       pauseBtns=[f"PausePanel/{b['name']}" for b in pause_buttons],
                       lvlNumberPause="PausePanel/Level", controlPanel="ControlPanel",
-                      controlImg="ControlPanel/ControlImg",
+                      controlImg="ControlPanel/ControlImg", dimOn="ControlPanel/DimOn", dimOff="ControlPanel/DimOff",
                       controlBtns=[f"DrivingOverlay/Controls/{b['name']}" for b in driving_buttons],
                       winSound="WinSound", dummyPanel="DummyPanel", loadingPanel="LoadingPanel",
                       winRatePanel="WinRatePanel", rateBtn="WinRatePanel/RateBtn",
@@ -530,6 +525,52 @@ def build_canvas():
         respawn_panel, fail_panel, coins_warning, rate_panel, dummy, loading, build_respawn_flash(),
         {"include": "Pieces/StoreNotice.json"},
     ]), BACK_CONTROLS)
+
+
+CONTROLS = "/Canvas/ControlPanel"  # the one that carries Controls
+
+
+def on_controls(operation):
+    return [binding(CONTROLS, operation, cls="Controls")]
+
+
+def scheme_button(name, title, x, operation):
+    """As in the menu's settings: the scheme in force cannot be pressed, keeps a light
+    green tint and a green bar under it; dark capitals read on white and on green."""
+    made = button(name, title, (x, 65), on_controls(operation), size=(240, 90), colour=WHITE, font=32, ink=INK)
+    made["components"][2]["fields"]["disabledColor"] = [0.72, 1, 0.72, 1]
+    made["children"].append(obj("Chosen", [rect((0, -52), (160, 6)), comp("Image", color=GREEN, sprite="ui/button",
+                                                                          raycastTarget=False)], active=False))
+    return made
+
+
+# The steering choice as the menu's settings make it, tilt's calibration, the dimming of
+# the driving controls; opened over play or over the pause panel, whose face it hides.
+def build_control_panel():
+    controls = comp("Controls", btn="Buttons", tilt="Tilt", steering="Steering", guiSound="/Canvas/GuiSound",
+                    tiltHint="TiltHint", tiltCalibrate="TiltCalibrate", tiltCalibrated="TiltCalibrated")
+    return panel("ControlPanel", [
+        card((1000, 600), (0, -10)),
+        obj("ControlImg", [rect((0, 225), (600, 100)), comp("Image", color=[1, 1, 1, 0], raycastTarget=False),
+                           pop_tween(real_time=True)],
+            [label("Title", "Controls", (500, 80), (0, 0), 52)]),
+        caption("SteeringCaption", "Steering", (0, 150), (600, 44), 30),
+        scheme_button("Buttons", "Buttons", -270, "selectBtns"),
+        scheme_button("Tilt", "Tilt", 0, "selectTilt"),
+        scheme_button("Steering", "Wheel", 270, "selectSteering"),
+        {**label("TiltHint", "Tilt the phone left and right to steer", (560, 36), (-170, -25), 26), "active": False},
+        {**label("TiltCalibrated", "Done: the way you hold it now drives straight", (560, 32), (-170, -58), 24, GOLD),
+         "active": False},
+        button("TiltCalibrate", "Calibrate", (290, -40), on_controls("calibrateTilt"), size=(300, 76), active=False,
+               font=26),
+        label("Note", "Dimmed controls show more of the road", (560, 70), (-170, -150), 26),
+        # The pair shows the one that changes the switch: "off" while the controls are bright.
+        button("DimOn", "Dim controls: off", (290, -150), on_game("playGuiSound") + on_game("setControlsOpacity"),
+               size=(300, 76), colour=GREY, font=26),
+        button("DimOff", "Dim controls: on", (290, -150), on_game("playGuiSound") + on_game("brightenControls"),
+               size=(300, 76), colour=GREEN, font=26, active=False),
+        button("Close", "Close", (0, -255), on_game("closeControls"), colour=GREEN),
+    ], extra=[controls])
 
 
 # Covers the car being put back after a fall: white at once, then fading out. It takes

@@ -298,10 +298,10 @@ def top_bar():
     ])
 
 
-def scheme_button(name, title, x, operation):
+def scheme_button(name, title, x, operation, y=110):
     """The scheme in force is the one that cannot be pressed: it keeps a light green
     tint instead of the greyed look of a switched-off control, and a green bar under it."""
-    made = push_button(name, title, (x, 55), (220, 84), WHITE, bind(operation, target=CONTROLS), count("SwitchControl"),
+    made = push_button(name, title, (x, y), (220, 84), WHITE, bind(operation, target=CONTROLS), count("SwitchControl"),
                        font=32, ink=INK)
     made["components"][2]["fields"]["disabledColor"] = [0.72, 1, 0.72, 1]
     made["children"].append(obj("Chosen", [rect((0, -49), (150, 6)), image(GREEN, False, "ui/button")], active=False))
@@ -310,13 +310,26 @@ def scheme_button(name, title, x, operation):
 
 def switch(name, title, x, operation, color, active=True):
     counter = "MusicSwitch" if operation.startswith("music") else "SoundSwitch"
-    return push_button(name, title, (x, -110), (300, 76), color, bind(operation, target=CONTROLS), count(counter),
+    return push_button(name, title, (x, -115), (300, 76), color, bind(operation, target=CONTROLS), count(counter),
                        font=28, active=active)
 
 
 def ghost_switch(name, title, operation, color, active=True):
-    return push_button(name, title, (0, -188), (300, 60), color, bind(operation, target=CONTROLS), font=26,
+    return push_button(name, title, (0, -205), (300, 60), color, bind(operation, target=CONTROLS), font=26,
                        active=active)
+
+
+def tilt_row(y):
+    """Shown while tilt steers: how it steers, and the control that takes the phone's
+    resting angle as straight, with its note once it has."""
+    return [
+        {**caption("TiltHint", "Tilt the phone left and right to steer", (-130, y + 14), (500, 30), 22,
+                   [1, 1, 1, 0.85]), "active": False},
+        {**caption("TiltCalibrated", "Done: the way you hold it now drives straight", (-130, y - 16), (500, 28), 20,
+                   GOLD), "active": False},
+        push_button("TiltCalibrate", "CALIBRATE", (250, y), (220, 60), BLUE, bind("calibrateTilt", target=CONTROLS),
+                    font=26, active=False),
+    ]
 
 
 def control_panel():
@@ -325,16 +338,16 @@ def control_panel():
         "soundOn": "Frame/SoundOn", "soundOff": "Frame/SoundOff",
         "musicOn": "Frame/MusicOn", "musicOff": "Frame/MusicOff",
         "ghostOn": "Frame/GhostOn", "ghostOff": "Frame/GhostOff",
-        "guiSound": "/Canvas/GuiSound", "tiltHint": "Frame/TiltHint"}}
-    frame = obj("Frame", [rect((0, -45), (800, 460)), panel_image(PANEL, (800, 460)), fade()], [
-        caption("Heading", "SETTINGS", (0, 190), (600, 64), 46),
-        caption("SchemeCaption", "STEERING", (0, 125), (600, 40), 28, [1, 1, 1, 0.75]),
+        "guiSound": "/Canvas/GuiSound", "tiltHint": "Frame/TiltHint",
+        "tiltCalibrate": "Frame/TiltCalibrate", "tiltCalibrated": "Frame/TiltCalibrated"}}
+    frame = obj("Frame", [rect((0, -25), (800, 560)), panel_image(PANEL, (800, 560)), fade()], [
+        caption("Heading", "SETTINGS", (0, 230), (600, 64), 46),
+        caption("SchemeCaption", "STEERING", (0, 170), (600, 40), 28, [1, 1, 1, 0.75]),
         scheme_button("Buttons", "BUTTONS", -250, "selectBtns"),
         scheme_button("Tilt", "TILT", 0, "selectTilt"),
         scheme_button("Steering", "WHEEL", 250, "selectSteering"),
-        {**caption("TiltHint", "Tilt the phone left and right to steer", (0, -7), (700, 22), 20, [1, 1, 1, 0.85]),
-         "active": False},
-        caption("SoundCaption", "SOUND", (0, -40), (600, 40), 28, [1, 1, 1, 0.75]),
+        *tilt_row(18),
+        caption("SoundCaption", "SOUND", (0, -50), (600, 40), 28, [1, 1, 1, 0.75]),
         # Each pair shows the one that changes the switch: "off" while the sound is off.
         switch("SoundOn", "EFFECTS: OFF", -170, "soundOnBtn", GREY),
         switch("SoundOff", "EFFECTS: ON", -170, "soundOffBtn", GREEN),

@@ -11,6 +11,7 @@
 #include "vehicle/ChaseCamera.h"
 #include "vehicle/DriveInput.h"
 #include "vehicle/SteeringSettings.h"
+#include "vehicle/TiltInput.h"
 
 namespace sl {
 
@@ -54,6 +55,15 @@ std::string setSteering(CommandCall& c) {
     return "";
 }
 
+// As the accelerometer reports it; what steering makes of it is `get tilt`.
+std::string setTilt(CommandCall& c) {
+    TiltInput::set(float(ArgumentParser::number(c.arg(0), "READING", -2, 2)));
+    return "";
+}
+
+std::string tilt(CommandCall&) { return formatFloat(TiltInput::value()); }
+std::string tiltRest(CommandCall&) { return formatFloat(TiltInput::rest()); }
+
 CommandTable commands() {
     return {
         {"drive", {"drive THROTTLE STEER BRAKE", 3, 3, drive}},
@@ -61,6 +71,9 @@ CommandTable commands() {
         {"get engine", {"get engine OBJ", 1, 1, engine}},
         {"get steering", {"get steering", 0, 0, steering}},
         {"set steering", {"set steering buttons|tilt|wheel|both", 1, 1, setSteering}},
+        {"set tilt", {"set tilt READING", 1, 1, setTilt}},
+        {"get tilt", {"get tilt", 0, 0, tilt}},
+        {"get tilt-rest", {"get tilt-rest", 0, 0, tiltRest}},
     };
 }
 

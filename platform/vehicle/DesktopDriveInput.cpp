@@ -113,7 +113,7 @@ void DesktopDriveInput::key(int scancode, bool down) {
 
 void DesktopDriveInput::mouseAt(float x) {
     const glm::ivec2 size = window_.pixelSize();
-    if (SteeringSettings::tilt() && size.x > 0 && !accelerometer_) TiltInput::set(x / float(size.x) * 2 - 1);
+    if (SteeringSettings::tilt() && size.x > 0 && !accelerometer_) TiltInput::setCentred(x / float(size.x) * 2 - 1);
 }
 
 void DesktopDriveInput::publishKeys() {

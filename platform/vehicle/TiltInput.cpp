@@ -6,13 +6,40 @@
 namespace sl {
 
 namespace {
-float& tilt() {
-    static float t = 0;
-    return t;
+
+struct State {
+    float reading = 0;  // the device's, in full tilts
+    float rest = 0;     // the reading taken as straight
+    float centred = 0;  // the stand-in's
+    bool standIn = false;
+};
+
+State& state() {
+    static State s;
+    return s;
 }
+
+float finite(float v, float limit) { return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0f; }
+
 }  // namespace
 
-float TiltInput::value() { return tilt(); }
-void TiltInput::set(float t) { tilt() = std::isfinite(t) ? std::clamp(t, -1.0f, 1.0f) : 0.0f; }
+float TiltInput::value() {
+    const State& s = state();
+    return std::clamp(s.standIn ? s.centred : s.reading - s.rest, -1.0f, 1.0f);
+}
+
+void TiltInput::set(float reading) {
+    state().reading = finite(reading, 2);
+    state().standIn = false;
+}
+
+void TiltInput::setCentred(float tilt) {
+    state().centred = finite(tilt, 1);
+    state().standIn = true;
+}
+
+void TiltInput::calibrate() { state().rest = state().reading; }
+float TiltInput::rest() { return state().rest; }
+void TiltInput::reset() { state() = {}; }
 
 }  // namespace sl

@@ -1,4 +1,5 @@
 // The settings panel: the control scheme buttons and the sound and music switches.
+#include "LevelSession.h"
 #include "MenuSession.h"
 
 namespace menu {
@@ -59,6 +60,34 @@ TEST_F(SettingsPanel, TheSchemeInForceCarriesTheOneChosenMarkAndTiltItsHint) {
         press(kPanel + schemes[chosen]);
         expectChosen(chosen);
     }
+}
+
+// The phone held as the player drives becomes straight: what steering reads from then
+// on, in the menu and in the levels, is the tilt away from it.
+TEST_F(SettingsPanel, CalibrateTakesThePhonesRestingAngleAsStraightForTheRun) {
+    if (game.send("set tilt 0").final != "ok") GTEST_SKIP() << "this console has no tilt commands";
+    openPanel();
+    EXPECT_FALSE(active(kPanel + "/TiltCalibrate")) << "offered with tilt alone";
+    press(kPanel + "/Tilt");
+    EXPECT_TRUE(active(kPanel + "/TiltCalibrate"));
+    EXPECT_FALSE(active(kPanel + "/TiltCalibrated"));
+    game.ok("set tilt 0.35");
+    EXPECT_EQ(clicks(kPanel + "/TiltCalibrate"), 1);
+    EXPECT_EQ(game.ok("get tilt"), "ok 0");
+    EXPECT_TRUE(active(kPanel + "/TiltCalibrated")) << "the player sees it was taken";
+    EXPECT_TRUE(active(kPanel + "/TiltHint"));
+    game.ok("set tilt 0.55");
+    EXPECT_NEAR(numberOf(game.ok("get tilt")), 0.2, 1e-5);
+
+    press("/Canvas/TopBar/SettingBack");
+    playLevelAndReturn(1);
+    EXPECT_NEAR(numberOf(game.ok("get tilt-rest")), 0.35, 1e-6) << "it lasts for the run";
+    openPanel();
+    EXPECT_TRUE(active(kPanel + "/TiltCalibrate"));
+    EXPECT_FALSE(active(kPanel + "/TiltCalibrated")) << "the note is for the press that took it";
+    press(kPanel + "/Buttons");
+    EXPECT_FALSE(active(kPanel + "/TiltCalibrate"));
+    EXPECT_FALSE(active(kPanel + "/TiltHint"));
 }
 
 TEST_F(SettingsPanel, BothPackageSettingsOnLeaveTheButtonsAsTheSceneSetThem) {

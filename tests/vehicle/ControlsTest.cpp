@@ -102,6 +102,41 @@ TEST_F(ControlsTest, TiltSteersInTiltMode) {
     EXPECT_FLOAT_EQ(DriveInput::steer(), -0.4f);
 }
 
+// The resting angle taken as straight: the rest of the reading steers, still up to a
+// full lock either way; the mouse's stand-in is already centred and ignores it.
+TEST_F(ControlsTest, TiltSteersFromTheCalibratedRest) {
+    SteeringSettings::setTilt(true);
+    openAs(CarRole::Player);
+    struct Case {
+        const char* what;
+        float rest, reading;
+        bool standIn;
+        float steer;
+    };
+    const float nan = std::nanf("");
+    for (const Case& c : {Case{"held as calibrated", 0.3f, 0.3f, false, 0}, Case{"a little right of it", 0.3f, 0.5f, false, 0.2f},
+                          Case{"full lock right, past a full tilt", 0.3f, 1.3f, false, 1},
+                          Case{"left of it, beyond a lock", -0.5f, -1.8f, false, -1},
+                          Case{"flat, with a rest to the left", -0.5f, 0, false, 0.5f},
+                          Case{"no number: flat", 0.3f, nan, false, -0.3f},
+                          Case{"the mouse", 0.3f, 0.2f, true, 0.2f}}) {
+        SCOPED_TRACE(c.what);
+        TiltInput::set(c.rest);
+        TiltInput::calibrate();
+        if (c.standIn)
+            TiltInput::setCentred(c.reading);
+        else
+            TiltInput::set(c.reading);
+        frames(1);
+        EXPECT_NEAR(DriveInput::steer(), c.steer, 1e-6);
+        EXPECT_FLOAT_EQ(TiltInput::rest(), c.rest) << "the calibration stays";
+    }
+    TiltInput::setCentred(0.2f);
+    TiltInput::set(0.3f);  // the device reads again
+    frames(1);
+    EXPECT_NEAR(DriveInput::steer(), 0.3f - TiltInput::rest(), 1e-6);
+}
+
 TEST_F(ControlsTest, OneFingerHoldsTheThrottleWhileAnotherSteers) {
     openAs(CarRole::Player);
     input.pointerDown(throttleX, pedalY, 1);

@@ -74,4 +74,18 @@ TEST_F(VehicleCommandsTest, SteeringRoundTrips) {
     EXPECT_EQ(answer("get steering"), "ok wheel");
 }
 
+TEST_F(VehicleCommandsTest, TiltReadingsAndTheirCalibration) {
+    EXPECT_EQ(answer("set tilt 0.25"), "ok");
+    EXPECT_EQ(answer("get tilt"), "ok 0.25");
+    TiltInput::calibrate();
+    EXPECT_EQ(answer("get tilt-rest"), "ok 0.25");
+    EXPECT_EQ(answer("set tilt 1.75"), "ok");
+    EXPECT_EQ(answer("get tilt"), "ok 1") << "steering reads a full lock at most";
+    for (const char* line : {"set tilt 2.5", "set tilt x", "set tilt"}) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(answer(line).rfind("err set tilt", 0), 0u);
+    }
+    EXPECT_EQ(answer("get tilt"), "ok 1") << "a refused reading changes nothing";
+}
+
 }  // namespace sl::test

@@ -27,7 +27,7 @@ protected:
         Store::use(nullptr);
         DriveInput::reset();
         SteeringSettings::reset();
-        TiltInput::set(0);
+        TiltInput::reset();
         std::string error;
         EXPECT_TRUE(engine.scenes().setBuildList(SL_VEHICLE_SCENES, error)) << error;
     }

@@ -6,6 +6,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "vehicle/SteeringSettings.h"
+#include "vehicle/TiltInput.h"
 
 SL_REGISTER_COMPONENT(Controls)
 
@@ -23,6 +24,8 @@ void Controls::reflect(sl::ClassBuilder<Controls>& c) {
         .field("musicOff", &Controls::musicOff)
         .field("guiSound", &Controls::guiSound)
         .field("tiltHint", &Controls::tiltHint)
+        .field("tiltCalibrate", &Controls::tiltCalibrate)
+        .field("tiltCalibrated", &Controls::tiltCalibrated)
         .field("ghostOn", &Controls::ghostOn)
         .field("ghostOff", &Controls::ghostOff)
         .staticField("isFX", &Controls::isFX)
@@ -38,7 +41,8 @@ void Controls::reflect(sl::ClassBuilder<Controls>& c) {
         .op("musicOnBtn", &Controls::musicOnBtn)
         .op("musicOffBtn", &Controls::musicOffBtn)
         .op("ghostOnBtn", &Controls::ghostOnBtn)
-        .op("ghostOffBtn", &Controls::ghostOffBtn);
+        .op("ghostOffBtn", &Controls::ghostOffBtn)
+        .op("calibrateTilt", &Controls::calibrateTilt);
 }
 
 namespace {
@@ -85,6 +89,7 @@ void Controls::start() {
 }
 
 void Controls::onEnable() {
+    setShown(tiltCalibrated, false);
     checkSounds();
     showGhostSwitch();
 }
@@ -120,6 +125,7 @@ void Controls::choose(Scheme scheme) {
     sl::SteeringSettings::setWheel(scheme == Scheme::Wheel);
     markScheme(scheme);
     highlight(scheme);
+    setShown(tiltCalibrated, false);  // the note was for the scheme before
 }
 
 void Controls::markScheme(Scheme scheme) {
@@ -130,6 +136,7 @@ void Controls::markScheme(Scheme scheme) {
     markChosen(tilt, scheme == Scheme::Tilt);
     markChosen(steering, scheme == Scheme::Wheel);
     setShown(tiltHint, scheme == Scheme::Tilt);
+    setShown(tiltCalibrate, scheme == Scheme::Tilt);
 }
 
 void Controls::highlight(Scheme scheme) {
@@ -194,4 +201,10 @@ void Controls::ghostOffBtn() {
 void Controls::showGhostSwitch() {
     setShown(ghostOn, !isGhost);
     setShown(ghostOff, isGhost);
+}
+
+void Controls::calibrateTilt() {
+    playGUISound();
+    sl::TiltInput::calibrate();
+    setShown(tiltCalibrated, true);
 }

@@ -32,6 +32,8 @@ public:
     void musicOffBtn();
     void ghostOnBtn();
     void ghostOffBtn();
+    // Takes the device's resting angle now as straight, for the run.
+    void calibrateTilt();
 
 private:
     enum class Scheme { Buttons, Tilt, Wheel };
@@ -54,6 +56,9 @@ private:
     sl::Handle<sl::GameObject> ghostOn;
     sl::Handle<sl::GameObject> ghostOff;
     sl::Handle<sl::AudioSource> guiSound;
-    // Optional: how tilt steers, shown while tilt is the scheme.
+    // Optional: how tilt steers and its calibrate control, shown while tilt is the
+    // scheme; the note that says a calibration was taken, until the panel opens again.
     sl::Handle<sl::GameObject> tiltHint;
+    sl::Handle<sl::GameObject> tiltCalibrate;
+    sl::Handle<sl::GameObject> tiltCalibrated;
 };

@@ -47,6 +47,8 @@ void GamePlay::reflect(sl::ClassBuilder<GamePlay>& c) {
         .field("controlPanel", &GamePlay::controlPanel)
         .field("controlImg", &GamePlay::controlImg)
         .field("controlBtns", &GamePlay::controlBtns)
+        .field("dimOn", &GamePlay::dimOn)
+        .field("dimOff", &GamePlay::dimOff)
         .field("winSound", &GamePlay::winSound)
         .field("dummyPanel", &GamePlay::dummyPanel)
         .field("loadingPanel", &GamePlay::loadingPanel)
@@ -90,6 +92,7 @@ void GamePlay::reflect(sl::ClassBuilder<GamePlay>& c) {
         .op("closeControls", &GamePlay::closeControls)
         .op("stopTime", &GamePlay::stopTime)
         .op("setControlsOpacity", &GamePlay::setControlsOpacity)
+        .op("brightenControls", &GamePlay::brightenControls)
         .op("internetWarning", &GamePlay::internetWarning)
         .op("setCollectableValue", &GamePlay::setCollectableValue)
         .op("nextLevel", &GamePlay::nextLevel)
@@ -262,6 +265,7 @@ void GamePlay::openControls() {
     SceneSteps::show(controlPanel, true);
     SceneSteps::restartTween(controlImg.get(), "GamePlay");
     sl::Time::setTimeScale(kStoppedTimeScale);
+    showDimSwitch();
 }
 
 void GamePlay::closeControls() {
@@ -274,7 +278,9 @@ void GamePlay::stopTime() { sl::Time::setTimeScale(kStoppedTimeScale); }
 
 void GamePlay::setControlsOpacity() {
     if (!isControlsSet) {
+        brightAlphas.clear();
         for (auto& image : controlBtns) {
+            brightAlphas.push_back(image ? image->color().a : 1.0f);
             if (!image) continue;
             sl::Color color = image->color();
             color.a = kDimmedControlsAlpha;
@@ -282,6 +288,25 @@ void GamePlay::setControlsOpacity() {
         }
     }
     isControlsSet = true;
+    showDimSwitch();
+}
+
+void GamePlay::brightenControls() {
+    if (isControlsSet) {
+        for (size_t i = 0; i < controlBtns.size() && i < brightAlphas.size(); ++i) {
+            if (!controlBtns[i]) continue;
+            sl::Color color = controlBtns[i]->color();
+            color.a = brightAlphas[i];
+            controlBtns[i]->setColor(color);
+        }
+    }
+    isControlsSet = false;
+    showDimSwitch();
+}
+
+void GamePlay::showDimSwitch() {
+    SceneSteps::show(dimOn, !isControlsSet);
+    SceneSteps::show(dimOff, isControlsSet);
 }
 
 sl::Routine GamePlay::internetWarning(float wait) {

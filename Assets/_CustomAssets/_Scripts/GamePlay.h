@@ -51,6 +51,8 @@ public:
     void closeControls();
     void stopTime();
     void setControlsOpacity();
+    // Undoes the dimming: the controls' own alpha again, and dimming can be switched on anew.
+    void brightenControls();
     sl::Routine internetWarning(float wait);
 
     // Coins.
@@ -98,6 +100,9 @@ public:
     sl::Handle<sl::GameObject> controlPanel;
     sl::Handle<sl::GameObject> controlImg;
     std::vector<sl::Handle<sl::Image>> controlBtns;
+    // The control panel's dimming switch (optional): the one shown changes it.
+    sl::Handle<sl::GameObject> dimOn;
+    sl::Handle<sl::GameObject> dimOff;
     sl::Handle<sl::GameObject> winSound;
     sl::Handle<sl::GameObject> dummyPanel;
     sl::Handle<sl::GameObject> loadingPanel;
@@ -132,6 +137,7 @@ private:
     // is the player's to press.
     void pauseWhenInterrupted(bool interrupted);
     void showCountdownSeconds();
+    void showDimSwitch();
     // The respawn countdown stands still while the app is away: its pending step is
     // taken off with the wait it had left and started again with that wait on return.
     void startCountdownStep(double wait);
@@ -147,6 +153,7 @@ private:
     double countdownDue = 0;  // scaled time the pending step is due
     double countdownLeft = 0;  // its wait left while held
     bool isControlsSet = false;
+    std::vector<float> brightAlphas;  // the controls' alpha before dimming, in list order
     bool OnceFail = false;
     sl::AsyncOperation sync;
     sl::Connection interruptionHook;
