@@ -133,9 +133,11 @@ TEST(StripMesh, ALoopGivenItsAcrossDirectionFacesItsCentreAllTheWayRound) {
         EXPECT_GT(glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal + b.normal + c.normal), 0)
             << "triangle " << t << " winds outward";
     }
+    // Without the across direction a loop in one upright plane has no sideways at its steep points.
     StripInput unguided = in;
     unguided.across = {};
-    EXPECT_NE(StripGeometry::problem(unguided), "") << "without an across direction a loop has no sideways to lay the road along";
+    for (Vec3& p : unguided.path) p.x = 0;
+    EXPECT_NE(StripGeometry::problem(unguided).find("straight up or down"), std::string::npos);
 }
 
 TEST(StripMesh, AFaultyStripIsLoggedWithItsPathAndDrawsNothing) {
