@@ -20,9 +20,12 @@ Vec3 tangentAt(const std::vector<Vec3>& p, size_t i) {
     return glm::normalize(p[after] - p[before]);
 }
 
+bool hasAcross(const StripInput& in) { return glm::length(in.across) > 1e-6f; }
+
 Frame frameAt(const StripInput& in, size_t i) {
     const Vec3 t = tangentAt(in.path, i);
-    const Vec3 flatRight = glm::normalize(glm::cross(Vec3(0, 1, 0), t));
+    const Vec3 flatRight = hasAcross(in) ? glm::normalize(in.across - t * glm::dot(t, in.across))
+                                         : glm::normalize(glm::cross(Vec3(0, 1, 0), t));
     const Vec3 flatUp = glm::cross(t, flatRight);
     const float bank = in.bank.empty() ? 0.0f : glm::radians(in.bank[i]);
     const float c = std::cos(bank), s = std::sin(bank);
@@ -45,16 +48,24 @@ std::string StripGeometry::problem(const StripInput& in) {
     if (!in.bank.empty() && in.bank.size() != in.path.size())
         return "bank holds " + std::to_string(in.bank.size()) + " angles for " + std::to_string(in.path.size()) +
                " path points";
+    if (!std::isfinite(glm::length(in.across))) return "a strip's across direction must be finite";
+    const bool across = hasAcross(in);
     for (size_t i = 0; i + 1 < in.path.size(); ++i) {
         const Vec3 step = in.path[i + 1] - in.path[i];
         const float length = glm::length(step);
         if (!(length > 1e-4f) || !std::isfinite(length))
             return "path points " + std::to_string(i) + " and " + std::to_string(i + 1) + " coincide";
+        if (across) {
+            if (std::fabs(glm::dot(step / length, glm::normalize(in.across))) > maxSlopeSine)
+                return "the path between points " + std::to_string(i) + " and " + std::to_string(i + 1) +
+                       " runs (almost) along its across direction";
+            continue;
+        }
         if (std::fabs(step.y) / length > maxSlopeSine)
             return "the path between points " + std::to_string(i) + " and " + std::to_string(i + 1) +
                    " runs (almost) straight up or down";
     }
-    for (size_t i = 1; i + 1 < in.path.size(); ++i) {
+    for (size_t i = 1; !across && i + 1 < in.path.size(); ++i) {
         const Vec3 across = in.path[i + 1] - in.path[i - 1];
         if (glm::length(across) < 1e-4f || std::fabs(glm::normalize(across).y) > maxSlopeSine)
             return "the path turns back on itself at point " + std::to_string(i);

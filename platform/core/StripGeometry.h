@@ -4,7 +4,7 @@
 // the side and from below. The top surface runs through the path points. Drawing and
 // collision both take their triangles from here, so what is seen is what is driven on.
 //
-// Bank is in degrees about the direction of travel; a positive bank raises the left
+// Bank is in degrees about the direction of travel (about `across` too, when set); a positive bank raises the left
 // edge, leaning the road into a right-hand turn (+x is right of +z, +y is up).
 // Texture coordinates: u runs 0 to 1 across the top, v grows by 1 every `width` units
 // of length, so a square texture repeats along the road without stretching.
@@ -21,6 +21,9 @@ struct StripInput {
     float width = 0;
     std::vector<float> bank;  // empty, or one angle per path point
     float thickness = 0.5f;
+    // When set, the road's right everywhere (squared up to the path): a path that climbs
+    // straight up and over, as a loop does, has no right of its own. Zero: from the path.
+    Vec3 across{0};
 };
 
 struct StripVertex {

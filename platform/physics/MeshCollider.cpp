@@ -14,16 +14,17 @@ void MeshCollider::reflect(ClassBuilder<MeshCollider>& c) {
         .field("path", &MeshCollider::path_)
         .field("width", &MeshCollider::width_)
         .field("bank", &MeshCollider::bank_)
-        .field("thickness", &MeshCollider::thickness_);
+        .field("thickness", &MeshCollider::thickness_)
+        .field("across", &MeshCollider::across_);
 }
 
 void MeshCollider::setStrip(const StripInput& strip) {
-    path_ = strip.path, width_ = strip.width, bank_ = strip.bank, thickness_ = strip.thickness;
+    path_ = strip.path, width_ = strip.width, bank_ = strip.bank, thickness_ = strip.thickness, across_ = strip.across;
     rebuild();
 }
 
 std::unique_ptr<ColliderShape> MeshCollider::makeStrip(const Vec3& scale, const std::string& where) const {
-    const StripInput in{path_, width_, bank_, thickness_};
+    const StripInput in{path_, width_, bank_, thickness_, across_};
     if (const std::string problem = StripGeometry::problem(in); !problem.empty()) {
         DebugLog::error(where + problem);
         return nullptr;
@@ -49,7 +50,7 @@ std::unique_ptr<ColliderShape> MeshCollider::makeShape(const Vec3& scale) const 
     if (isStrip()) return makeStrip(scale, where);
     if (triangles_.empty() && width_ == 0) return nullptr;  // not filled in yet
     if (triangles_.empty()) {
-        DebugLog::error(where + StripGeometry::problem({path_, width_, bank_, thickness_}));
+        DebugLog::error(where + StripGeometry::problem({path_, width_, bank_, thickness_, across_}));
         return nullptr;
     }
     if (triangles_.size() % 3 != 0) {

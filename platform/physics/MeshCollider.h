@@ -34,6 +34,7 @@ private:
     float width_ = 0;
     std::vector<float> bank_;
     float thickness_ = StripInput{}.thickness;
+    Vec3 across_{0};
 
     std::unique_ptr<ColliderShape> makeStrip(const Vec3& scale, const std::string& where) const;
 };

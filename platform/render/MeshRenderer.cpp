@@ -18,14 +18,15 @@ void MeshRenderer::reflect(ClassBuilder<MeshRenderer>& c) {
         .field("path", &MeshRenderer::path_)
         .field("width", &MeshRenderer::width_)
         .field("bank", &MeshRenderer::bank_)
-        .field("thickness", &MeshRenderer::thickness_);
+        .field("thickness", &MeshRenderer::thickness_)
+        .field("across", &MeshRenderer::across_);
 }
 
-StripInput MeshRenderer::stripInput() const { return {path_, width_, bank_, thickness_}; }
+StripInput MeshRenderer::stripInput() const { return {path_, width_, bank_, thickness_, across_}; }
 
 void MeshRenderer::setStrip(const StripInput& strip) {
     shape_ = MeshShape::Strip;
-    path_ = strip.path, width_ = strip.width, bank_ = strip.bank, thickness_ = strip.thickness;
+    path_ = strip.path, width_ = strip.width, bank_ = strip.bank, thickness_ = strip.thickness, across_ = strip.across;
     ownMesh_.reset();
     built_ = false;
 }

@@ -66,6 +66,7 @@ private:
     float width_ = 0;
     std::vector<float> bank_;
     float thickness_ = StripInput{}.thickness;
+    Vec3 across_{0};
     // Built on first use; `built_` keeps a faulty strip from being tried (and logged) again.
     mutable std::shared_ptr<const MeshData> ownMesh_;
     mutable bool built_ = false;

@@ -52,6 +52,27 @@ TEST_F(StripColliderTest, ARayDownOntoACurvedBankedStripHitsItsSurface) {
                                origin + road.path[9] + Vec3(8, -20, -8)).has_value());
 }
 
+TEST_F(StripColliderTest, ALoopsDeckIsSolidOverheadAndFacesDownAtItsTop) {
+    StripInput loop;
+    loop.width = 10;
+    loop.across = {1, 0, 0};
+    for (int k = 0; k <= 72; ++k) {
+        const float a = glm::radians(5.0f * float(k));
+        loop.path.push_back({0.2f * float(k), 8 - 8 * std::cos(a), 8 * std::sin(a)});
+    }
+    spawn("Loop", {}, [&](GameObject& g) { g.addComponent<MeshCollider>()->setStrip(loop); });
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    // From the middle of the loop outwards: up to the top, and forward to the climbing face.
+    const auto top = world.raycast({7.2f, 8, 0}, {7.2f, 30, 0});
+    ASSERT_TRUE(top.has_value());
+    EXPECT_NEAR(top->point.y, 16, 0.05f);
+    EXPECT_LT(top->normal.y, -0.99f);
+    const auto face = world.raycast({3.6f, 8, 0}, {3.6f, 8, 30});
+    ASSERT_TRUE(face.has_value());
+    EXPECT_NEAR(face->point.z, 8, 0.05f);
+    EXPECT_LT(face->normal.z, -0.99f);
+}
+
 TEST_F(StripColliderTest, ABoxDroppedOnTheStripComesToRestOnIt) {
     spawn("Road", {0, 2, 0}, [&](GameObject& g) {
         g.addComponent<MeshCollider>()->setStrip({{{0, 0, -10}, {0, 0, 0}, {0, 0, 10}}, 8, {}, 0.5f});

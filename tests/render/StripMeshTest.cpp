@@ -97,6 +97,49 @@ TEST_P(StripLayout, EveryTriangleWindsCounterClockwiseSeenFromOutside) {
     }
 }
 
+// A loop of radius 8 climbing from the origin along +z, up and over, drifting right as it
+// goes: no sideways direction can come from the path, so the strip is given one.
+StripInput loopRoad() {
+    StripInput in;
+    in.width = 10;
+    in.across = {1, 0, 0};
+    for (int k = 0; k <= 72; ++k) {
+        const float a = glm::radians(5.0f * float(k));
+        in.path.push_back({0.2f * float(k), 8 - 8 * std::cos(a), 8 * std::sin(a)});
+    }
+    return in;
+}
+
+TEST(StripMesh, ALoopGivenItsAcrossDirectionFacesItsCentreAllTheWayRound) {
+    const StripInput in = loopRoad();
+    ASSERT_EQ(StripGeometry::problem(in), "");
+    const MeshData m = MeshBuilder::strip(in);
+    ASSERT_EQ(m.vertices.size(), in.path.size() * ring + 8);
+    for (size_t i = 0; i < in.path.size(); ++i) {
+        SCOPED_TRACE("point " + std::to_string(i));
+        const MeshVertex &left = m.vertices[i * ring], &right = m.vertices[i * ring + 1];
+        const Vec3 centre{in.path[i].x, 8, 0};
+        EXPECT_GT(glm::dot(left.normal, glm::normalize(centre - in.path[i])), 0.99f) << "the deck faces the loop's middle";
+        // Across, left to right, squared up to the path where the loop drifts sideways.
+        const Vec3 span = glm::normalize(right.position - left.position);
+        const Vec3 along = glm::normalize(in.path[std::min(i + 1, in.path.size() - 1)] - in.path[i == 0 ? 0 : i - 1]);
+        EXPECT_GT(glm::dot(span, in.across), 0.95f);
+        EXPECT_NEAR(glm::dot(span, along), 0, 1e-3f);
+        EXPECT_NEAR(glm::distance(left.position, right.position), in.width, 1e-3f);
+    }
+    for (size_t t = 0; t < m.triangleCount(); ++t) {
+        const MeshVertex &a = m.vertices[m.indices[3 * t]], &b = m.vertices[m.indices[3 * t + 1]],
+                         &c = m.vertices[m.indices[3 * t + 2]];
+        EXPECT_GT(glm::dot(glm::cross(b.position - a.position, c.position - a.position), a.normal + b.normal + c.normal), 0)
+            << "triangle " << t << " winds outward";
+    }
+    // Without the across direction a loop in one upright plane has no sideways at its steep points.
+    StripInput unguided = in;
+    unguided.across = {};
+    for (Vec3& p : unguided.path) p.x = 0;
+    EXPECT_NE(StripGeometry::problem(unguided).find("straight up or down"), std::string::npos);
+}
+
 TEST(StripMesh, AFaultyStripIsLoggedWithItsPathAndDrawsNothing) {
     auto engine = openRedBox(true);
     std::vector<std::string> errors;
@@ -115,6 +158,8 @@ TEST(StripMesh, AFaultyStripIsLoggedWithItsPathAndDrawsNothing) {
         {{{{0, 0, 0}, {0, 0, 10}}, 12, {5}, 0.5f}, "bank holds 1 angles for 2 path points"},
         {{{{0, 0, 0}, {0, 0, 0}, {0, 0, 10}}, 12, {}, 0.5f}, "path points 0 and 1 coincide"},
         {{{{0, 0, 0}, {0, 10, 0}}, 12, {}, 0.5f}, "straight up or down"},
+        {{{{0, 0, 0}, {10, 1, 0}}, 12, {}, 0.5f, {1, 0, 0}}, "runs (almost) along its across direction"},
+        {{{{0, 0, 0}, {0, 0, 10}}, 12, {}, 0.5f, {NAN, 0, 0}}, "across direction must be finite"},
     };
     const size_t before = SceneView::build(*engine, 1.5f).batches.size();
     for (const Case& c : cases) {
