@@ -15,6 +15,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitized = true;
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+#else
+constexpr bool kAddressSanitized = false;
+#endif
+
 constexpr unsigned kDefaultSeed = 20240611;
 constexpr int kDefaultPlays = 60;
 constexpr int kSteadyAfterPlays = 50;
@@ -75,8 +87,13 @@ TEST(Monkey, RandomPlayKeepsTheStoreRulesAndTheGameAliveWithSteadyMemory) {
     EXPECT_EQ(broken, std::vector<std::string>{}) << "seed " << seed;
     EXPECT_EQ(game.send("get scene").final.rfind("ok \"", 0), 0u) << "the game still answers";
     ASSERT_GT(steadyKib, 0);
-    EXPECT_LE(std::abs(endKib - steadyKib), long(steadyKib * kMemoryTolerance))
-        << "VmRSS " << steadyKib << " KiB after " << steadyAt << " plays, " << endKib << " KiB after " << plays;
+    // Under AddressSanitizer the resident size is the sanitizer's: freed blocks wait in
+    // its quarantine and frames live on its fake stacks, so it grows with the play's path
+    // until its caps. The game's own memory is checked by the normal build.
+    if (!kAddressSanitized) {
+        EXPECT_LE(std::abs(endKib - steadyKib), long(steadyKib * kMemoryTolerance))
+            << "VmRSS " << steadyKib << " KiB after " << steadyAt << " plays, " << endKib << " KiB after " << plays;
+    }
     EXPECT_EQ(game.finish(), 0) << "the game exits cleanly at the end of its input";
 }
 
