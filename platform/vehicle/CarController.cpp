@@ -100,7 +100,7 @@ constexpr float riseMaxGainPerStep = 1.5f;  // m/s
 // gains hardly any height from it and its roll dies away at this rate: a rail turns the car
 // aside, it is never a ramp.
 constexpr float wallNormalMaxUp = 0.5f;
-constexpr float riseMaxGainOnAWall = 0.0f;  // m/s a step: enough to ride over a seam in the rail
+constexpr float riseMaxGainOnAWall = 0.0f;  // m/s a step
 constexpr float wallRollDecay = 15;
 // The chassis slides along a rail or the road instead of gripping and climbing it;
 // the tyres' grip is the raycast wheels' own.
@@ -239,26 +239,13 @@ void CarController::fixedStep(float dt) {
     for (int i = 0; i < vehicle_->getNumWheels(); ++i)
         if (vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact) ++wheelsOnGround_;
     if (wheelsOnGround_ == 0) dampInAir(dt);
-    watchForJolts(dt, velocity);
-    const bool scraping = againstAWall();
+    const ChassisContacts contacts = readContacts();
+    watchForJolts(dt, velocity, contacts);
+    const bool scraping = contacts.wall;
     curbLaunch(scraping && std::fabs(speedKmh_) > yawFreeOnAWallBelow * 3.6f);
     if (scraping) steadyRoll(dt);
     if (wheelsOnGround_ >= 2) holdYaw(dt, scraping);
     rightItself(dt);
-}
-
-bool CarController::againstAWall() const {
-    btDispatcher* dispatcher = world_->bulletWorld().getDispatcher();
-    for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
-        const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
-        const bool ours = manifold->getBody0() == chassis_ || manifold->getBody1() == chassis_;
-        if (!ours) continue;
-        for (int p = 0; p < manifold->getNumContacts(); ++p) {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
-            if (point.getDistance() < 0.02f && std::fabs(point.m_normalWorldOnB.y()) < wallNormalMaxUp) return true;
-        }
-    }
-    return false;
 }
 
 void CarController::steadyRoll(float dt) {
@@ -316,32 +303,39 @@ void CarController::rightItself(float dt) {
     chassis_->setAngularVelocity(ownYaw + (spin - ownYaw) + (wanted - (spin - ownYaw)) * take);
 }
 
-// The chassis's contacts of this step (their impulses are final once the solver has
-// run, which is before the actions): how much speed they took out, and where.
-void CarController::watchForJolts(float dt, const Vec3& velocity) {
+// The chassis's contacts of this step, read once (their impulses are final once the
+// solver has run, which is before the actions): how much speed they took out, where
+// the hardest push was, and whether one of them is a wall scraped along.
+CarController::ChassisContacts CarController::readContacts() const {
+    ChassisContacts out;
+    float hardest = 0;
     btDispatcher& dispatcher = *world_->bulletWorld().getDispatcher();
-    float impulse = 0, hardest = 0;
-    Vec3 point{0};
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
         const bool onA = manifold.getBody0() == chassis_;
         if (!onA && manifold.getBody1() != chassis_) continue;
         for (int c = 0; c < manifold.getNumContacts(); ++c) {
             const btManifoldPoint& contact = manifold.getContactPoint(c);
+            if (contact.getDistance() < 0.02f && std::fabs(contact.m_normalWorldOnB.y()) < wallNormalMaxUp)
+                out.wall = true;
             const float push = contact.getAppliedImpulse();
-            impulse += push;
+            out.impulse += push;
             if (push <= hardest) continue;
             hardest = push;
-            point = bullet::toVec3(onA ? contact.getPositionWorldOnA() : contact.getPositionWorldOnB());
+            out.hardestPoint = bullet::toVec3(onA ? contact.getPositionWorldOnA() : contact.getPositionWorldOnB());
         }
     }
+    return out;
+}
+
+void CarController::watchForJolts(float dt, const Vec3& velocity, const ChassisContacts& contacts) {
     JoltDetector::Step step;
     step.seconds = dt;
     step.wheelsOnGround = wheelsOnGround_;
     step.velocity = velocity;
     step.carPosition = bullet::toVec3(chassis_->getWorldTransform().getOrigin());
-    step.contactSpeed = impulse * chassis_->getInvMass();
-    step.contactPoint = point;
+    step.contactSpeed = contacts.impulse * chassis_->getInvMass();
+    step.contactPoint = contacts.hardestPoint;
     if (auto jolt = jolts_.step(step, this)) heldJolts_.push_back(*jolt);
 }
 

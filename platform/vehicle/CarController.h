@@ -89,12 +89,17 @@ private:
     void applyDrive(float dt, const DriveValues& in);
     void dampInAir(float dt);
     void holdYaw(float dt, bool scraping);
-    bool againstAWall() const;
     void steadyRoll(float dt);
     void curbLaunch(bool scraping);
     void rightItself(float dt);
     void placeWheelObjects();
-    void watchForJolts(float dt, const Vec3& velocity);
+    struct ChassisContacts {
+        float impulse = 0;        // summed over the step's contacts
+        Vec3 hardestPoint{0};
+        bool wall = false;        // touching something near upright: scraping a wall
+    };
+    ChassisContacts readContacts() const;
+    void watchForJolts(float dt, const Vec3& velocity, const ChassisContacts& contacts);
     void tellJolts();
 
     // Scene fields.
