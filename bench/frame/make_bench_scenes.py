@@ -3,7 +3,7 @@
 their own (a temporary one: these are never committed).
 
   OUT/levels-N/GamePlay.json   the level scene with N levels (past the forty of
-                               tools/levels.json, levels 2 to 40 come round again)
+                               tools/levels.json, levels 11 to 40 come round again)
   OUT/cars-N/                  an asset folder for `stuntline --assets`: the game's own
                                assets, with a level scene that holds N - 1 more cars
 
@@ -31,14 +31,15 @@ ASSETS = ROOT / "Assets"
 GROUND_Y = -40.0  # well under every course, so the extra cars never meet the roads
 SPACING = (8.0, 14.0)  # across and along the rows
 TILE = 400.0  # the ground's tiles, 3.2 by 2.4 km in all
+REPEATS_FROM = 11  # the first level whose course a level past the last may repeat
 
 
 def level_scene(levels):
     data = json.loads(make_gameplay_scene.LEVELS_FILE.read_text())
     every = data["levels"]
-    # Level 1 is the only one allowed without a hazard, so the repeats start at level 2.
-    data["levels"] = [every[i] if i < len(every) else every[1 + (i - len(every)) % (len(every) - 1)]
-                      for i in range(levels)]
+    # Past level 10 a course must hold stunt pieces, so the repeats are levels 11 and on.
+    later = every[REPEATS_FROM - 1:]
+    data["levels"] = [every[i] if i < len(every) else later[(i - len(every)) % len(later)] for i in range(levels)]
     # The scene only: the levels' world models are the game's own (those past forty are
     # never drawn here).
     return make_gameplay_scene.build_scene(data)[2]

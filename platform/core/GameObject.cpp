@@ -108,16 +108,29 @@ GameObject* GameObject::findRelative(std::string_view path) {
     return at;
 }
 
+namespace {
+
+using NameIndex = std::vector<std::pair<std::string_view, GameObject*>>;
+
+bool nameBefore(const std::pair<std::string_view, GameObject*>& entry, std::string_view name) { return entry.first < name; }
+
+}  // namespace
+
 GameObject* GameObject::childNamed(std::string_view name) const {
-    // A parent of many children keeps them by name once asked: a scene's lists name
-    // hundreds of levels, and a search each would make loading grow with their square.
+    // A parent of many children keeps them sorted by name once asked: a scene's lists
+    // name hundreds of levels, and a search each would make loading grow with their
+    // square. Sorted pairs, not a hash table: a third of the memory, and built in one go.
     if (children_.size() > kIndexFrom && !byName_) {
-        byName_ = std::make_unique<std::unordered_map<std::string_view, GameObject*>>();
-        for (auto& c : children_) byName_->emplace(c->name_, c.get());  // the first of a name stays
+        byName_ = std::make_unique<NameIndex>();
+        byName_->reserve(children_.size());
+        for (auto& c : children_) byName_->emplace_back(c->name_, c.get());
+        // Stable: the first child of a name is the one found.
+        std::stable_sort(byName_->begin(), byName_->end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
     }
     if (byName_) {
-        const auto it = byName_->find(name);
-        return it == byName_->end() ? nullptr : it->second;
+        const auto it = std::lower_bound(byName_->begin(), byName_->end(), name, nameBefore);
+        return it == byName_->end() || it->first != name ? nullptr : it->second;
     }
     for (auto& c : children_)
         if (c->name_ == name) return c.get();
@@ -146,7 +159,10 @@ GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
     raw->parent_ = this;
     raw->forgetWorld();
     children_.push_back(std::move(child));
-    if (byName_) byName_->emplace(raw->name_, raw);
+    if (byName_)  // after any of the same name, which stays the one found
+        byName_->insert(std::upper_bound(byName_->begin(), byName_->end(), raw->name_,
+                                         [](std::string_view name, const auto& entry) { return name < entry.first; }),
+                        {raw->name_, raw});
     structureChanged();
     raw->setScene(scene_);
     raw->refreshLive();

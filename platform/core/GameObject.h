@@ -183,7 +183,7 @@ private:
     Vec3 localScale_{1};
 
     static constexpr size_t kIndexFrom = 16;
-    mutable std::unique_ptr<std::unordered_map<std::string_view, GameObject*>> byName_;  // see childNamed()
+    mutable std::unique_ptr<std::vector<std::pair<std::string_view, GameObject*>>> byName_;  // see childNamed()
     mutable uint8_t worldKnown_ = 0;
     mutable bool chainIdentity_ = true;
     mutable Vec3 worldPosition_{0};

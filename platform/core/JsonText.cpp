@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "JsonReader.h"
 #include "Value.h"
 
 namespace sl {
@@ -79,6 +80,12 @@ int JsonText::nestingDepth(const std::string& text) {
 }
 
 bool JsonText::parse(const std::string& text, nlohmann::json& out, JsonProblem& problem) {
+    // Plain, valid text, which is nearly all of it, in one quick pass; the rest through
+    // the checks and nlohmann's parser, which word what is wrong.
+    if (nlohmann::json quick; JsonReader::read(text, kMaxDepth, quick)) {
+        out = std::move(quick);
+        return true;
+    }
     if (const std::size_t at = tooDeepAt(text, kMaxDepth, nullptr)) {
         const std::string brief = "nested more than " + std::to_string(kMaxDepth) + " deep at " + positionOf(text, at);
         problem = {brief, brief};

@@ -29,13 +29,6 @@ GameObject* walk(GameObject* at, std::string_view& path) {
     return at;
 }
 
-// The object waiting to build its children that `path` leads into from `from`, and the
-// rest of the path below it; null when it leads nowhere.
-GameObject* waitingAlong(GameObject* from, std::string_view& path) {
-    GameObject* at = walk(from, path);
-    return at && !path.empty() && at->laterChildren() ? at : nullptr;
-}
-
 }  // namespace
 
 GameObject& LoadContext::resolve(const std::string& reference) const {
@@ -49,22 +42,30 @@ GameObject& LoadContext::resolve(const std::string& reference) const {
 }
 
 Handle<GameObject> LoadContext::resolveHandle(const std::string& reference) const {
+    // One walk down each start: it ends on the object, or on one still waiting to build
+    // the children the rest of the path leads into (a promise), or nowhere.
+    GameObject* waiting = nullptr;
+    std::string_view waitingRest;
+    auto tryFrom = [&](GameObject* from, std::string_view path) -> GameObject* {
+        GameObject* at = walk(from, path);
+        if (at && path.empty()) return at;
+        if (at && !waiting && at->laterChildren()) {
+            waiting = at;
+            waitingRest = path;
+        }
+        return nullptr;
+    };
     if (!reference.empty() && reference[0] == '/') {
-        if (GameObject* found = scene_.find(reference)) return found;
         const std::string_view inside = std::string_view(reference).substr(1);
         const std::string_view rootName = inside.substr(0, inside.find('/'));
-        for (auto& root : scene_.roots()) {
-            if (root->name() != rootName) continue;
-            std::string_view rest = inside.substr(std::min(inside.size(), rootName.size() + 1));
-            if (GameObject* waiting = waitingAlong(root.get(), rest))
-                return Handle<GameObject>(waiting->laterChildren()->promise(std::string(rest)));
-        }
-        throw dangling(reference);
+        const std::string_view rest = inside.substr(std::min(inside.size(), rootName.size() + 1));
+        for (auto& root : scene_.roots())
+            if (root->name() == rootName)
+                if (GameObject* found = tryFrom(root.get(), rest)) return found;
+    } else if (GameObject* found = tryFrom(&holder_, reference)) {
+        return found;
     }
-    if (GameObject* found = holder_.findRelative(reference)) return found;
-    std::string_view rest = reference;
-    if (GameObject* waiting = waitingAlong(&holder_, rest))
-        return Handle<GameObject>(waiting->laterChildren()->promise(std::string(rest)));
+    if (waiting) return Handle<GameObject>(waiting->laterChildren()->promise(std::string(waitingRest)));
     throw dangling(reference);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "ClassInfo.h"
 #include "ClassRegistry.h"
@@ -48,6 +49,18 @@ void checkKeys(const nlohmann::json& j, std::initializer_list<const char*> allow
     }
 }
 
+// A name that joins its folder as it stands: relative, and no ".", ".." or empty part.
+bool plainRelative(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/') return false;
+    for (std::size_t at = 0; at <= name.size();) {
+        const std::size_t end = std::min(name.find('/', at), name.size());
+        const std::string_view part = name.substr(at, end - at);
+        if (part.empty() || part == "." || part == "..") return false;
+        at = end + 1;
+    }
+    return true;
+}
+
 nlohmann::json parseJson(const std::string& file, const std::string& text) {
     nlohmann::json parsed;
     JsonProblem problem;
@@ -78,7 +91,7 @@ void SceneLoader::runFixups() {
         try {
             f.run();
         } catch (const std::exception& e) {
-            throw SceneFault{f.where + ": " + e.what()};
+            throw SceneFault{*f.where + ": " + e.what()};
         }
     }
 }
@@ -136,6 +149,17 @@ const nlohmann::json* SceneLoader::readPiece(const std::string& file, std::strin
     return slot.get();
 }
 
+std::string SceneLoader::besideFile(const std::string& file, const std::string& name) {
+    // The path library splits and joins every part: for the hundreds of levels and
+    // pieces of a scene, the folder is worked out once and a plain name appended.
+    if (file != folderOf_.first)
+        folderOf_ = {file, std::filesystem::path(file).parent_path().lexically_normal().string()};
+    const std::string& folder = folderOf_.second;
+    if (!plainRelative(name) || folder.empty() || folder == ".")
+        return (std::filesystem::path(folder) / name).lexically_normal().string();
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
+}
+
 void SceneLoader::loadTop(const std::string& file) {
     const nlohmann::json top = readJson(file);
     if (!top.is_object()) fault(file, "", "a scene file must hold a JSON object");
@@ -174,7 +198,7 @@ GameObject& SceneLoader::buildObject(const nlohmann::json& j, const std::string&
         auto where = [&] { return parentWhere() + ": field \"include\""; };
         if (!j["include"].is_string()) fault(file, where(), "expected a file name");
         const std::string name = j["include"].get<std::string>();
-        bodyFile = (std::filesystem::path(file).parent_path() / name).lexically_normal();
+        bodyFile = besideFile(file, name);
         if (auto again = std::find(includeChain_.begin(), includeChain_.end(), bodyFile);
             again != includeChain_.end()) {
             std::string cycle;
@@ -281,34 +305,38 @@ void SceneLoader::addComponents(GameObject& o, const nlohmann::json& list, const
 void SceneLoader::setFields(Component& c, const nlohmann::json& fields, const std::string& file, bool again) {
     const ClassInfo& info = c.classInfo();
     GameObject& o = *c.gameObject();
-    const std::string where = objectWhere(o) + ", component " + info.name();
-    if (!fields.is_object()) fault(file, where, "\"fields\" must be a JSON object");
+    // The texts that name the field are made only for a fault or a reference to fix up.
+    auto where = [&] { return objectWhere(o) + ", component " + info.name(); };
+    if (!fields.is_object()) fault(file, where(), "\"fields\" must be a JSON object");
     for (auto& item : fields.items()) {
         // Named, not bound: lambdas below take the name, and not every compiler lets a
         // lambda capture a structured binding.
         const std::string& name = item.key();
         const nlohmann::json& value = item.value();
         const FieldInfo* f = info.field(name);
-        if (!f) fault(file, where, "unknown field " + quoteJson(JsonText::excerpt(name)));
-        if (f->kind != FieldKind::Scene) fault(file, where, "field \"" + name + "\" is not set from scene data");
+        if (!f) fault(file, where(), "unknown field " + quoteJson(JsonText::excerpt(name)));
+        if (f->kind != FieldKind::Scene) fault(file, where(), "field \"" + name + "\" is not set from scene data");
         contexts_.push_back(std::make_unique<LoadContext>(scene_, o));
         LoadContext& ctx = *contexts_.back();
-        const std::string fieldWhere = file + ": " + where + ": field \"" + name + "\"";
+        auto fieldWhere = [&] { return file + ": " + where() + ": field \"" + name + "\""; };
         try {
             f->read(c, value, ctx);
         } catch (const std::exception& e) {
-            throw SceneFault{fieldWhere + ": " + e.what()};
+            throw SceneFault{fieldWhere() + ": " + e.what()};
         }
         // Only a field read again can have fixups already: a scan for every field would
         // make the load grow with the square of a scene's references.
         if (again) std::erase_if(fixups_, [&](const Fixup& f) { return f.owner == &c && f.field == name; });
-        for (auto& fix : ctx.takeDeferred()) fixups_.push_back({&c, name, fieldWhere, std::move(fix)});
+        auto deferred = ctx.takeDeferred();
+        if (deferred.empty()) continue;
+        auto shared = std::make_shared<const std::string>(fieldWhere());  // one text for a list's references
+        for (auto& fix : deferred) fixups_.push_back({&c, name, shared, std::move(fix)});
     }
 }
 
 void SceneLoader::childrenFromFile(GameObject& o, const nlohmann::json& name, const std::string& file, int depth) {
     if (!name.is_string()) fault(file, objectWhere(o), "field \"childrenFile\": expected a file name");
-    const std::string childrenFile = (std::filesystem::path(file).parent_path() / name.get<std::string>()).lexically_normal();
+    const std::string childrenFile = besideFile(file, name.get_ref<const std::string&>());
     // Not even looked for until it is built: a stat a level would be most of what a
     // scene of hundreds of levels costs to load.
     if (o.activeSelf())

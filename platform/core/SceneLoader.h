@@ -28,6 +28,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LaterChildren.h"
@@ -53,7 +54,7 @@ private:
     struct Fixup {
         Component* owner;
         std::string field;
-        std::string where;
+        std::shared_ptr<const std::string> where;  // shared by a list's references
         std::function<void()> run;
     };
 
@@ -67,6 +68,8 @@ private:
     void addChildren(GameObject& o, const nlohmann::json& list, const std::string& file, int depth);
     void childrenFromFile(GameObject& o, const nlohmann::json& name, const std::string& file, int depth);
     void runFixups();
+    // `name` relative to the folder of `file`, normalised as the path library does.
+    std::string besideFile(const std::string& file, const std::string& name);
     nlohmann::json readJson(const std::string& file);
     nlohmann::json readChildren(const GameObject& holder, const std::string& file);
     // Each piece is read once however often it is included; null and why when it
@@ -79,6 +82,7 @@ private:
     std::vector<std::unique_ptr<LoadContext>> contexts_;
     std::map<std::string, std::unique_ptr<nlohmann::json>> pieces_;
     std::size_t objectCount_ = 0;
+    std::pair<std::string, std::string> folderOf_;  // the last file asked for and its folder
 };
 
 }  // namespace sl
