@@ -112,7 +112,12 @@ namespace {
 
 using NameIndex = std::vector<std::pair<std::string_view, GameObject*>>;
 
-bool nameBefore(const std::pair<std::string_view, GameObject*>& entry, std::string_view name) { return entry.first < name; }
+// Shorter names first, then by their bytes: most names of a long list differ in length
+// or late in the name ("Level98", "Level312").
+bool nameOrder(std::string_view a, std::string_view b) { return a.size() != b.size() ? a.size() < b.size() : a < b; }
+bool nameBefore(const std::pair<std::string_view, GameObject*>& entry, std::string_view name) {
+    return nameOrder(entry.first, name);
+}
 
 }  // namespace
 
@@ -126,7 +131,7 @@ GameObject* GameObject::childNamed(std::string_view name) const {
         for (auto& c : children_) byName_->emplace_back(c->name_, c.get());
         // Stable: the first child of a name is the one found.
         std::stable_sort(byName_->begin(), byName_->end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+                         [](const auto& a, const auto& b) { return nameOrder(a.first, b.first); });
     }
     if (byName_) {
         const auto it = std::lower_bound(byName_->begin(), byName_->end(), name, nameBefore);
@@ -161,7 +166,7 @@ GameObject* GameObject::addChild(std::unique_ptr<GameObject> child) {
     children_.push_back(std::move(child));
     if (byName_)  // after any of the same name, which stays the one found
         byName_->insert(std::upper_bound(byName_->begin(), byName_->end(), raw->name_,
-                                         [](std::string_view name, const auto& entry) { return name < entry.first; }),
+                                         [](std::string_view name, const auto& entry) { return nameOrder(name, entry.first); }),
                         {raw->name_, raw});
     structureChanged();
     raw->setScene(scene_);

@@ -27,6 +27,7 @@ public:
 
     GameObject& holder() const { return holder_; }
     // Runs once the whole scene is built; a FieldError thrown there names this field.
+    // The value being read stays alive until then (the loader keeps its files' trees).
     void defer(std::function<void()> fixup) { deferred_.push_back(std::move(fixup)); }
     // "/Abs/Path", or relative to the holder ("Child/Grandchild", "../Sibling", ".").
     // Throws FieldError when nothing is there.

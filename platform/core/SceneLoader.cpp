@@ -104,7 +104,7 @@ bool SceneLoader::buildLater(GameObject& holder, const std::string& file, std::v
     try {
         if (!holder.scene()) fault(file, objectWhere(holder), "the object is in no scene");
         SceneLoader loader(*holder.scene());
-        loader.addChildren(holder, loader.readChildren(holder, file), file, depth + 1);
+        loader.addChildren(holder, loader.kept(loader.readChildren(holder, file)), file, depth + 1);
         for (auto& promise : promises) {
             GameObject* found = holder.findRelative(promise.path);
             if (!found)
@@ -132,6 +132,11 @@ nlohmann::json SceneLoader::readChildren(const GameObject& holder, const std::st
     return parseJson(file, text);
 }
 
+const nlohmann::json& SceneLoader::kept(nlohmann::json tree) {
+    trees_.push_back(std::make_unique<nlohmann::json>(std::move(tree)));
+    return *trees_.back();
+}
+
 nlohmann::json SceneLoader::readJson(const std::string& file) {
     std::string text;
     std::string reason;
@@ -157,11 +162,16 @@ std::string SceneLoader::besideFile(const std::string& file, const std::string& 
     const std::string& folder = folderOf_.second;
     if (!plainRelative(name) || folder.empty() || folder == ".")
         return (std::filesystem::path(folder) / name).lexically_normal().string();
-    return folder.back() == '/' ? folder + name : folder + '/' + name;
+    std::string joined;
+    joined.reserve(folder.size() + 1 + name.size());
+    joined += folder;
+    if (folder.back() != '/') joined += '/';
+    joined += name;
+    return joined;
 }
 
 void SceneLoader::loadTop(const std::string& file) {
-    const nlohmann::json top = readJson(file);
+    const nlohmann::json& top = kept(readJson(file));
     if (!top.is_object()) fault(file, "", "a scene file must hold a JSON object");
     checkKeys(top, {"name", "startOrder", "objects"}, file, [] { return std::string(); });
     if (top.contains("name") && top["name"] != scene_.name())
@@ -336,13 +346,13 @@ void SceneLoader::setFields(Component& c, const nlohmann::json& fields, const st
 
 void SceneLoader::childrenFromFile(GameObject& o, const nlohmann::json& name, const std::string& file, int depth) {
     if (!name.is_string()) fault(file, objectWhere(o), "field \"childrenFile\": expected a file name");
-    const std::string childrenFile = besideFile(file, name.get_ref<const std::string&>());
+    std::string childrenFile = besideFile(file, name.get_ref<const std::string&>());
     // Not even looked for until it is built: a stat a level would be most of what a
     // scene of hundreds of levels costs to load.
     if (o.activeSelf())
-        addChildren(o, readChildren(o, childrenFile), childrenFile, depth);
+        addChildren(o, kept(readChildren(o, childrenFile)), childrenFile, depth);
     else
-        o.setLaterChildren(std::make_unique<LaterChildren>(childrenFile));
+        o.setLaterChildren(std::make_unique<LaterChildren>(std::move(childrenFile)));
 }
 
 void SceneLoader::addChildren(GameObject& o, const nlohmann::json& list, const std::string& file, int depth) {

@@ -70,6 +70,8 @@ private:
     void runFixups();
     // `name` relative to the folder of `file`, normalised as the path library does.
     std::string besideFile(const std::string& file, const std::string& name);
+    // A file's tree, kept until the loader is done: fixups may refer into it.
+    const nlohmann::json& kept(nlohmann::json tree);
     nlohmann::json readJson(const std::string& file);
     nlohmann::json readChildren(const GameObject& holder, const std::string& file);
     // Each piece is read once however often it is included; null and why when it
@@ -81,6 +83,7 @@ private:
     std::vector<std::string> includeChain_;  // the pieces being read, outermost first
     std::vector<std::unique_ptr<LoadContext>> contexts_;
     std::map<std::string, std::unique_ptr<nlohmann::json>> pieces_;
+    std::vector<std::unique_ptr<nlohmann::json>> trees_;  // see kept()
     std::size_t objectCount_ = 0;
     std::pair<std::string, std::string> folderOf_;  // the last file asked for and its folder
 };

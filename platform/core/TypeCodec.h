@@ -128,7 +128,8 @@ struct TypeCodec<Handle<GameObject>> {
             return;
         }
         if (!j.is_string()) throwWrongType(name(), j);
-        ctx.defer([&out, &ctx, ref = j.get<std::string>()] { out = ctx.resolveHandle(ref); });
+        const std::string& ref = j.get_ref<const std::string&>();  // lives until the fixups have run
+        ctx.defer([&out, &ctx, &ref] { out = ctx.resolveHandle(ref); });
     }
     static Value toValue(const Handle<GameObject>& h) { return Value(static_cast<Object*>(h.get())); }
     static bool fromValue(Handle<GameObject>& out, const Value& v);
@@ -157,7 +158,8 @@ struct TypeCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             return;
         }
         if (!j.is_string()) throwWrongType(name().c_str(), j);
-        ctx.defer([&out, &ctx, ref = j.get<std::string>()] {
+        const std::string& ref = j.get_ref<const std::string&>();  // lives until the fixups have run
+        ctx.defer([&out, &ctx, &ref] {
             GameObject& target = ctx.resolve(ref);
             T* c = target.getComponent<T>();
             if (!c) throw FieldError("object " + target.path() + " has no " + T::className());

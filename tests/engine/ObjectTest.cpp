@@ -130,6 +130,10 @@ TEST(ChildLookupTest, ManyChildrenAreFoundAsASearchInOrderWouldFindThem) {
 
         GameObject* late = parent.addChild(std::make_unique<GameObject>("Late"));
         EXPECT_EQ(parent.findRelative("Late"), late) << count;
+        GameObject* again = parent.addChild(std::make_unique<GameObject>("Late"));
+        EXPECT_EQ(parent.findRelative("Late"), late) << count << ": a later child of a name comes after";
+        parent.detachChild(late);
+        EXPECT_EQ(parent.findRelative("Late"), again) << count;
 
         auto gone = parent.detachChild(kids[0]);
         EXPECT_EQ(parent.findRelative("Kid0"), kids.back()) << count << ": the other of that name";
