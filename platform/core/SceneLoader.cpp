@@ -39,13 +39,15 @@ std::string objectWhere(const GameObject& o) { return "object " + o.path(); }
 
 // `where` makes the object's description only when there is a fault to describe:
 // paths for every object of a large scene cost more than building it.
+// `j` is an object. Every object of a scene passes here, so the keys are compared as
+// views (their lengths first) straight on the object's own map.
 template <class Where>
-void checkKeys(const nlohmann::json& j, std::initializer_list<const char*> allowed, const std::string& file,
+void checkKeys(const nlohmann::json& j, std::initializer_list<std::string_view> allowed, const std::string& file,
                Where&& where) {
-    for (auto& [key, value] : j.items()) {
-        bool ok = false;
-        for (const char* a : allowed) ok = ok || key == a;
-        if (!ok) fault(file, where(), "unknown key " + quoteJson(JsonText::excerpt(key)));
+    for (const auto& member : j.get_ref<const nlohmann::json::object_t&>()) {
+        const std::string_view key = member.first;
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+            fault(file, where(), "unknown key " + quoteJson(JsonText::excerpt(member.first)));
     }
 }
 
@@ -231,9 +233,9 @@ GameObject& SceneLoader::buildObject(const nlohmann::json& j, const std::string&
     GameObject& o = parent ? *parent->addChild(std::move(owned)) : *scene_.addRoot(std::move(owned));
     applyObjectKeys(o, *body, bodyFile, false);
     if (include) applyObjectKeys(o, j, file, true);
-    if (body->contains("components")) addComponents(o, (*body)["components"], bodyFile);
-    if (body->contains("children")) addChildren(o, (*body)["children"], bodyFile, depth + 1);
-    if (body->contains("childrenFile")) childrenFromFile(o, (*body)["childrenFile"], bodyFile, depth + 1);
+    if (auto it = body->find("components"); it != body->end()) addComponents(o, *it, bodyFile);
+    if (auto it = body->find("children"); it != body->end()) addChildren(o, *it, bodyFile, depth + 1);
+    if (auto it = body->find("childrenFile"); it != body->end()) childrenFromFile(o, *it, bodyFile, depth + 1);
     if (include) {
         includeChain_.pop_back();
         if (j.contains("children")) addChildren(o, j["children"], file, depth + 1);
@@ -256,9 +258,10 @@ GameObject& SceneLoader::buildObject(const nlohmann::json& j, const std::string&
 void SceneLoader::applyObjectKeys(GameObject& o, const nlohmann::json& j, const std::string& file, bool include) {
     LoadContext ctx(scene_, o);
     auto read = [&](const char* key, auto& out) {
-        if (!j.contains(key)) return false;
+        const auto found = j.find(key);
+        if (found == j.end()) return false;
         try {
-            TypeCodec<std::remove_reference_t<decltype(out)>>::read(out, j[key], ctx);
+            TypeCodec<std::remove_reference_t<decltype(out)>>::read(out, *found, ctx);
         } catch (const FieldError& e) {
             fault(file, objectWhere(o), std::string("field \"") + key + "\": " + e.what());
         }
