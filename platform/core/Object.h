@@ -13,7 +13,8 @@ public:
     Object() : token_(std::make_shared<LifeToken>(LifeToken{this})) {}
     virtual ~Object() {
         token_->target = nullptr;
-        for (auto& token : promised_) token->target = nullptr;
+        if (promised_)
+            for (auto& token : *promised_) token->target = nullptr;
     }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -23,12 +24,14 @@ public:
     // from now on (promises of one path share a token; two paths to one object do not).
     void keepPromise(std::shared_ptr<LifeToken> token) {
         token->target = this;
-        promised_.push_back(std::move(token));
+        if (!promised_) promised_ = std::make_unique<std::vector<std::shared_ptr<LifeToken>>>();
+        promised_->push_back(std::move(token));
     }
 
 private:
     std::shared_ptr<LifeToken> token_;
-    std::vector<std::shared_ptr<LifeToken>> promised_;
+    // Few objects are promised before they are built: a pointer, not a list in every object.
+    std::unique_ptr<std::vector<std::shared_ptr<LifeToken>>> promised_;
 };
 
 template <class T>

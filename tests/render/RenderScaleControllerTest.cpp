@@ -1,5 +1,6 @@
 // The render scale's decisions, driven by made-up frames: each frame's work is a fixed
-// part plus a part that grows with the pixels (scale squared), as a renderer's would.
+// part plus a part that grows with the pixels (scale squared), as a renderer's would,
+// plus the upscale into the window below full size.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,6 +16,7 @@ struct Phase {
     double seconds;
     double fixedMs, pixelMs;  // the frame's work at full size: fixed + pixels
     int hitchesPerWindow = 0;  // frames of 40 ms among every 60
+    double upscaleMs = 0;      // the pass that puts a smaller picture into the window
 };
 
 struct Outcome {
@@ -28,7 +30,7 @@ Outcome drive(RenderScaleController& controller, const std::vector<Phase>& phase
         for (int frame = 0; frame < int(p.seconds * fps); ++frame) {
             const double s = controller.scale();
             const bool hitch = frame % int(RenderScaleController::windowFrames) < p.hitchesPerWindow;
-            const double ms = hitch ? 40 : p.fixedMs + p.pixelMs * s * s;
+            const double ms = hitch ? 40 : p.fixedMs + p.pixelMs * s * s + (s < 1 ? p.upscaleMs : 0);
             controller.add(ms / 1000, 1 / fps);
             if (controller.scale() != run.scale) ++run.changes;
             run.scale = controller.scale();
@@ -52,6 +54,11 @@ TEST(RenderScaleController, DecidesFromTheFramesItIsShown) {
         {"four are seen; a step down cannot shorten them, so it is taken back", {{30, 2, 8, 4}}, 1, 2},
         {"a drop that saves nothing is taken back and not tried again", {{30, 20, 1}}, 1, 2},
         {"a second of slow frames, wherever it falls, moves nothing", {{3.5, 2, 10}, {1, 2, 16}, {25.5, 2, 10}}, 1, 0},
+        // 1920x1080 on two cores of a CPU rasteriser: the upscale costs more than the
+        // pixels it saves, so the one drop tried is taken back and the full size kept.
+        {"an upscale dearer than the pixels it saves keeps the full size", {{30, 4.5, 12, 0, 7}}, 1, 2},
+        // The same frame where the upscale is nearly free, as on a GPU, fits at 0.7.
+        {"a nearly free upscale lets a pixel-bound frame settle where it fits", {{30, 2, 22, 0, 0.3}}, 0.7, 1},
     };
     for (const Case& c : cases) {
         RenderScaleController controller;
