@@ -2,8 +2,9 @@
 # Runs every benchmark and writes the measured part of docs/performance.md (between its
 # "bench.sh" markers; the rest of the file is written by hand and kept): the Google
 # Benchmarks of bench/ (core, store, store size, vehicle, scene with generated scenes of
-# 1 to 80 levels) and the timed drives of the real game under its own Xvfb
-# (bench/frame/frame_bench.py). A few minutes in all.
+# 1 to 400 levels), the timed drives of the real game under its own Xvfb
+# (bench/frame/frame_bench.py) and a level's load and memory in the game with 40 and 400
+# levels (bench/scene/levels_in_game.py). A few minutes in all.
 # Usage: scripts/bench.sh [build-dir]   (default: build; built first if needed)
 # Environment: STUNTLINE_BENCH_RUNS (runs of each kind, default 5), STUNTLINE_BENCH_SECONDS
 # (game seconds of each windowed drive, default 8).
@@ -34,5 +35,7 @@ echo "== frame benchmark (timed drives)"
 sync
 python3 bench/frame/frame_bench.py --build "$build_dir" --scenes "$scenes" --runs "${STUNTLINE_BENCH_RUNS:-5}" \
   --seconds "${STUNTLINE_BENCH_SECONDS:-8}" >"$results/frame.json"
+echo "== levels in the game (40 against 400)"
+python3 bench/scene/levels_in_game.py "$build_dir" --runs "${STUNTLINE_BENCH_RUNS:-5}" >"$results/levels_in_game.json"
 python3 bench/frame/performance_report.py "$results" docs/performance.md
 echo "wrote docs/performance.md"

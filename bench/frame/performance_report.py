@@ -102,7 +102,7 @@ def window_entry(frame, size, cpus):
     return None
 
 
-def targets(frame, store, scene, pin):
+def targets(frame, store, scene, in_game, pin):
     small, small_pinned = window_entry(frame, "1280x720", "all"), window_entry(frame, "1280x720", pin)
     peak, llvm = figure(small, "peak-memory-mb"), figure(small, "llvm-memory-mb")
     first = figure(small, "first-picture-s")
@@ -127,9 +127,19 @@ def targets(frame, store, scene, pin):
          "≤ 0.5 ms", 0.5, False),
         ("headless level driving, driving frames only", head["median"] if head else None, "× real time", "≥ 1500×",
          1500, True),
-        ("load, a scene of 400 levels against 40", growth(scene, "ms"), "%", "≤ 10 %", 10, False),
-        ("heap in a level, a scene of 400 levels against 40", growth(scene, "heap_bytes"), "%", "≤ 10 %", 10, False),
+        ("a level's load in the game, a scene of 400 levels against 40", in_game_growth(in_game, "load-ms"), "%",
+         "≤ 10 %", 10, False),
+        ("the game's own memory in a level, 400 levels against 40", in_game_growth(in_game, "own-mb"), "%", "≤ 10 %",
+         10, False),
+        ("the scene benchmark's load (level 1), 400 levels against 40", growth(scene, "ms"), "%", "≤ 10 %", 10, False),
+        ("the scene benchmark's heap (level 1), 400 levels against 40", growth(scene, "heap_bytes"), "%", "≤ 10 %", 10,
+         False),
     ]
+
+
+def in_game_growth(in_game, what):
+    """bench/scene/levels_in_game.py: 400 levels against 40, in percent, from the medians."""
+    return ((in_game or {}).get("more-in-%") or {}).get(what)
 
 
 def growth(scene, what):
@@ -232,12 +242,12 @@ def cars_section(frame, out):
         out += ["Runs refused: " + "; ".join(failed) + ".", ""]
 
 
-def scaling_section(scene, store_size, out):
+def scaling_section(scene, store_size, in_game, out):
     rows = [b for b in benchmarks(scene) if b["name"].startswith("BM_LevelsInSceneFile/")]
     if rows:
         out += ["## Levels in a scene file", "",
                 "Generated level scenes of 1 to 400 levels (bench/frame/make_bench_scenes.py, into a temporary "
-                "folder; past the forty courses, levels 2 to 40 come round again): read, built, made live and level "
+                "folder; past the forty courses, levels 11 to 40 come round again): read, built, made live and level "
                 "1 set up, as the game does behind its loading wait (`scene_bench`, Google Benchmark, mean time). "
                 "Each level's objects are in a file of their own, built only when the level is played; *scene file* "
                 "is the scene's own file, *heap* what the heap holds with level 1 set up (glibc's bytes in use).",
@@ -245,6 +255,19 @@ def scaling_section(scene, store_size, out):
         for b in rows:
             out.append(f"| {b['name'].split('/')[1]} | {num(b.get('scene_bytes', 0) / 1e6, 2)} MB | {num(ms(b), 1)} ms "
                        f"| {num(b.get('heap_bytes', 0) / 1e6, 1)} MB |")
+        out.append("")
+    levels = (in_game or {}).get("levels") or {}
+    if levels:
+        out += ["The same two scenes in the game (`bench/scene/levels_in_game.py`: the game's own assets with the "
+                "level scene replaced, in a window on Xvfb pinned to the benchmark's cores, the two taking turns): "
+                "*load* is the game's own time for `set scene GamePlay` and the first frame (the scene read, built "
+                "and made live, level 1 built and drawn), *own memory* and *heap* as `bench/footprint/level_memory.py` "
+                "reads them after a few seconds of driving. Medians of the runs (min–max).", "",
+                "| levels | load | own memory | heap |", "|---|---|---|---|"]
+        for n, f in levels.items():
+            cells = [f"{num(f[k]['median'], 1)} {unit} ({num(f[k]['min'], 1)}–{num(f[k]['max'], 1)})"
+                     for k, unit in (("load-ms", "ms"), ("own-mb", "MB"), ("heap-mb", "MB"))]
+            out.append(f"| {n} | " + " | ".join(cells) + " |")
         out.append("")
     sizes = sorted({int(b["name"].split("/")[1]) for b in benchmarks(store_size) if "/" in b["name"]})
     if sizes:
@@ -266,6 +289,7 @@ def scaling_section(scene, store_size, out):
 def measured(folder):
     frame = load(folder, "frame.json") or {}
     store, store_size, scene = load(folder, "store.json"), load(folder, "store_size.json"), load(folder, "scene.json")
+    in_game = load(folder, "levels_in_game.json")
     suites = [load(folder, f"{s}.json") for s in ("core", "store", "store_size", "vehicle", "scene")]
     model, cores, memory = machine()
     pin = next((e["cpus"] for e in frame.get("window", []) if e["cpus"] != "all"), "0,1")
@@ -287,7 +311,7 @@ def measured(folder):
             f"- GL renderer: {renderer.get('renderer', 'unknown')} ({renderer.get('gl-version', '?')}), software "
             "rendering under Xvfb", ""]
     out += ["## Against the targets", "", "| figure | measured | target | |", "|---|---|---|---|"]
-    for label, value, unit, target, limit, higher in targets(frame, store, scene, pin):
+    for label, value, unit, target, limit, higher in targets(frame, store, scene, in_game, pin):
         digits = 0 if unit in ("× real time", "frames") else (3 if unit == "ms" and value is not None and value < 1 else 1)
         shown = "—" if value is None else f"{num(value, digits)} {unit}"
         out.append(f"| {label} | {shown} | {target} | {verdict(value, limit, higher)} |")
@@ -296,7 +320,7 @@ def measured(folder):
     frames_section(frame, out)
     headless_section(frame, out)
     cars_section(frame, out)
-    scaling_section(scene, store_size, out)
+    scaling_section(scene, store_size, in_game, out)
     out += ["## Benchmarks", "", "Every Google Benchmark row (mean time an iteration).", "",
             "| benchmark | time per iteration | notes |", "|---|---|---|"]
     for results in suites:
