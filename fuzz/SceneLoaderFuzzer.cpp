@@ -1,17 +1,21 @@
 // Scene text → SceneLoader → a fresh headless engine with every engine and game
 // component class registered, with pieces that reach the loader's caps at hand. A
 // rejected scene must come with an error that starts with the file it names; an
-// accepted one must go live without a crash.
+// accepted one must go live without a crash. Whatever text the quick JSON reader reads
+// itself, nlohmann's parser must read to the same tree.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "FuzzFail.h"
 #include "FuzzScratch.h"
 #include "analytics/Analytics.h"
 #include "core/Engine.h"
+#include "core/JsonReader.h"
+#include "core/JsonText.h"
 #include "core/Scene.h"
 #include "core/SceneLoader.h"
 #include "store/ProgressStore.h"
@@ -58,6 +62,17 @@ const sl::fuzz::FuzzScratch& scratch() {
     return folder;
 }
 
+// The same tree, kind for kind (dump() tells a float's 1.0 from a whole number's 1).
+void checkQuickReader(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    nlohmann::json quick;
+    if (!sl::JsonReader::read(text, sl::JsonText::kMaxDepth, quick)) return;
+    const nlohmann::json full = nlohmann::json::parse(text, nullptr, false);
+    if (full.is_discarded()) sl::fuzz::fail("the quick reader read what nlohmann refuses", std::string(text));
+    if (quick != full || quick.dump() != full.dump())
+        sl::fuzz::fail("the quick reader read another tree", quick.dump() + " against " + full.dump());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -68,6 +83,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    checkQuickReader(data, size);
     const std::string file = scratch().write("Fuzzed.json", data, size);
 
     auto store = sl::ProgressStore::inMemory();
