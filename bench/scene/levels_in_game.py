@@ -8,7 +8,8 @@ scene read, built and made live) and `frames 1` (the chosen level built, its fir
 picture drawn), as the game's own time for those frames (`get frames-run`, the
 console's round trips left out). Memory: bench/footprint/level_memory.py with the same
 asset folder (the game's own resident memory and its heap, level 1 driven for a few
-seconds). The two scenes take turns, so a busy spell on the machine falls on both.
+seconds). The two scenes take turns, each going first in every other run, so a busy
+spell on the machine or a cold cache falls on both.
 
     python3 bench/scene/levels_in_game.py BUILD [--runs 5] [--cpus 0,1] [--levels 40,400]
 
@@ -76,8 +77,9 @@ def main():
             make_bench_scenes.asset_folder(pathlib.Path(folders[n]), make_bench_scenes.level_scene(n))
         xvfb, display = start_xvfb()
         try:
-            for _ in range(args.runs):
-                for n in args.levels:
+            for run in range(args.runs):
+                # Each in turn goes first: the first of a pair finds the caches colder.
+                for n in (args.levels if run % 2 == 0 else args.levels[::-1]):
                     figures[n]["load-ms"].append(1000 * load_seconds(binary, folders[n], args.cpus, display))
                     reading = memory(binary, folders[n], args.cpus)
                     figures[n]["own-mb"].append(reading["own-mb"])
