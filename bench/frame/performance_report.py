@@ -300,8 +300,9 @@ def measured(folder):
 
     out = [f"Written by `scripts/bench.sh` on {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, in "
            f"{num((frame.get('wall-seconds') or 0) / 60, 1)} minutes for the timed drives. Figures come from Google "
-           "Benchmark (`bench/core`, `bench/store`, `bench/vehicle`, `bench/scene`) and from timed drives of the "
-           "real binary (`bench/frame/frame_bench.py` running `drive_bench`), never from unit tests.", ""]
+           f"Benchmark (`bench/core`, `bench/store`, `bench/vehicle`, `bench/scene`, run on cores {pin}) and from "
+           "timed drives of the real binary (`bench/frame/frame_bench.py` running `drive_bench`, "
+           "`bench/scene/levels_in_game.py`), never from unit tests.", ""]
     if loaded:
         out += [f"**Taken on a loaded machine** (load average {num(before)} before the timed drives, {num(after)} "
                 "after): every time figure below is inflated by other work and its spread widened; re-take them "
