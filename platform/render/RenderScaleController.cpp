@@ -35,7 +35,12 @@ void RenderScaleController::fix(std::optional<double> scale) {
     hold_ = firstHold;
     windowsSinceRaise_ = -1;
     beforeDrop_ = 0;
-    dropsPay_ = true;
+    dropsPay_ = dropsCanPay_;
+}
+
+void RenderScaleController::setDropsCanPay(bool can) {
+    dropsCanPay_ = can;
+    dropsPay_ = can;
 }
 
 void RenderScaleController::add(double workSeconds, double budgetSeconds) {

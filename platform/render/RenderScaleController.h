@@ -44,6 +44,12 @@ public:
 
     // Empty: automatic, from full size again. A value: drawn at that scale whatever the frames take.
     void fix(std::optional<double> scale);
+    // False from a renderer on which a smaller picture costs more than it saves (a CPU
+    // rasteriser, where putting it into the window is a full-screen pass dearer than the
+    // pixels it spares): the automatic scale then keeps the full size rather than find
+    // that out with a second of slower frames in every run. Kept through fix(); true
+    // lets drops be tried again.
+    void setDropsCanPay(bool can);
     bool automatic() const { return !fixed_; }
     double scale() const { return fixed_ ? *fixed_ : steps[step_]; }
 
@@ -66,6 +72,7 @@ private:
     double beforeDrop_ = 0;       // the p95 that made the last drop, until the window after it
     size_t droppedFrom_ = 0;
     bool dropsPay_ = true;
+    bool dropsCanPay_ = true;
 };
 
 }  // namespace sl

@@ -106,6 +106,9 @@ bool Renderer::init(std::string& error) {
     sceneTarget_ = std::make_unique<SceneTarget>();
     const bool software = softwareRasteriser(glRendererName_);
     setAntiAliasing(software ? 0 : defaultSamples);
+    // Measured at 1920x1080 on two cores of llvmpipe: every scale below 1 made the frame
+    // dearer (its upscale is a full-screen pass of its own).
+    renderScale_.setDropsCanPay(!software);
     if (software) {
         if (const size_t placed = RasterThreadPlacement::spread())
             DebugLog::log("software rasteriser on few cores: " + std::to_string(placed) + " worker threads given a core each");

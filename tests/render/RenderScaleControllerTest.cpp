@@ -82,6 +82,21 @@ TEST(RenderScaleController, AlternatingLoadsSettleInsteadOfFlickering) {
     EXPECT_LT(run.scale, 1) << "heavy stretches keep coming";
 }
 
+// A CPU rasteriser says up front that a smaller picture costs it more: over-budget
+// frames then leave the full size alone, before and after a fixed scale is let go.
+TEST(RenderScaleController, ARendererWhoseDropsCannotPayKeepsTheFullSize) {
+    RenderScaleController controller;
+    controller.setDropsCanPay(false);
+    EXPECT_EQ(drive(controller, {{30, 4.5, 12, 0, 7}}).changes, 0);
+    controller.fix(0.7);
+    controller.fix(std::nullopt);
+    const Outcome run = drive(controller, {{30, 1, 60}});
+    EXPECT_EQ(run.scale, 1);
+    EXPECT_EQ(run.changes, 0);
+    controller.setDropsCanPay(true);
+    EXPECT_EQ(drive(controller, {{30, 2, 22, 0, 0.3}}).scale, 0.7) << "a GPU's drops are tried again";
+}
+
 TEST(RenderScaleController, TheBudgetIsTheTargetFrameRatesFrame) {
     RenderScaleController controller;
     EXPECT_EQ(drive(controller, {{30, 2, 18}}, 30).scale, 1) << "20 ms fits a 30 fps frame";

@@ -423,10 +423,21 @@ TEST_F(WindowTest, AScaledFrameDrawsItsUiAtFullSize) {
         EXPECT_EQ(out.str(), std::string(answer) + "\n") << line;
     }
 
-    // Left to itself, long frames lower the scale; a screenshot is still drawn at full size.
+    // Left to itself on a CPU rasteriser, long frames leave the full size alone (a smaller
+    // picture would cost it more); where drops can pay they lower the scale, and a
+    // screenshot is still drawn at full size.
     renderer->renderScale().fix(std::nullopt);
-    for (size_t i = 0; i < RenderScaleController::windowFrames * RenderScaleController::overToDrop; ++i)
-        renderer->renderScale().add(0.1, 1.0 / 60);
+    auto longFrames = [&] {
+        for (size_t i = 0; i < RenderScaleController::windowFrames * RenderScaleController::overToDrop; ++i)
+            renderer->renderScale().add(0.1, 1.0 / 60);
+    };
+    if (renderer->glRendererName().find("llvmpipe") != std::string::npos) {
+        longFrames();
+        EXPECT_EQ(renderer->renderScale().scale(), 1);
+    }
+    renderer->renderScale().setDropsCanPay(true);
+    renderer->renderScale().fix(std::nullopt);  // the count from nothing again
+    longFrames();
     ASSERT_LT(renderer->renderScale().scale(), 1);
     EXPECT_EQ(shoot().rgb, full.rgb);
 }
