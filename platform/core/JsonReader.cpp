@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "NumberText.h"
+
 namespace sl {
 
 namespace {
@@ -277,9 +279,8 @@ private:
                 }
             }
         }
-        double d = 0;
-        auto [end, ec] = std::from_chars(first, last, d);
-        if (ec != std::errc{} || end != last || !std::isfinite(d)) return false;
+        double d = 0;  // NumberText: the wasm toolchain's <charconv> reads no floating point
+        if (!NumberText::parse(std::string_view(first, std::size_t(last - first)), d) || !std::isfinite(d)) return false;
         out = d;
         return true;
     }
