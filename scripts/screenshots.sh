@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Plays the game under a private Xvfb through its console and writes screenshots of
-# its screens to docs/screenshots/: the 1280x720 tour of every screen, then the menu,
-# showroom, level map, a level, its pause and controls panels, the settings (also with
-# tilt calibrated) and the win, respawn and fail panels at each screen shape in SHAPES
-# (SHAPE-SCREEN.png).
+# its screens to docs/screenshots/: the 1280x720 tour of every screen, then the menu
+# (also with a promo up and the store panel over it), showroom, level map, a level,
+# its pause and controls panels, the settings (also with tilt calibrated) and the win,
+# respawn and fail panels at each screen shape in SHAPES (SHAPE-SCREEN.png).
 # Usage: [SCREENSHOT_OUT=DIR] [SCREENSHOT_GLES=1] scripts/screenshots.sh [build-dir]
 #   SCREENSHOT_OUT: where the pictures go (default docs/screenshots); SCREENSHOT_GLES=1
 #   draws every one through OpenGL ES 3.0, as a phone does. Any GL error fails the run.
@@ -50,6 +50,10 @@ play() {
 tour() {
   echo "frames 30";                  shot boot
   echo "wait 4.2";                   shot main
+  # A promo up in the corner, then the store panel opened over it.
+  echo "wait 1.5";                   shot main-promo
+  echo "press /Canvas/TopBar/StoreBtn"; echo "wait 0.5"; shot store-panel
+  echo "press /Canvas/StorePanel/StoreBack"
   echo "call Main.play";             echo "wait 0.5"; shot showroom
   # Three vehicles: the one it opens on and two more by the arrows, then back to it.
   shot showroom-9
@@ -82,6 +86,9 @@ tour() {
 shapes() {
   local s=$1
   echo "frames 30";                  echo "wait 4.2"; shot "$s-menu"
+  echo "wait 1.5";                   shot "$s-menu-promo"
+  echo "press /Canvas/TopBar/StoreBtn"; echo "wait 0.5"; shot "$s-store-panel"
+  echo "press /Canvas/StorePanel/StoreBack"
   echo "press /Canvas/MainPanel/PlayBtn"; echo "wait 0.8"; shot "$s-showroom"
   echo "press /Canvas/CarPanel/SelectBtn"; echo "wait 2.2"; shot "$s-level-map"
   echo "set store OpenedLevel 2";    echo "set scene GamePlay"

@@ -145,15 +145,17 @@ def in_house_ads():
     ads = [("Ad0", "https://stuntline.example/games/ramp-rally", "Ramp Rally"),
            ("Ad1", "https://stuntline.example/games/tiny-trucks", "Tiny Trucks"),
            ("Ad2", "https://stuntline.example/games/coin-canyon", "Coin Canyon")]
+    # In the bottom right corner, clear of the store panel's frame even at the top of
+    # its pop-in, at every screen shape.
     children = []
     for name, link, title in ads:
         children.append(obj(name, [
-            rect((340, -290), (480, 90)),
-            button_image([0.96, 0.96, 0.98, 1], (480, 90)),
+            rect((-250, 62), (460, 84), anchor=(1, 0), pivot=(0.5, 0.5)),
+            button_image([0.96, 0.96, 0.98, 1], (460, 84)),
             {"class": "Tween", "fields": {"kind": "scale", "from": [0.8, 0.8, 1], "to": [1, 1, 1], "duration": 0.3,
                                           "ease": "outBack", "realTime": True}},
             button(bind("InHouseAd", link, target="..")),
-        ], [label("MORE FROM US:  " + title.upper(), 28, INK)], active=False))
+        ], [label("MORE FROM US:  " + title.upper(), 26, INK)], active=False))
     return obj("InHouseAds", [{"class": "CustomAds", "fields": {"TimePop": 2, "adsSet": ["Ad0", "Ad1", "Ad2"]}}],
                children)
 
