@@ -357,13 +357,13 @@ def build_canvas():
     # a white rail or a snowfield.
     def hint(name, text, size, position, anchor):
         made = label(name, text, size, position, 28, anchor=anchor)
-        made["components"].insert(1, comp("Image", color=HINT_BACKING, raycastTarget=False))
+        made["components"].insert(1, comp("Image", color=HINT_BACKING, sprite="ui/pill", raycastTarget=False))
         return made
 
     hints = obj("Hints", [full_rect()], [
-        hint("LeftHint", "Tap the arrows to steer", (360, 52), (220, 280), BOTTOM_LEFT),
-        hint("RightHint", "Hold GO to drive", (270, 52), (-220, 280), BOTTOM_RIGHT),
-        hint("SteeringHint", "Turn the wheel to steer", (370, 52), (340, 300), BOTTOM_LEFT),
+        hint("LeftHint", "Tap the arrows to steer", (400, 52), (220, 280), BOTTOM_LEFT),
+        hint("RightHint", "Hold GO to drive", (300, 52), (-220, 280), BOTTOM_RIGHT),
+        hint("SteeringHint", "Turn the wheel to steer", (410, 52), (340, 300), BOTTOM_LEFT),
     ])
     for hint in hints["children"]:
         hint["active"] = False
@@ -472,7 +472,7 @@ def build_canvas():
         button("Skip", SKIP_TEXT, (390, -200), on_game("SkipLevel"), colour=ORANGE, font=26),
     ])
 
-    coins_warning = obj("CoinsWarning", [rect((0, 0), (700, 90)), comp("Image", color=RED, sprite="ui/button")],
+    coins_warning = obj("CoinsWarning", [rect((0, 0), (700, 90)), comp("Image", color=RED, sprite="ui/pill")],
                         [label("Text", "Not enough coins: a skip costs 90", (700, 90), (0, 0), 34)], active=False)
     unlit_star = [0.35, 0.37, 0.45, 1]
     stars = [obj(f"Star{i + 1}", [rect((-240 + 120 * i, 20), (100, 100)),
@@ -539,7 +539,7 @@ def scheme_button(name, title, x, operation):
     green tint and a green bar under it; dark capitals read on white and on green."""
     made = button(name, title, (x, 65), on_controls(operation), size=(240, 90), colour=WHITE, font=32, ink=INK)
     made["components"][2]["fields"]["disabledColor"] = [0.72, 1, 0.72, 1]
-    made["children"].append(obj("Chosen", [rect((0, -52), (160, 6)), comp("Image", color=GREEN, sprite="ui/button",
+    made["children"].append(obj("Chosen", [rect((0, -52), (160, 6)), comp("Image", color=GREEN, sprite="ui/pill",
                                                                           raycastTarget=False)], active=False))
     return made
 

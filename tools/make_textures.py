@@ -252,6 +252,16 @@ def button_shade(width, height, radius, lip):
     return width, height, shade
 
 
+def pill_shade(width, height):
+    """A flat capsule, lit a little from above: a bar's track and fill, a note's backing;
+    no lip, as nothing it marks is pressed."""
+    def shade(px, py):
+        x, y = px - width / 2, py - height / 2
+        d = rounded_box(x, y, width / 2 - 1, height / 2 - 1, height / 2 - 1)
+        return [1.0 - 0.1 * py / height] * 3, coverage(d)
+    return width, height, shade
+
+
 def star_shade(size):
     def shade(px, py):
         x, y = px - size / 2, py - size / 2 - size * 0.03
@@ -425,6 +435,8 @@ UI_TEXTURES = {
     "ui/panel": panel_shade(768, 420, 28, 4),
     "ui/button": button_shade(512, 150, 40, 13),
     "ui/button-square": button_shade(160, 150, 28, 10),
+    "ui/button-tall": button_shade(100, 150, 26, 10),
+    "ui/pill": pill_shade(512, 64),
     "ui/star": star_shade(128),
     "ui/coin": coin_shade(128),
     "ui/medal": medal_shade(128),

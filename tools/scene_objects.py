@@ -35,7 +35,8 @@ def obj(name, components=None, children=None, active=True, position=None, euler=
 
 def button_sprite(size):
     """The raised button texture whose aspect suits the size, so its corners stay round."""
-    return "ui/button" if size[0] / size[1] >= 1.8 else "ui/button-square"
+    aspect = size[0] / size[1]
+    return "ui/button" if aspect >= 1.8 else "ui/button-square" if aspect >= 0.85 else "ui/button-tall"
 
 
 def comp(cls, enabled=True, **fields):
