@@ -25,7 +25,7 @@ import course_builder
 import scenery_builder
 from course_builder import DataError
 from scene_objects import (BLUE, GOLD, GREEN, GREY, INK, ORANGE, PANEL_EDGE, RED, SOFT, button_sprite, comp,
-                           mark_back_controls, obj)
+                           loading_spinner, mark_back_controls, obj)
 import vehicles
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -371,7 +371,8 @@ def build_canvas():
     start_panel = panel("StartPanel", [label("Title", "Level", (400, 80), (0, 60), 48),
                                        label("LevelNumber", "", (400, 120), (0, -40), 96)],
                         extra=[pop_tween()], colour=[0, 0, 0, 0.35], hides=False)
-    demo = panel("DemoPanel", [label("Text", "Drive to the finish. Coins pay 10 each.", (900, 80), (0, 60), 36),
+    demo = panel("DemoPanel", [card((960, 390), (0, -32)),
+                               label("Text", "Drive to the finish. Coins pay 10 each.", (900, 80), (0, 60), 36),
                                button("Close", "OK", (0, -120), on_loader("closeDemo"), colour=GREEN)],
                  )
     # Bottom right, inset from the edge like the pause button.
@@ -480,6 +481,7 @@ def build_canvas():
                                   comp("Button", onClick=on_game("starClicked", i)), star_pop(i)])
              for i in range(STAR_COUNT)]
     rate_panel = panel("WinRatePanel", [
+        card((1100, 640)),
         label("Title", "You finished every level! Enjoying the game?", (1000, 80), (0, 160), 44),
         obj("DummyColor", [rect((0, 0), (0, 0)), comp("Image", color=unlit_star, raycastTarget=False)]),
         obj("Stars", children=stars),
@@ -493,7 +495,8 @@ def build_canvas():
                                                                   alignment="middle-center")])],
                   colour=[0.08, 0.1, 0.16, 1])
     loading = panel("LoadingPanel", [obj("Label", [full_rect(), comp("Text", text="Loading\u2026", fontSize=56,
-                                                                      color=WHITE, alignment="middle-center")])],
+                                                                      color=WHITE, alignment="middle-center")]),
+                                     *loading_spinner()],
                     colour=[0.08, 0.1, 0.16, 1])
 
     controller = comp("GamePlay",

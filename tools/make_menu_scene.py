@@ -19,7 +19,7 @@ import sys
 
 import catalogue
 from scene_objects import (BLUE, GOLD, GREEN, GREY, INK, ORANGE, PANEL, PANEL_EDGE, RED, WHITE, button_sprite,
-                           mark_back_controls, obj)
+                           loading_spinner, mark_back_controls, obj)
 import vehicles
 from vehicles import part
 
@@ -384,7 +384,8 @@ def store_panel():
     return obj("StorePanel", backdrop(DIM, below_top_bar=True), [
         back_control("StoreBack", "« BACK", "closeStore", active=True, over_top_bar=True),
         # Shown when a purchase fell short: what the car still needs, before the video is offered.
-        obj("CoinsNeeded", [rect((0, 200), (900, 50)), text("", 32, [1, 0.75, 0.35, 1])], active=False),
+        obj("CoinsNeeded", [rect((0, 200), (780, 56)), image([0.08, 0.1, 0.16, 0.9], False, "ui/pill"),
+                            text("", 30, [1, 0.75, 0.35, 1])], active=False),
         obj("Frame", [rect((0, -45), (660, 400)), panel_image(PANEL, (660, 400)), fade()], [
             caption("Heading", "FREE COINS", (0, 140), (600, 70), 50, GOLD),
             caption("Offer", "Watch a short video and get 100 coins.", (0, 65), (600, 50), 30),
@@ -441,6 +442,7 @@ def internet_warning():
 def loading_panel():
     return obj("LoadingPanel", [stretch(), image([0.08, 0.1, 0.16, 1])], [
         caption("Label", "Loading\u2026", (0, 0), (800, 120), 56),
+        *loading_spinner(),
     ], active=False)
 
 
