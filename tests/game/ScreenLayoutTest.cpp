@@ -65,8 +65,11 @@ const std::vector<Screen>& menuScreens() {
                                        "press /Canvas/ControlPanel/Frame/TiltCalibrate", "frames 30"},
          {"press /Canvas/ControlPanel/Frame/Buttons", "press /Canvas/TopBar/SettingBack", "frames 30"}},
         {"store panel", {"press /Canvas/TopBar/StoreBtn", "frames 30"}, {"press /Canvas/StorePanel/StoreBack"}},
-        // Opened as the next promo pops up (they change every 2 s, each growing in over 0.3 s).
-        {"store panel over a promo popping up", {"wait 1.9", "press /Canvas/TopBar/StoreBtn", "frames 3"},
+        // Opened as a promo pops up: the first comes 1 s after the rotation starts and
+        // grows in over 0.3 s, past its full size.
+        {"store panel over a promo popping up",
+         {"set active /Canvas/MainPanel/InHouseAds false", "set active /Canvas/MainPanel/InHouseAds true", "wait 1.1",
+          "press /Canvas/TopBar/StoreBtn", "frames 3"},
          {"press /Canvas/StorePanel/StoreBack"}},
         {"rate prompt", {"press /Canvas/MainPanel/RateMain", "wait 0.5"}, {}},
         {"rate prompt, a star picked", {"press /Canvas/RatePanel/Frame/Star3", "frames 5"},
