@@ -1,13 +1,12 @@
 #include "Main.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "Catalogue.h"
 #include "Controls.h"
 #include "MobileAds.h"
-#include "ProgressValue.h"
+#include "PlayerProgress.h"
 #include "SceneSteps.h"
 #include "StarRow.h"
 #include "analytics/Analytics.h"
@@ -21,8 +20,6 @@
 #include "device/LinkOpener.h"
 #include "device/Network.h"
 #include "review/ReviewManager.h"
-#include "store/Store.h"
-#include "store/StoreBatch.h"
 #include "tween/Tween.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -178,15 +175,14 @@ constexpr float kInternetWarningTime = 2;
 constexpr float kStoreWarningTime = 1.2f;
 constexpr float kVideoRearmDelay = 3;
 constexpr float kRatePanelCloseDelay = 1.5f;
-constexpr int kStoreReward = 100;
 
 const char* const kStorePageSetting = "links.storePage";
 const char* const kDeveloperPageSetting = "links.developerPage";
 const char* const kPrivacyPolicySetting = "links.privacyPolicy";
 
-std::string familyKey(const char* prefix, int number) { return prefix + std::to_string(number); }
+PlayerProgress& progress() { return PlayerProgress::current(); }
 
-bool owned(int index) { return sl::Store::getInt(familyKey("Player", index)) == 1; }
+bool owned(int index) { return progress().owns(index); }
 
 void setImageColor(const sl::Handle<sl::GameObject>& object, const sl::Color& color) {
     if (!object) return;
@@ -230,7 +226,7 @@ int pageFor(int playedLevel) {
 }  // namespace
 
 void Main::awake() {
-    sl::Store::setInt("MainSceneCarSelectionCheck", 1);
+    progress().enterMenuScene();
     instance = this;
     sl::Application::setTargetFrameRate(kMenuFrameRate);
     reportMissingReferences();
@@ -249,7 +245,6 @@ void Main::reportMissingReferences() const {
 }
 
 void Main::start() {
-    sl::StoreBatch menuStart;
     if (MobileAds::Instance)
         MobileAds::Instance->CreateAndLoad_Banner();
     else
@@ -257,22 +252,20 @@ void Main::start() {
     sl::Time::setTimeScale(1);
     totalLevels = int(levels.size());
     SceneSteps::show(mainPanel, true);
-    SceneSteps::setText(coinTxt, std::to_string(ProgressValue::coins()));
-    if (!isMainOnce) {
+    SceneSteps::setText(coinTxt, std::to_string(progress().coins()));
+    const bool firstOfRun = !isMainOnce;
+    if (firstOfRun) {
         isMainOnce = true;
         Controls::isFX = true;
         Controls::isSound = true;
-        for (int index = 0; index < kCarCount; ++index)
-            if (catalogue::kVehicles[index].ownedFromStart) sl::Store::setInt(familyKey("Player", index), 1);
-        sl::Analytics::customEvent("Version_11");
     }
+    const bool toLevelMap = progress().startMenu(firstOfRun);
+    if (firstOfRun) sl::Analytics::customEvent("Version_11");
     setRateButton();
-    sl::Store::setInt("Player", 0);
     setImageColor(topbar, kTopBarBright);
-    if (sl::Store::getInt("Levelbtn") == 1) {
+    if (toLevelMap) {
         play();
         selectCar();
-        sl::Store::setInt("Levelbtn", 0);
     }
 }
 
@@ -426,11 +419,8 @@ void Main::unlockCar() {
 void Main::showPrice() { SceneSteps::setText(carPriceTxt, std::to_string(_price())); }
 
 int Main::_price() {
-    if (!listed(carIndex)) {
-        sl::DebugLog::error("Main: no price for vehicle " + std::to_string(carIndex));
-        return std::numeric_limits<int>::max();  // never affordable
-    }
-    return catalogue::kVehicles[carIndex].price;
+    if (!listed(carIndex)) sl::DebugLog::error("Main: no price for vehicle " + std::to_string(carIndex));
+    return PlayerProgress::vehiclePrice(carIndex);
 }
 
 void Main::nextCar() {
@@ -491,29 +481,24 @@ void Main::slideStep(bool next) {
 
 void Main::purchaseCar() {
     playGuiSound();
-    const int balance = ProgressValue::coins();
-    const int price = _price();
-    if (balance < price) {
+    const PlayerProgress::Purchase purchase = progress().buyVehicle(carIndex);
+    if (purchase.shortBy > 0) {
         SceneSteps::restartTween(coinTxt ? coinTxt->gameObject() : nullptr, "Main");
         showStore();
         // Said before the video is offered: what the car costs beyond the balance.
-        const int short_ = price - balance;
-        SceneSteps::setText(coinsNeededTxt, "Not enough coins: this car needs " + std::to_string(short_) + " more");
+        SceneSteps::setText(coinsNeededTxt,
+                            "Not enough coins: this car needs " + std::to_string(purchase.shortBy) + " more");
         SceneSteps::show(coinsNeededTxt ? coinsNeededTxt->gameObject() : nullptr, true);
         return;
     }
-    {
-        sl::StoreBatch purchase;
-        sl::Store::setInt(familyKey("Player", carIndex), 1);
-        sl::Store::setInt("Coins", balance - price);
-    }
-    SceneSteps::setText(coinTxt, std::to_string(balance - price));
+    if (!purchase.bought) return;
+    SceneSteps::setText(coinTxt, std::to_string(purchase.balance));
     unlockCar();
 }
 
 void Main::selectCar() {
     playGuiSound();
-    const int played = ProgressValue::playedLevel(totalLevels);
+    const int played = progress().playedLevel(totalLevels);
     SceneSteps::show(levelPanel, true);
     activateCurrentLevelPanel(played);
     SceneSteps::restartTween(levelImg.get(), "Main");
@@ -527,7 +512,7 @@ void Main::selectCar() {
     }
     invoke("deactiveCarPanel", kCarPanelHideDelay);
     SceneSteps::show(carBack, false);
-    sl::Store::setInt("Player", carIndex);
+    progress().chooseVehicle(carIndex);
     setImageColor(topbar, kTopBarDim);
 }
 
@@ -540,7 +525,7 @@ void Main::activateCurrentLevelPanel(int playedLevel) {
 }
 
 void Main::unlockLevels() {
-    const int played = ProgressValue::playedLevel(totalLevels);
+    const int played = progress().playedLevel(totalLevels);
     for (int i = 0; i < played; ++i) {
         if (i == totalLevels - 1) continue;  // level 1 has no lock, so the last index has none
         if (i >= int(locks.size())) {
@@ -563,21 +548,17 @@ void Main::previousPanel(int index) {
 }
 
 void Main::selectLevel(int _level) {
-    sl::StoreBatch levelChosen;
     playGuiSound();
     if (MobileAds::Instance)
         MobileAds::Instance->Show_InterstitialAd();
     else
         sl::DebugLog::error("Main: no ad service for the interstitial");
-    const std::string counter = familyKey("LevelsPlayed", _level);
-    sl::Store::setInt(counter, sl::saturatingAdd(sl::Store::getInt(counter), 1));
-    sl::Store::setInt("OpenedLevel", _level);
+    if (!progress().chooseLevel(_level, totalLevels)) return;  // no such button: the map stays
     SceneSteps::show(loadingPanel, true);
     SceneSteps::show(topbar, false);
     startRoutine(loading());
     async = sl::SceneManager::loadSceneAsync("GamePlay");
     async.setAllowSceneActivation(false);
-    sl::Store::setInt("LevelAnalytics", 0);
 }
 
 void Main::backLevelPanel() {
@@ -640,17 +621,15 @@ void Main::closeStoreWarning() { SceneSteps::show(storeWarning, false); }
 void Main::enableVideoBtn() { clickCoin = true; }
 
 void Main::rewardCoins(int reward) {
-    const int balance = sl::saturatingAdd(ProgressValue::coins(), reward);
-    sl::Store::setInt("Coins", balance);
-    SceneSteps::setText(coinTxt, std::to_string(balance));
+    SceneSteps::setText(coinTxt, std::to_string(progress().creditReward(reward)));
 }
 
-void Main::rewardCoinsStore() { rewardCoins(kStoreReward); }
+void Main::rewardCoinsStore() { rewardCoins(PlayerProgress::kVideoReward); }
 
 // Rate panel.
 
 void Main::setRateButton() {
-    if (sl::Store::getInt("Rate") == 1) {
+    if (progress().rated()) {
         SceneSteps::show(rateMain, false);
         SceneSteps::show(rateDummy, true);
     } else {
@@ -694,7 +673,7 @@ void Main::setStarColors(int starNumber) {
 }
 
 void Main::rateClicked() {
-    // "Rate" stays unwritten: the in-app review keeps the rate button available.
+    // Not recorded as rated: the in-app review keeps the rate button available.
     sl::ReviewManager::instance().requestReviewFlow([] {}, [] {
         sl::ReviewManager::instance().launchReviewFlow([] {}, [] {});
     });
@@ -702,7 +681,7 @@ void Main::rateClicked() {
 }
 
 void Main::thankuClicked() {
-    sl::Store::setInt("Rate", 1);
+    progress().recordRated();
     closeRatePanel();
 }
 
