@@ -193,6 +193,17 @@ protected:
     void SetUp() override { ProgressStore::setLogSink([](const std::string&) {}); }
     void TearDown() override { ProgressStore::setLogSink(nullptr); }
 
+    // Runs the case's operation on its stored values: the steps it made, what it changed.
+    std::pair<std::uint64_t, std::string> perform() {
+        const Operation& op = GetParam();
+        seed(*store, op.before);
+        PlayerProgress progress(*store);
+        const Values before = snapshot(*store);
+        const std::uint64_t steps = store->stepsHandedOver();
+        op.run(progress);
+        return {store->stepsHandedOver() - steps, describe(changes(before, snapshot(*store)))};
+    }
+
     TestFolder folder;
     std::unique_ptr<ProgressStore> store = ProgressStore::open(folder.file("progress.db"));
 };
@@ -201,25 +212,15 @@ class Operations : public ProgressOnAFile {};
 class Refusals : public ProgressOnAFile {};
 
 TEST_P(Operations, ChangeExactlyTheirKeysInOneStep) {
-    const Operation& op = GetParam();
-    seed(*store, op.before);
-    PlayerProgress progress(*store);
-    const Values before = snapshot(*store);
-    const std::uint64_t steps = store->stepsHandedOver();
-    op.run(progress);
-    EXPECT_EQ(store->stepsHandedOver() - steps, 1u) << "one step, saved whole or not at all";
-    EXPECT_EQ(describe(changes(before, snapshot(*store))), describe(op.changed));
+    const auto [steps, changed] = perform();
+    EXPECT_EQ(steps, 1u) << "one step, saved whole or not at all";
+    EXPECT_EQ(changed, describe(GetParam().changed));
 }
 
 TEST_P(Refusals, ChangeNothing) {
-    const Operation& op = GetParam();
-    seed(*store, op.before);
-    PlayerProgress progress(*store);
-    const Values before = snapshot(*store);
-    const std::uint64_t steps = store->stepsHandedOver();
-    op.run(progress);
-    EXPECT_EQ(store->stepsHandedOver(), steps);
-    EXPECT_EQ(describe(changes(before, snapshot(*store))), "(nothing)");
+    const auto [steps, changed] = perform();
+    EXPECT_EQ(steps, 0u);
+    EXPECT_EQ(changed, "(nothing)");
 }
 
 const auto kName = [](const ::testing::TestParamInfo<Operation>& info) { return std::string(info.param.name); };
