@@ -3,10 +3,12 @@
 // fails in the middle of an operation leaves the file with all of it or none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "PlayerProgress.h"
@@ -105,6 +107,9 @@ const Operation kOperations[] = {
      {{"Coins", 10}, {"BestTime2", 41370}, {"recording Ghost2", std::string("ghost bytes")}}},
     {"SlowerTimedWinKeepsTheBestTime", {{"OpenedLevel", 2}, {"PlayedLevel", 2}, {"BestTime2", 40000}},
      [](PlayerProgress& p) { EXPECT_FALSE(p.creditWin(0, 40, run(41000)).newBest); },
+     {}},
+    {"WinWithACountBelowZeroPaysNothing", {{"OpenedLevel", 1}, {"PlayedLevel", 1}, {"Coins", 30}},
+     [](PlayerProgress& p) { EXPECT_EQ(p.creditWin(-4, 40, std::nullopt).balance, 30); },
      {}},
     {"DoubleRewardPaysTheCoinsAgain", {{"Coins", 70}},
      [](PlayerProgress& p) { EXPECT_EQ(p.creditDoubleReward(7), 140); }, {{"Coins", 140}}},
@@ -235,8 +240,13 @@ TEST(ProgressOnAFailingDisk, AnOperationIsOnTheFileWholeOrNotAtAll) {
     TestVfs& vfs = TestVfs::instance();
     ProgressStore::Options options;
     options.vfs = TestVfs::kName;
-    const Operation& win = kOperations[2];  // values and a recording
-    for (const Operation* op : {&win, &kOperations[6], &kOperations[8]}) {
+    const auto named = [](std::string_view name) {
+        return &*std::find_if(std::begin(kOperations), std::end(kOperations),
+                              [&](const Operation& o) { return o.name == name; });
+    };
+    // Values and a recording; values only.
+    for (const Operation* op : {named("TimedWinSetsTheBestTimeAndItsGhost"), named("SkipPaysFinishesAndOpensTheNext"),
+                                named("PurchaseOwnsTheVehicleAndPays")}) {
         SCOPED_TRACE(op->name);
         Values before, after;
         std::int64_t calls = 0;

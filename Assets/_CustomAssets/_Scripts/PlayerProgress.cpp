@@ -219,7 +219,8 @@ PlayerProgress::Win PlayerProgress::creditWin(int picked, int levels, const std:
     win.level = openedLevel(levels);
     Plan plan;
     raisePlayedLevel(plan, win.level, levels);
-    win.balance = sl::saturatingAdd(coins(), payoutFor(picked));
+    // A count below 0 (only an edited field gives one) pays nothing rather than charging.
+    win.balance = sl::saturatingAdd(coins(), std::max(payoutFor(picked), 0));
     plan.values.emplace_back(kCoins, win.balance);
     if (run) offerTime(plan, win, *run);
     apply(plan);
