@@ -28,18 +28,20 @@ using Values = std::map<std::string, std::variant<int, std::string>>;
 
 // Every key and recording the game knows, as the store files hold them.
 std::vector<std::string> knownIntKeys() {
-    std::vector<std::string> keys = {"OpenedLevel", "PlayedLevel", "Player",     "Coins",
-                                     "RemoveAds",   "Rate",        "Levelbtn",   "MainSceneCarSelectionCheck",
+    std::vector<std::string> keys = {"OpenedLevel",   "PlayedLevel", "Player",   "Coins",
+                                     "RemoveAds",     "Rate",        "Levelbtn", "MainSceneCarSelectionCheck",
                                      "LevelAnalytics"};
     for (int v = 0; v <= 10; ++v) keys.push_back("Player" + std::to_string(v));
     for (int n = 0; n <= 41; ++n) {
         keys.push_back("LevelsPlayed" + std::to_string(n));
         keys.push_back("BestTime" + std::to_string(n));
     }
-    for (const char* counter : {"Quits", "Opens", "PlayClick", "Settings", "RateUs", "MoreGames", "Shop",
-                                "SpecialOfferClick", "SwitchCar", "BuyCar", "SelectCar", "UnlockAllVehicles",
-                                "SoundSwitch", "MusicSwitch", "Privacy", "SwitchControl", "QuitNo", "WatchForMoney",
-                                "ShowStore", "Back", "ToHome", "Restart", "Resume", "DoubleReward"})
+    for (const char* counter : {"Quits",       "Opens",         "PlayClick", "Settings",
+                                "RateUs",      "MoreGames",     "Shop",      "SpecialOfferClick",
+                                "SwitchCar",   "BuyCar",        "SelectCar", "UnlockAllVehicles",
+                                "SoundSwitch", "MusicSwitch",   "Privacy",   "SwitchControl",
+                                "QuitNo",      "WatchForMoney", "ShowStore", "Back",
+                                "ToHome",      "Restart",       "Resume",    "DoubleReward"})
         keys.push_back(counter);
     return keys;
 }
@@ -48,7 +50,8 @@ Values snapshot(const ProgressStore& store) {
     Values values;
     for (const std::string& key : knownIntKeys()) values[key] = store.getInt(key);
     values["Email"] = store.getString("Email");
-    for (int n = 0; n <= 41; ++n) values["recording Ghost" + std::to_string(n)] = store.getRecording("Ghost" + std::to_string(n));
+    for (int n = 0; n <= 41; ++n)
+        values["recording Ghost" + std::to_string(n)] = store.getRecording("Ghost" + std::to_string(n));
     return values;
 }
 
@@ -64,7 +67,8 @@ std::string describe(const Values& values) {
     std::string text;
     for (const auto& [key, value] : values) {
         text += key + "=";
-        text += std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : std::get<std::string>(value);
+        text +=
+            std::holds_alternative<int>(value) ? std::to_string(std::get<int>(value)) : std::get<std::string>(value);
         text += " ";
     }
     return text.empty() ? "(nothing)" : text;
@@ -88,63 +92,83 @@ struct Operation {
 };
 
 const Operation kOperations[] = {
-    {"FirstWinRaisesPlayedLevelAndPays", {{"OpenedLevel", 3}, {"Coins", 5}},
+    {"FirstWinRaisesPlayedLevelAndPays",
+     {{"OpenedLevel", 3}, {"Coins", 5}},
      [](PlayerProgress& p) {
          const auto win = p.creditWin(7, 40, std::nullopt);
          EXPECT_EQ(win.level, 3);
          EXPECT_EQ(win.balance, 75);
      },
      {{"PlayedLevel", 3}, {"Coins", 75}}},
-    {"ReplayedWinPaysAgainAndKeepsPlayedLevel", {{"OpenedLevel", 3}, {"PlayedLevel", 7}},
+    {"ReplayedWinPaysAgainAndKeepsPlayedLevel",
+     {{"OpenedLevel", 3}, {"PlayedLevel", 7}},
      [](PlayerProgress& p) { EXPECT_EQ(p.creditWin(2, 40, std::nullopt).balance, 20); },
      {{"Coins", 20}}},
-    {"TimedWinSetsTheBestTimeAndItsGhost", {{"OpenedLevel", 2}, {"PlayedLevel", 2}, {"BestTime2", 50000}},
+    {"TimedWinSetsTheBestTimeAndItsGhost",
+     {{"OpenedLevel", 2}, {"PlayedLevel", 2}, {"BestTime2", 50000}},
      [](PlayerProgress& p) {
          const auto win = p.creditWin(1, 40, run(41370));
          EXPECT_TRUE(win.newBest);
          EXPECT_EQ(win.bestBefore, 50000);
      },
      {{"Coins", 10}, {"BestTime2", 41370}, {"recording Ghost2", std::string("ghost bytes")}}},
-    {"SlowerTimedWinKeepsTheBestTime", {{"OpenedLevel", 2}, {"PlayedLevel", 2}, {"BestTime2", 40000}},
+    {"SlowerTimedWinKeepsTheBestTime",
+     {{"OpenedLevel", 2}, {"PlayedLevel", 2}, {"BestTime2", 40000}},
      [](PlayerProgress& p) { EXPECT_FALSE(p.creditWin(0, 40, run(41000)).newBest); },
      {}},
-    {"WinWithACountBelowZeroPaysNothing", {{"OpenedLevel", 1}, {"PlayedLevel", 1}, {"Coins", 30}},
+    {"WinWithACountBelowZeroPaysNothing",
+     {{"OpenedLevel", 1}, {"PlayedLevel", 1}, {"Coins", 30}},
      [](PlayerProgress& p) { EXPECT_EQ(p.creditWin(-4, 40, std::nullopt).balance, 30); },
      {}},
-    {"DoubleRewardPaysTheCoinsAgain", {{"Coins", 70}},
-     [](PlayerProgress& p) { EXPECT_EQ(p.creditDoubleReward(7), 140); }, {{"Coins", 140}}},
-    {"VideoRewardPays", {{"Coins", 50}},
-     [](PlayerProgress& p) { EXPECT_EQ(p.creditReward(PlayerProgress::kVideoReward), 150); }, {{"Coins", 150}}},
-    {"SkipPaysFinishesAndOpensTheNext", {{"Coins", 90}, {"OpenedLevel", 4}, {"PlayedLevel", 3}},
+    {"DoubleRewardPaysTheCoinsAgain",
+     {{"Coins", 70}},
+     [](PlayerProgress& p) { EXPECT_EQ(p.creditDoubleReward(7), 140); },
+     {{"Coins", 140}}},
+    {"VideoRewardPays",
+     {{"Coins", 50}},
+     [](PlayerProgress& p) { EXPECT_EQ(p.creditReward(PlayerProgress::kVideoReward), 150); },
+     {{"Coins", 150}}},
+    {"SkipPaysFinishesAndOpensTheNext",
+     {{"Coins", 90}, {"OpenedLevel", 4}, {"PlayedLevel", 3}},
      [](PlayerProgress& p) { EXPECT_EQ(p.skipLevel(40), PlayerProgress::Skip::Skipped); },
      {{"Coins", 0}, {"PlayedLevel", 4}, {"OpenedLevel", 5}}},
-    {"SkipOfTheUnfinishedLastLevelPaysAndFinishesIt", {{"Coins", 100}, {"OpenedLevel", 40}, {"PlayedLevel", 39}},
+    {"SkipOfTheUnfinishedLastLevelPaysAndFinishesIt",
+     {{"Coins", 100}, {"OpenedLevel", 40}, {"PlayedLevel", 39}},
      [](PlayerProgress& p) { EXPECT_EQ(p.skipLevel(40), PlayerProgress::Skip::SkippedLast); },
      {{"Coins", 10}, {"PlayedLevel", 40}}},
-    {"PurchaseOwnsTheVehicleAndPays", {{"Coins", 1200}},
+    {"PurchaseOwnsTheVehicleAndPays",
+     {{"Coins", 1200}},
      [](PlayerProgress& p) {
          const auto bought = p.buyVehicle(3);
          EXPECT_TRUE(bought.bought);
          EXPECT_EQ(bought.balance, 0);
      },
      {{"Player3", 1}, {"Coins", 0}}},
-    {"ChosenLevelIsCountedAndOpened", {{"LevelsPlayed4", 1}, {"LevelAnalytics", 3}},
+    {"ChosenLevelIsCountedAndOpened",
+     {{"LevelsPlayed4", 1}, {"LevelAnalytics", 3}},
      [](PlayerProgress& p) { EXPECT_TRUE(p.chooseLevel(4, 40)); },
      {{"LevelsPlayed4", 2}, {"OpenedLevel", 4}, {"LevelAnalytics", 0}}},
-    {"NextLevelIsCountedAndOpened", {{"OpenedLevel", 4}},
+    {"NextLevelIsCountedAndOpened",
+     {{"OpenedLevel", 4}},
      [](PlayerProgress& p) { EXPECT_TRUE(p.advanceLevel(40)); },
      {{"LevelsPlayed5", 1}, {"OpenedLevel", 5}}},
-    {"FirstMenuStartOfARunGrantsTheStarterVehiclesAndTakesTheMapRequest", {{"Player", 3}, {"Levelbtn", 1}},
+    {"FirstMenuStartOfARunGrantsTheStarterVehiclesAndTakesTheMapRequest",
+     {{"Player", 3}, {"Levelbtn", 1}},
      [](PlayerProgress& p) { EXPECT_TRUE(p.startMenu(true)); },
      {{"Player0", 1}, {"Player7", 1}, {"Player8", 1}, {"Player9", 1}, {"Player", 0}, {"Levelbtn", 0}}},
-    {"LaterMenuStartOnlyClearsTheChosenVehicle", {{"Player", 3}},
+    {"LaterMenuStartOnlyClearsTheChosenVehicle",
+     {{"Player", 3}},
      [](PlayerProgress& p) { EXPECT_FALSE(p.startMenu(false)); },
      {{"Player", 0}}},
     {"ChosenVehicle", {}, [](PlayerProgress& p) { p.chooseVehicle(9); }, {{"Player", 9}}},
     {"LevelMapRequest", {}, [](PlayerProgress& p) { p.requestLevelMap(); }, {{"Levelbtn", 1}}},
-    {"MenuScene", {{"MainSceneCarSelectionCheck", 2}}, [](PlayerProgress& p) { p.enterMenuScene(); },
+    {"MenuScene",
+     {{"MainSceneCarSelectionCheck", 2}},
+     [](PlayerProgress& p) { p.enterMenuScene(); },
      {{"MainSceneCarSelectionCheck", 1}}},
-    {"LevelScene", {{"MainSceneCarSelectionCheck", 1}}, [](PlayerProgress& p) { p.enterLevelScene(); },
+    {"LevelScene",
+     {{"MainSceneCarSelectionCheck", 1}},
+     [](PlayerProgress& p) { p.enterLevelScene(); },
      {{"MainSceneCarSelectionCheck", 2}}},
     {"Rated", {}, [](PlayerProgress& p) { p.recordRated(); }, {{"Rate", 1}}},
     {"AdsRemoved", {}, [](PlayerProgress& p) { p.removeAds(); }, {{"RemoveAds", 1}}},
@@ -153,11 +177,16 @@ const Operation kOperations[] = {
 
 // Refused: nothing written, no step made.
 const Operation kRefusals[] = {
-    {"SkipWithTooFewCoins", {{"Coins", 89}, {"OpenedLevel", 4}},
-     [](PlayerProgress& p) { EXPECT_EQ(p.skipLevel(40), PlayerProgress::Skip::TooFewCoins); }, {}},
-    {"SkipOfTheFinishedLastLevel", {{"Coins", 500}, {"OpenedLevel", 40}, {"PlayedLevel", 40}},
-     [](PlayerProgress& p) { EXPECT_EQ(p.skipLevel(40), PlayerProgress::Skip::NothingLeft); }, {}},
-    {"PurchaseOneCoinShort", {{"Coins", 1999}},
+    {"SkipWithTooFewCoins",
+     {{"Coins", 89}, {"OpenedLevel", 4}},
+     [](PlayerProgress& p) { EXPECT_EQ(p.skipLevel(40), PlayerProgress::Skip::TooFewCoins); },
+     {}},
+    {"SkipOfTheFinishedLastLevel",
+     {{"Coins", 500}, {"OpenedLevel", 40}, {"PlayedLevel", 40}},
+     [](PlayerProgress& p) { EXPECT_EQ(p.skipLevel(40), PlayerProgress::Skip::NothingLeft); },
+     {}},
+    {"PurchaseOneCoinShort",
+     {{"Coins", 1999}},
      [](PlayerProgress& p) {
          const auto refused = p.buyVehicle(4);
          EXPECT_FALSE(refused.bought);
@@ -165,27 +194,32 @@ const Operation kRefusals[] = {
          EXPECT_EQ(refused.balance, 1999);
      },
      {}},
-    {"PurchaseOfAnOwnedVehicle", {{"Coins", 5000}, {"Player2", 1}},
-     [](PlayerProgress& p) { EXPECT_FALSE(p.buyVehicle(2).bought); }, {}},
-    {"PurchaseOfNoVehicle", {{"Coins", 5000}},
+    {"PurchaseOfAnOwnedVehicle",
+     {{"Coins", 5000}, {"Player2", 1}},
+     [](PlayerProgress& p) { EXPECT_FALSE(p.buyVehicle(2).bought); },
+     {}},
+    {"PurchaseOfNoVehicle",
+     {{"Coins", 5000}},
      [](PlayerProgress& p) {
          EXPECT_FALSE(p.buyVehicle(10).bought);
          EXPECT_FALSE(p.buyVehicle(-1).bought);
      },
      {}},
-    {"LevelOutsideTheMap", {},
+    {"LevelOutsideTheMap",
+     {},
      [](PlayerProgress& p) {
          EXPECT_FALSE(p.chooseLevel(0, 40));
          EXPECT_FALSE(p.chooseLevel(41, 40));
          EXPECT_FALSE(p.chooseLevel(-3, 0));
      },
      {}},
-    {"NextLevelAfterTheLast", {{"OpenedLevel", 40}}, [](PlayerProgress& p) { EXPECT_FALSE(p.advanceLevel(40)); },
-     {}},
+    {"NextLevelAfterTheLast", {{"OpenedLevel", 40}}, [](PlayerProgress& p) { EXPECT_FALSE(p.advanceLevel(40)); }, {}},
     {"NegativeReward", {{"Coins", 30}}, [](PlayerProgress& p) { EXPECT_EQ(p.creditReward(-30), 30); }, {}},
-    {"CountingAProgressKey", {},
+    {"CountingAProgressKey",
+     {},
      [](PlayerProgress& p) {
-         for (const char* key : {"Coins", "PlayedLevel", "Player", "Player3", "LevelsPlayed7", "BestTime2", "Email", ""})
+         for (const char* key :
+              {"Coins", "PlayedLevel", "Player", "Player3", "LevelsPlayed7", "BestTime2", "Email", ""})
              EXPECT_FALSE(p.count(key)) << key;
      },
      {}},
@@ -195,7 +229,9 @@ void PrintTo(const Operation& o, std::ostream* out) { *out << o.name; }
 
 class ProgressOnAFile : public ::testing::TestWithParam<Operation> {
 protected:
-    void SetUp() override { ProgressStore::setLogSink([](const std::string&) {}); }
+    void SetUp() override {
+        ProgressStore::setLogSink([](const std::string&) {});
+    }
     void TearDown() override { ProgressStore::setLogSink(nullptr); }
 
     // Runs the case's operation on its stored values: the steps it made, what it changed.
@@ -286,6 +322,7 @@ TEST(ProgressOnAFailingDisk, AnOperationIsOnTheFileWholeOrNotAtAll) {
                 ADD_FAILURE() << "half written: " << describe(changes(before, reopened));
         }
         EXPECT_GT(none, 0) << "the fault reached the commit";
+        EXPECT_GT(whole, 0) << "a fault after the commit leaves it saved";
     }
     ProgressStore::setLogSink(nullptr);
 }

@@ -35,8 +35,8 @@ const char* const kEmail = "Email";
 constexpr int kMenuRunning = 1;
 constexpr int kLevelRunning = 2;
 
-const std::array<const char*, 10> kProgressKeys = {kOpenedLevel, kPlayedLevel,     kChosenVehicle, kCoins,
-                                                   kRemoveAds,   kRate,            kLevelMapRequest, kRunningScene,
+const std::array<const char*, 10> kProgressKeys = {kOpenedLevel,    kPlayedLevel, kChosenVehicle,   kCoins,
+                                                   kRemoveAds,      kRate,        kLevelMapRequest, kRunningScene,
                                                    kLevelAnalytics, kEmail};
 const std::array<const char*, 3> kProgressFamilies = {kOwnedVehicle, kPlayCount, kBestTime};
 

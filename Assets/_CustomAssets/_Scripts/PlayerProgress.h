@@ -89,10 +89,10 @@ public:
     bool advanceLevel(int levels);
 
     enum class Skip {
-        NothingLeft,   // the last level, already finished: no charge for nothing
-        TooFewCoins,   // the balance is below the cost
-        SkippedLast,   // paid, the last level counts as finished; there is no next one
-        Skipped,       // paid, finished, the next level is the opened one
+        NothingLeft,  // the last level, already finished: no charge for nothing
+        TooFewCoins,  // the balance is below the cost
+        SkippedLast,  // paid, the last level counts as finished; there is no next one
+        Skipped,      // paid, finished, the next level is the opened one
     };
     Skip skipLevel(int levels);
 
