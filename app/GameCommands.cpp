@@ -2,11 +2,11 @@
 
 #include <climits>
 
-#include "BestTime.h"
 #include "GamePlay.h"
 #include "GhostCar.h"
 #include "LevelTimer.h"
 #include "MedalTargets.h"
+#include "PlayerProgress.h"
 #include "PlayerData.h"
 #include "automation/ArgumentParser.h"
 #include "automation/CommandCall.h"
@@ -31,7 +31,7 @@ void GameCommands::install(sl::CommandRegistry& registry) {
                                          return sl::formatDouble(timer ? timer->seconds() : 0.0);
                                      }});
     registry.add("get best-time", {"get best-time N", 1, 1, [](sl::CommandCall& c) -> std::string {
-                                       const auto best = BestTime::of(levelNumber(c));
+                                       const auto best = PlayerProgress::current().bestTime(levelNumber(c));
                                        return best ? sl::formatDouble(*best / 1000.0) : "none";
                                    }});
     registry.add("get medal", {"get medal N", 1, 1, [](sl::CommandCall& c) {
