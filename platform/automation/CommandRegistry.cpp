@@ -17,22 +17,34 @@ bool CommandRegistry::add(const std::string& name, Command command) {
     return true;
 }
 
-void CommandRegistry::add(const CommandTable& commands) {
-    for (const auto& [name, command] : commands) add(name, command);
+bool CommandRegistry::add(const CommandTable& commands) {
+    bool allNew = true;
+    for (const auto& [name, command] : commands) allNew = add(name, command) && allNew;
+    return allNew;
 }
 
-void CommandRegistry::reserveLayer(const CommandTable& commands, const std::string& layer) {
-    for (const auto& entry : commands) reserve(entry.first, "the " + layer + " is not built yet");
-}
-
-void CommandRegistry::reserve(const std::string& name, const std::string& reason) {
-    if (has(name)) return;
-    Command command{name, 0, std::numeric_limits<size_t>::max(),
-                    [reason](CommandCall&) -> std::string { throw CommandError(reason); }};
-    entries_[name] = Entry{std::move(command), true};
+// The usage stays the command's own, so a listing shows it before the layer is up.
+void CommandRegistry::reserve(const CommandTable& commands, const std::string& reason) {
+    for (const auto& [name, command] : commands) {
+        if (has(name)) continue;
+        Command refusal{command.usage, 0, std::numeric_limits<size_t>::max(),
+                        [reason](CommandCall&) -> std::string { throw CommandError(reason); }};
+        entries_[name] = Entry{std::move(refusal), true};
+    }
 }
 
 bool CommandRegistry::has(const std::string& name) const { return entries_.count(name) != 0; }
+
+bool CommandRegistry::runs(const std::string& name) const {
+    const auto it = entries_.find(name);
+    return it != entries_.end() && !it->second.reserved;
+}
+
+std::vector<std::pair<std::string, std::string>> CommandRegistry::usages() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [name, entry] : entries_) out.emplace_back(name, entry.command.usage);
+    return out;
+}
 
 const CommandRegistry::Entry* CommandRegistry::lookup(const std::vector<Token>& words, size_t count) const {
     if (words.size() < count) return nullptr;

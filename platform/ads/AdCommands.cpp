@@ -1,16 +1,14 @@
-#include "automation/AdCommands.h"
+#include "ads/AdCommands.h"
 
 #include <limits>
 #include <string>
 
 #include "ads/AdSdk.h"
-#include "analytics/AnalyticsFormat.h"
 #include "automation/ArgumentParser.h"
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "automation/EventCollector.h"
-#include "sdkanalytics/SdkAnalytics.h"
 
 namespace sl {
 
@@ -34,7 +32,8 @@ std::string impression(CommandCall& c) {
         sdk.impressionDataReady.emit(nullptr);
         return "";
     }
-    if (c.size() != 5) throw CommandError("usage: ad impression NETWORK UNIT INSTANCE REVENUE (or ad impression alone)");
+    if (c.size() != 5)
+        throw CommandError("usage: ad impression NETWORK UNIT INSTANCE REVENUE (or ad impression alone)");
     // Bare words or JSON-quoted texts, as the SDK's names come.
     ImpressionRecord record{c.arg(1).text, c.arg(2).text, c.arg(3).text, std::nullopt};
     if (c.arg(4).quoted || c.arg(4).text != "none")
@@ -63,18 +62,14 @@ std::string joined(const std::string& call, const std::vector<std::string>& args
     return line;
 }
 
-CommandTable commands() { return {{"ad", {"ad EVENT | ad impression [NETWORK UNIT INSTANCE REVENUE]", 1, 5, report}}}; }
-
 }  // namespace
 
-void AdCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "ad SDK layer"); }
-
-void AdCommands::install(CommandRegistry& registry, EventCollector& events) {
-    registry.add(commands());
-    events.listen(AdSdk::calls(), joined);
-    events.listen(SdkAnalytics::events(), [](const std::string& name, const AnalyticsParams& params) {
-        return "sdk-analytics " + formatAnalyticsEvent(name, params);
-    });
+CommandLayer AdCommands::layer() {
+    return {"ad SDK layer",
+            {
+                {"ad", {"ad EVENT | ad impression [NETWORK UNIT INSTANCE REVENUE]", 1, 5, report}},
+            },
+            [](Engine&, EventCollector& events) { events.listen(AdSdk::calls(), joined); }};
 }
 
 }  // namespace sl
