@@ -9,11 +9,11 @@ namespace sl {
 
 bool CommandRegistry::add(const std::string& name, Command command) {
     auto it = entries_.find(name);
-    if (it != entries_.end() && !it->second.reserved) {
+    if (it != entries_.end() && it->second.refusal.empty()) {
         DebugLog::error("console command \"" + name + "\" is registered twice; the first one stays");
         return false;
     }
-    entries_[name] = Entry{std::move(command), false};
+    entries_[name] = Entry{std::move(command), {}};
     return true;
 }
 
@@ -29,7 +29,7 @@ void CommandRegistry::reserve(const CommandTable& commands, const std::string& r
         if (has(name)) continue;
         Command refusal{command.usage, 0, std::numeric_limits<size_t>::max(),
                         [reason](CommandCall&) -> std::string { throw CommandError(reason); }};
-        entries_[name] = Entry{std::move(refusal), true};
+        entries_[name] = Entry{std::move(refusal), reason};
     }
 }
 
@@ -37,12 +37,12 @@ bool CommandRegistry::has(const std::string& name) const { return entries_.count
 
 bool CommandRegistry::runs(const std::string& name) const {
     const auto it = entries_.find(name);
-    return it != entries_.end() && !it->second.reserved;
+    return it != entries_.end() && it->second.refusal.empty();
 }
 
-std::vector<std::pair<std::string, std::string>> CommandRegistry::usages() const {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& [name, entry] : entries_) out.emplace_back(name, entry.command.usage);
+std::vector<CommandRegistry::Listing> CommandRegistry::listing() const {
+    std::vector<Listing> out;
+    for (const auto& [name, entry] : entries_) out.push_back({name, entry.command.usage, entry.refusal});
     return out;
 }
 

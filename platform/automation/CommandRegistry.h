@@ -41,8 +41,13 @@ public:
     bool has(const std::string& name) const;
     // Registered and not only reserved.
     bool runs(const std::string& name) const;
-    // Every name, registered or reserved, in order, with its usage.
-    std::vector<std::pair<std::string, std::string>> usages() const;
+    struct Listing {
+        std::string name;
+        std::string usage;
+        std::string refusal;  // why a reserved name does not run; empty for one that does
+    };
+    // Every name, registered or reserved, in name order.
+    std::vector<Listing> listing() const;
 
     struct Match {
         std::string name;
@@ -56,7 +61,7 @@ public:
 private:
     struct Entry {
         Command command;
-        bool reserved = false;
+        std::string refusal;  // a reserved name's reason; empty once registered
     };
     bool add(const std::string& name, Command command);
     const Entry* lookup(const std::vector<Token>& words, size_t count) const;

@@ -6,6 +6,7 @@
 #include "automation/CommandError.h"
 #include "automation/CoreEvents.h"
 #include "automation/FieldCommands.h"
+#include "automation/HelpCommands.h"
 #include "automation/LineTokenizer.h"
 #include "automation/ObjectCommands.h"
 #include "automation/OperationCommands.h"
@@ -22,7 +23,8 @@ static bool ignored(const std::string& line) {
 
 Console::Console(Engine& engine, std::ostream& out) : engine_(engine), out_(out), references_(engine) {
     for (const CommandLayer& own : {CoreEvents::layer(), TimeCommands::layer(), SceneCommands::layer(),
-                                    ObjectCommands::layer(), FieldCommands::layer(), OperationCommands::layer()})
+                                    ObjectCommands::layer(), FieldCommands::layer(), OperationCommands::layer(),
+                                    HelpCommands::layer(commands_)})
         install(own);
 }
 
