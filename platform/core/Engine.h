@@ -77,6 +77,12 @@ public:
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
     }
+    // The service if it has been made, else null.
+    template <class T>
+    T* findService() const {
+        const auto found = services_.find(std::type_index(typeid(T)));
+        return found == services_.end() ? nullptr : static_cast<T*>(found->second.get());
+    }
 
     const Options& options() const { return options_; }
     FrameClock& clock() { return clock_; }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Engine.h"
 #include "core/Settings.h"
 
 namespace sl {
@@ -23,10 +24,8 @@ struct State {
     Default tiltDefault{"vehicle.tiltSteering"}, wheelDefault{"vehicle.wheelSteering"};
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+// The current engine's: each run starts from the configured defaults.
+State& state() { return Engine::get().service<State>(); }
 
 bool configured(Default& d) {
     const Settings& settings = Settings::global();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Engine.h"
+
 namespace sl {
 
 namespace {
@@ -14,10 +16,8 @@ struct State {
     bool standIn = false;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+// The current engine's: a second engine starts level and uncalibrated.
+State& state() { return Engine::get().service<State>(); }
 
 float finite(float v, float limit) { return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0f; }
 
