@@ -19,7 +19,9 @@
 #include "core/World.h"
 #include "device/LinkOpener.h"
 #include "physics/PhysicsWorld.h"
+#include "review/ReviewManager.h"
 #include "vehicle/DriveInput.h"
+#include "vehicle/JoltDetector.h"
 #include "vehicle/SteeringSettings.h"
 #include "vehicle/TiltInput.h"
 
@@ -162,6 +164,29 @@ TEST(TwoEngines, EachHasItsOwnSettingsSteeringAndPhysicsWorld) {
     EXPECT_EQ(DriveInput::get(DriveSource::Console), (DriveValues{1, 0, 0}));
     EXPECT_EQ(PhysicsWorld::of(a), &worldA);
     EXPECT_FLOAT_EQ(worldA.gravity().y, -1.0f);
+}
+
+// The review stand-in and the cars' jolts are each engine's too: a console scripting
+// one engine's reviews leaves the other's dialog alone, answers asked for in one
+// engine come in its own frames, and a jolt in one is not heard in the other.
+TEST(TwoEngines, EachHasItsOwnReviewsAndJolts) {
+    Engine a({"", true});
+    int answeredInA = 0, joltsInA = 0;
+    ReviewManager::instance().setScripted(true);
+    ReviewManager::instance().requestReviewFlow(nullptr, [&] { ++answeredInA; });
+    const Connection hearA = JoltDetector::jolts().connect([&](const CarJolt&) { ++joltsInA; });
+    {
+        Engine b({"", true});
+        EXPECT_FALSE(ReviewManager::instance().scripted());
+        EXPECT_EQ(ReviewManager::instance().pendingCount(), 0u);
+        JoltDetector::jolts().emit(CarJolt{});
+        b.runFrame(b.frameSeconds());
+    }
+    EXPECT_EQ(joltsInA, 0);
+    EXPECT_EQ(answeredInA, 0);
+    a.runFrame(a.frameSeconds());
+    EXPECT_EQ(answeredInA, 1) << "the answer comes in the engine it was asked in";
+    EXPECT_TRUE(ReviewManager::instance().scripted());
 }
 
 // What one engine's listeners and services hold goes with it: the next engine starts
