@@ -26,19 +26,13 @@ bool CommandRegistry::add(const CommandTable& commands) {
 // The usage stays the command's own, so a listing shows it before the layer is up.
 void CommandRegistry::reserve(const CommandTable& commands, const std::string& reason) {
     for (const auto& [name, command] : commands) {
-        if (has(name)) continue;
+        if (entries_.count(name)) continue;
         Command refusal{command.usage, 0, std::numeric_limits<size_t>::max(),
                         [reason](CommandCall&) -> std::string { throw CommandError(reason); }};
         entries_[name] = Entry{std::move(refusal), reason};
     }
 }
 
-bool CommandRegistry::has(const std::string& name) const { return entries_.count(name) != 0; }
-
-bool CommandRegistry::runs(const std::string& name) const {
-    const auto it = entries_.find(name);
-    return it != entries_.end() && it->second.refusal.empty();
-}
 
 std::vector<CommandRegistry::Listing> CommandRegistry::listing() const {
     std::vector<Listing> out;

@@ -38,9 +38,6 @@ public:
     bool add(const CommandTable& commands);
     // Each name of the table not registered yet answers `err NAME: REASON`.
     void reserve(const CommandTable& commands, const std::string& reason);
-    bool has(const std::string& name) const;
-    // Registered and not only reserved.
-    bool runs(const std::string& name) const;
     struct Listing {
         std::string name;
         std::string usage;

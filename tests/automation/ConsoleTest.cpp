@@ -99,6 +99,26 @@ TEST_F(ConsoleTest, LaterLayersAddCommandsAndEvents) {
               (Lines{"event log \"console command \\\"frames\\\" is registered twice; the first one stays\"", "ok"}));
 }
 
+// A reserved name is listed with its usage and why it does not run yet; once its layer
+// comes, it lists as any other.
+TEST_F(ConsoleTest, HelpListsEveryCommandReservedOrNot) {
+    const nlohmann::json all = nlohmann::json::parse(one("help").substr(3));
+    EXPECT_EQ(all["frames"], "frames N");
+    EXPECT_EQ(all["get store"], "get store KEY");
+    EXPECT_EQ(all["press"], "press OBJ (the UI layer is not built yet)");
+    EXPECT_EQ(all["help"], "help [COMMAND]");
+    EXPECT_EQ(run({"help get velocity", "help \"get velocity\"", "help set", "help get nothing", "help a b c"}),
+              (Lines{"ok \"get velocity OBJ (the physics layer is not built yet)\"",
+                     "ok \"get velocity OBJ (the physics layer is not built yet)\"", "ok \"set REF.field VALUE\"",
+                     "err help: unknown command get nothing (help lists them all)",
+                     "err help: wrong number of arguments (usage: help [COMMAND])"}));
+    console_->install({"physics layer", {{"get velocity", {"get velocity OBJ", 1, 1, [](CommandCall&) {
+                                                                return std::string("0 0 0");
+                                                            }}}},
+                       {}});
+    EXPECT_EQ(one("help get velocity"), "ok \"get velocity OBJ\"");
+}
+
 TEST_F(ConsoleTest, AnExceptionInAnOperationIsAnErrNotACrash) {
     EXPECT_TRUE(console_->install(
         {"test layer",
