@@ -11,7 +11,8 @@
 //   - reads members of members: LevelLoading.player.speed;
 //   - takes `none` as an operation argument or field value (no object);
 //   - has `set scene NAME` (an immediate load, frames run until it is done),
-//     `set REF.field VALUE`, `set active OBJ true|false` and `get network`.
+//     `set REF.field VALUE` and `set active OBJ true|false`;
+//   - lists its commands and their usage with `help` (HelpCommands.h).
 // No command runs more than FrameRunner::maxFrames frames.
 //
 // It comes with the commands of the engine's core (time, scenes, objects, fields,
