@@ -32,8 +32,7 @@ std::string impression(CommandCall& c) {
         sdk.impressionDataReady.emit(nullptr);
         return "";
     }
-    if (c.size() != 5)
-        throw CommandError("usage: ad impression NETWORK UNIT INSTANCE REVENUE (or ad impression alone)");
+    if (c.size() != 5) throw CommandError("usage: ad impression NETWORK UNIT INSTANCE REVENUE (or ad impression alone)");
     // Bare words or JSON-quoted texts, as the SDK's names come.
     ImpressionRecord record{c.arg(1).text, c.arg(2).text, c.arg(3).text, std::nullopt};
     if (c.arg(4).quoted || c.arg(4).text != "none")

@@ -6,10 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "automation/ArgumentParser.h"
 #include "automation/CommandCall.h"
@@ -59,8 +60,7 @@ std::string materialTexture(CommandCall& c) {
 bool sameFile(const std::string& a, const std::string& b) {
     std::error_code ignored;
     if (std::filesystem::weakly_canonical(a, ignored) == std::filesystem::weakly_canonical(b, ignored)) return true;
-    struct stat first {
-    }, second{};
+    struct stat first {}, second {};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
 }
@@ -113,8 +113,10 @@ std::string drawCounts(CommandCall&) {
     RenderCommands::windowRenderer();  // a window's game only
     const GlCallCounts::Counts c = GlCallCounts::take();
     const auto each = [&](std::uint64_t n) { return c.frames ? rounded(double(n) / double(c.frames)) : 0.0; };
-    return nlohmann::json{
-        {"frames", c.frames}, {"draws", each(c.draws)}, {"states", each(c.states)}, {"uniforms", each(c.uniforms)}}
+    return nlohmann::json{{"frames", c.frames},
+                          {"draws", each(c.draws)},
+                          {"states", each(c.states)},
+                          {"uniforms", each(c.uniforms)}}
         .dump();
 }
 
@@ -193,8 +195,6 @@ Renderer& RenderCommands::windowRenderer() {
     if (!renderer) throw CommandError("there is no window in headless mode");
     return *renderer;
 }
-
-namespace {}  // namespace
 
 CommandLayer RenderCommands::layer() {
     return {"render layer",

@@ -29,7 +29,8 @@ T& componentOf(GameObject& o) {
 
 std::string tapAt(UiInput& input, float x, float y) {
     const UiHit hit = input.click(x, y);
-    if (!hit.element) throw CommandError("nothing at " + formatFloat(x) + " " + formatFloat(y) + " takes presses");
+    if (!hit.element)
+        throw CommandError("nothing at " + formatFloat(x) + " " + formatFloat(y) + " takes presses");
     return hit.element->path();
 }
 

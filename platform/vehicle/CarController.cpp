@@ -51,13 +51,13 @@ void CarController::reflect(ClassBuilder<CarController>& c) {
 namespace {
 
 // The cars the on-screen controls and the dashboard follow, the current engine's.
-struct Bindings {
+struct ControlledCars {
     Handle<CarController> controls;
     Handle<CarController> dashboard;
 };
 
-Handle<CarController>& controlsBinding() { return Engine::get().service<Bindings>().controls; }
-Handle<CarController>& dashboardBinding() { return Engine::get().service<Bindings>().dashboard; }
+Handle<CarController>& controlsBinding() { return Engine::get().service<ControlledCars>().controls; }
+Handle<CarController>& dashboardBinding() { return Engine::get().service<ControlledCars>().dashboard; }
 
 // Below this the car counts as standing: a backwards throttle reverses instead of braking.
 constexpr float standingKmh = 3;

@@ -26,13 +26,13 @@ float firstPushing(const std::array<DriveValues, 4>& all, Axis axis) {
 namespace {
 
 // The current engine's: the driver of one run never steers another's car.
-struct Sources {
+struct DriveSources {
     std::array<DriveValues, 4> all{};
 };
 
 }  // namespace
 
-std::array<DriveValues, 4>& DriveInput::sources() { return Engine::get().service<Sources>().all; }
+std::array<DriveValues, 4>& DriveInput::sources() { return Engine::get().service<DriveSources>().all; }
 
 void DriveInput::set(DriveSource source, DriveValues values) {
     values.throttle = clampAxis(values.throttle, -1);

@@ -8,13 +8,13 @@ namespace sl {
 
 namespace {
 
-struct Jolts {
+struct JoltSignal {
     Signal<const CarJolt&> signal;
 };
 
 }  // namespace
 
-Signal<const CarJolt&>& JoltDetector::jolts() { return Engine::get().service<Jolts>().signal; }
+Signal<const CarJolt&>& JoltDetector::jolts() { return Engine::get().service<JoltSignal>().signal; }
 
 void JoltDetector::reset() {
     airtime_ = 0;

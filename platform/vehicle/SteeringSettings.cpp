@@ -19,13 +19,13 @@ struct Default {
     bool value = false;
 };
 
-struct State {
+struct SteeringChoice {
     std::optional<bool> tilt, wheel;  // unset: the configured default
     Default tiltDefault{"vehicle.tiltSteering"}, wheelDefault{"vehicle.wheelSteering"};
 };
 
 // The current engine's: each run starts from the configured defaults.
-State& state() { return Engine::get().service<State>(); }
+SteeringChoice& state() { return Engine::get().service<SteeringChoice>(); }
 
 bool configured(Default& d) {
     const Settings& settings = Settings::global();
@@ -44,12 +44,12 @@ bool configured(Default& d) {
 // The default is read even when a choice overrides it, as a wrongly typed key's
 // warning has always shown.
 bool SteeringSettings::tilt() {
-    State& s = state();
+    SteeringChoice& s = state();
     const bool fallback = configured(s.tiltDefault);
     return s.tilt.value_or(fallback);
 }
 bool SteeringSettings::wheel() {
-    State& s = state();
+    SteeringChoice& s = state();
     const bool fallback = configured(s.wheelDefault);
     return s.wheel.value_or(fallback);
 }

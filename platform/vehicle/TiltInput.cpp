@@ -9,7 +9,7 @@ namespace sl {
 
 namespace {
 
-struct State {
+struct TiltState {
     float reading = 0;  // the device's, in full tilts
     float rest = 0;     // the reading taken as straight
     float centred = 0;  // the stand-in's
@@ -17,14 +17,14 @@ struct State {
 };
 
 // The current engine's: a second engine starts level and uncalibrated.
-State& state() { return Engine::get().service<State>(); }
+TiltState& state() { return Engine::get().service<TiltState>(); }
 
 float finite(float v, float limit) { return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0f; }
 
 }  // namespace
 
 float TiltInput::value() {
-    const State& s = state();
+    const TiltState& s = state();
     return std::clamp(s.standIn ? s.centred : s.reading - s.rest, -1.0f, 1.0f);
 }
 
