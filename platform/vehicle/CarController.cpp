@@ -50,14 +50,14 @@ void CarController::reflect(ClassBuilder<CarController>& c) {
 
 namespace {
 
-Handle<CarController>& controlsBinding() {
-    static Handle<CarController> h;
-    return h;
-}
-Handle<CarController>& dashboardBinding() {
-    static Handle<CarController> h;
-    return h;
-}
+// The cars the on-screen controls and the dashboard follow, the current engine's.
+struct ControlledCars {
+    Handle<CarController> controls;
+    Handle<CarController> dashboard;
+};
+
+Handle<CarController>& controlsBinding() { return Engine::get().service<ControlledCars>().controls; }
+Handle<CarController>& dashboardBinding() { return Engine::get().service<ControlledCars>().dashboard; }
 
 // Below this the car counts as standing: a backwards throttle reverses instead of braking.
 constexpr float standingKmh = 3;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,19 +10,20 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "../support/TestGl.h"
 #include "RenderScene.h"
 #include "XvfbSuite.h"
-#include "../support/TestGl.h"
 #include "automation/Console.h"
-#include "automation/RenderCommands.h"
-#include "automation/TouchCommands.h"
 #include "core/DebugLog.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/MeshRenderer.h"
+#include "render/RenderCommands.h"
 #include "render/Renderer.h"
+#include "render/TouchCommands.h"
 #include "render/Window.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
@@ -184,7 +183,7 @@ TEST_F(WindowTest, ASwitchedOffCameraHandsOverToTheOther) {
 TEST_F(WindowTest, ConsoleWritesAScreenshot) {
     std::ostringstream out;
     Console console(*engine, out);
-    RenderCommands::install(console.commands());
+    console.install(RenderCommands::layer());
     const auto path = std::filesystem::temp_directory_path() / ("render_console_" + std::to_string(::getpid()) + ".png");
     console.execute("screenshot " + path.string());
     EXPECT_EQ(out.str(), "ok\n");
@@ -220,7 +219,7 @@ TEST_F(WindowTest, ScreenshotNeverReplacesTheStoreOrWhatIsNotAFile) {
 
     std::ostringstream out;
     Console console(*engine, out);
-    RenderCommands::install(console.commands());
+    console.install(RenderCommands::layer());
     const auto run = [&](const std::string& target) {
         out.str("");
         console.execute("screenshot " + target);
@@ -250,7 +249,7 @@ TEST_F(WindowTest, EveryPresentedFrameIsTimedAndTheConsoleReportsIt) {
     ASSERT_TRUE(renderer->firstPresent());
     std::ostringstream out;
     Console console(*engine, out);
-    RenderCommands::install(console.commands());
+    console.install(RenderCommands::layer());
     console.execute("get frame-times");
     const auto times = nlohmann::json::parse(out.str().substr(3));
     EXPECT_EQ(times["frames"], 5);
@@ -280,7 +279,7 @@ TEST_F(WindowTest, EveryPresentedFrameIsTimedAndTheConsoleReportsIt) {
 TEST_F(WindowTest, PlayFramesKeepsItsScheduleFromOneCommandToTheNext) {
     std::ostringstream out;
     Console console(*engine, out);
-    RenderCommands::install(console.commands());
+    console.install(RenderCommands::layer());
     console.execute("get frame-samples");
     out.str("");
     const auto start = std::chrono::steady_clock::now();
@@ -412,7 +411,7 @@ TEST_F(WindowTest, AScaledFrameDrawsItsUiAtFullSize) {
     // The console reads and fixes it; a scale it would not take changes nothing.
     std::ostringstream out;
     Console console(*engine, out);
-    RenderCommands::install(console.commands());
+    console.install(RenderCommands::layer());
     for (const auto& [line, answer] : {std::pair{"get render-scale", "ok 0.5"}, std::pair{"set render-scale 0.75", "ok"},
                                        std::pair{"get render-scale", "ok 0.75"},
                                        std::pair{"set render-scale 0.3", "err set render-scale: the scale must be auto or from 0.5 to 1, not 0.3"},
@@ -472,8 +471,8 @@ protected:
     std::unique_ptr<Console> console;
     void SetUp() override {
         console = std::make_unique<Console>(*engine, out);
-        RenderCommands::install(console->commands());
-        TouchCommands::install(console->commands(), input);
+        console->install(RenderCommands::layer());
+        console->install(TouchCommands::layer(&input));
     }
     std::string run(const std::string& line) {
         out.str("");

@@ -1,10 +1,10 @@
-#include "automation/StoreCommands.h"
+#include "store/StoreCommands.h"
 
 #include <climits>
 
 #include "automation/ArgumentParser.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "core/Value.h"
 #include "store/Store.h"
 
@@ -38,11 +38,15 @@ std::string setText(CommandCall& c) {
 
 }  // namespace
 
-void StoreCommands::install(CommandRegistry& registry) {
-    registry.add("get store", {"get store KEY", 1, 1, getInt});
-    registry.add("get store-text", {"get store-text KEY", 1, 1, getText});
-    registry.add("set store", {"set store KEY INT", 2, 2, setInt});
-    registry.add("set store-text", {"set store-text KEY TEXT", 2, 2, setText});
+CommandLayer StoreCommands::layer() {
+    return {"store layer",
+            {
+                {"get store", {"get store KEY", 1, 1, getInt}},
+                {"get store-text", {"get store-text KEY", 1, 1, getText}},
+                {"set store", {"set store KEY INT", 2, 2, setInt}},
+                {"set store-text", {"set store-text KEY TEXT", 2, 2, setText}},
+            },
+            {}};
 }
 
 }  // namespace sl

@@ -1,13 +1,15 @@
-#include "automation/UiCommands.h"
+#include "ui/UiCommands.h"
 
 #include <limits>
 #include <string>
 
 #include "automation/ArgumentParser.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "core/GameObject.h"
 #include "core/Value.h"
+#include "ui/BackButton.h"
+#include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 #include "ui/UiInput.h"
@@ -79,22 +81,39 @@ std::string color(CommandCall& c) {
 
 std::string fill(CommandCall& c) { return formatFloat(componentOf<Image>(object(c)).fillAmount()); }
 
-// Reserving names only: then no input is given, and no command runs.
-CommandTable commands(UiInput* input) {
-    return {
-        {"press", {"press OBJ", 1, 1, [input](CommandCall& c) { return press(*input, c); }}},
-        {"tap", {"tap X Y", 2, 2, [input](CommandCall& c) { return tap(*input, c); }}},
-        {"get ui-center", {"get ui-center OBJ", 1, 1, [input](CommandCall& c) { return center(*input, c); }}},
-        {"get ui-rect", {"get ui-rect OBJ", 1, 1, [input](CommandCall& c) { return rect(*input, c); }}},
-        {"get text", {"get text OBJ", 1, 1, text}},
-        {"get color", {"get color OBJ", 1, 1, color}},
-        {"get fill", {"get fill OBJ", 1, 1, fill}},
-    };
+// In draw order (topmost last).
+std::string buttons(UiInput& input) {
+    const UiLayout layout = input.layout();
+    std::string out;
+    for (const UiElement& e : layout.elements())
+        if (layout.pressableButton(e)) ArgumentParser::appendWord(out, e.object->path());
+    return out;
+}
+
+// Headless too: the request does not need the window's keyboard.
+std::string key(UiInput& input, CommandCall& c) {
+    const Token& word = c.arg(0);
+    if (word.quoted || word.text != "back") throw CommandError("unknown key " + word.text + " (the keys: back)");
+    const Button* pressed = BackButton::pressTopmost(input.layout());
+    return pressed ? pressed->gameObject()->path() : "none";
 }
 
 }  // namespace
 
-void UiCommands::install(CommandRegistry& registry, UiInput& input) { registry.add(commands(&input)); }
-void UiCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(nullptr), "UI layer"); }
+CommandLayer UiCommands::layer(UiInput* input) {
+    return {"UI layer",
+            {
+                {"press", {"press OBJ", 1, 1, [input](CommandCall& c) { return press(*input, c); }}},
+                {"tap", {"tap X Y", 2, 2, [input](CommandCall& c) { return tap(*input, c); }}},
+                {"get ui-center", {"get ui-center OBJ", 1, 1, [input](CommandCall& c) { return center(*input, c); }}},
+                {"get ui-rect", {"get ui-rect OBJ", 1, 1, [input](CommandCall& c) { return rect(*input, c); }}},
+                {"get text", {"get text OBJ", 1, 1, text}},
+                {"get color", {"get color OBJ", 1, 1, color}},
+                {"get fill", {"get fill OBJ", 1, 1, fill}},
+                {"get buttons", {"get buttons", 0, 0, [input](CommandCall&) { return buttons(*input); }}},
+                {"key", {"key back", 1, 1, [input](CommandCall& c) { return key(*input, c); }}},
+            },
+            {}};
+}
 
 }  // namespace sl

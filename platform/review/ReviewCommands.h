@@ -5,14 +5,11 @@
 // stand-in under the console's script: no dialog opens by itself.
 namespace sl {
 
-class CommandRegistry;
-class EventCollector;
+struct CommandLayer;
 
 class ReviewCommands {
 public:
-    static void install(CommandRegistry& registry, EventCollector& events);
-    // Its command names, for a console without this layer (PendingCommands).
-    static void reserve(CommandRegistry& registry);
+    static CommandLayer layer();
 };
 
 }  // namespace sl

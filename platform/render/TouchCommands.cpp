@@ -1,4 +1,4 @@
-#include "automation/TouchCommands.h"
+#include "render/TouchCommands.h"
 
 #include <SDL2/SDL.h>
 
@@ -7,8 +7,8 @@
 
 #include "automation/ArgumentParser.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
-#include "automation/RenderCommands.h"
+#include "automation/CommandLayer.h"
+#include "render/RenderCommands.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 #include "ui/UiInput.h"
@@ -65,8 +65,12 @@ std::string touch(UiInput& input, CommandCall& c) {
 
 }  // namespace
 
-void TouchCommands::install(CommandRegistry& registry, UiInput& input) {
-    registry.add("touch", {"touch down|move|up ID X Y", 4, 4, [&input](CommandCall& c) { return touch(input, c); }});
+CommandLayer TouchCommands::layer(UiInput* input) {
+    return {"render layer",
+            {
+                {"touch", {"touch down|move|up ID X Y", 4, 4, [input](CommandCall& c) { return touch(*input, c); }}},
+            },
+            {}};
 }
 
 }  // namespace sl

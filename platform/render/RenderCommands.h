@@ -10,14 +10,12 @@
 // screenshot, get frame-times, get renderer-info and play answer err when headless.
 namespace sl {
 
-class CommandRegistry;
+struct CommandLayer;
 class Renderer;
 
 class RenderCommands {
 public:
-    static void install(CommandRegistry& registry);
-    // Its command names, for a console without this layer (PendingCommands).
-    static void reserve(CommandRegistry& registry);
+    static CommandLayer layer();
     // The window's renderer, for commands of a window only; CommandError when headless.
     static Renderer& windowRenderer();
 };

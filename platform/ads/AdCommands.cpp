@@ -1,16 +1,14 @@
-#include "automation/AdCommands.h"
+#include "ads/AdCommands.h"
 
 #include <limits>
 #include <string>
 
 #include "ads/AdSdk.h"
-#include "analytics/AnalyticsFormat.h"
 #include "automation/ArgumentParser.h"
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "automation/EventCollector.h"
-#include "sdkanalytics/SdkAnalytics.h"
 
 namespace sl {
 
@@ -63,18 +61,14 @@ std::string joined(const std::string& call, const std::vector<std::string>& args
     return line;
 }
 
-CommandTable commands() { return {{"ad", {"ad EVENT | ad impression [NETWORK UNIT INSTANCE REVENUE]", 1, 5, report}}}; }
-
 }  // namespace
 
-void AdCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "ad SDK layer"); }
-
-void AdCommands::install(CommandRegistry& registry, EventCollector& events) {
-    registry.add(commands());
-    events.listen(AdSdk::calls(), joined);
-    events.listen(SdkAnalytics::events(), [](const std::string& name, const AnalyticsParams& params) {
-        return "sdk-analytics " + formatAnalyticsEvent(name, params);
-    });
+CommandLayer AdCommands::layer() {
+    return {"ad SDK layer",
+            {
+                {"ad", {"ad EVENT | ad impression [NETWORK UNIT INSTANCE REVENUE]", 1, 5, report}},
+            },
+            [](Engine&, EventCollector& events) { events.listen(AdSdk::calls(), joined); }};
 }
 
 }  // namespace sl

@@ -2,11 +2,11 @@
 // get/set store KEY (integers) and get/set store-text KEY (texts): the progress store.
 namespace sl {
 
-class CommandRegistry;
+struct CommandLayer;
 
 class StoreCommands {
 public:
-    static void install(CommandRegistry& registry);
+    static CommandLayer layer();
 };
 
 }  // namespace sl

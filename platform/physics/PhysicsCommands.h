@@ -7,16 +7,16 @@
 //   get drag OBJ           the linear drag
 //   get locks OBJ          six 0/1 flags: position x y z, rotation x y z
 //   get velocity OBJ       three floats
-// The `get` commands read the Rigidbody on OBJ.
+//   get triggers           the objects with a live trigger volume, which enter and
+//                          exit accept, in scene order (the active scene's first)
+// The other `get` commands read the Rigidbody on OBJ.
 namespace sl {
 
-class CommandRegistry;
+struct CommandLayer;
 
 class PhysicsCommands {
 public:
-    static void install(CommandRegistry& registry);
-    // Its command names, for a console without this layer (PendingCommands).
-    static void reserve(CommandRegistry& registry);
+    static CommandLayer layer();
 };
 
 }  // namespace sl

@@ -1,4 +1,4 @@
-#include "automation/WindowEventCommands.h"
+#include "render/WindowEventCommands.h"
 
 #include <SDL.h>
 
@@ -7,8 +7,8 @@
 
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
-#include "automation/RenderCommands.h"
+#include "automation/CommandLayer.h"
+#include "render/RenderCommands.h"
 #include "render/Renderer.h"
 #include "render/Window.h"
 
@@ -66,9 +66,14 @@ std::string windowEvent(CommandCall& c) {
 
 }  // namespace
 
-void WindowEventCommands::install(CommandRegistry& registry) {
-    registry.add("window-event", {"window-event focus-lost|focus-gained|minimized|restored|hidden|shown|background|foreground",
-                                  1, 1, windowEvent});
+CommandLayer WindowEventCommands::layer() {
+    return {"render layer",
+            {
+                {"window-event",
+                 {"window-event focus-lost|focus-gained|minimized|restored|hidden|shown|background|foreground", 1, 1,
+                  windowEvent}},
+            },
+            {}};
 }
 
 }  // namespace sl

@@ -1,11 +1,13 @@
-#include "automation/PhysicsCommands.h"
+#include "physics/PhysicsCommands.h"
 
 #include <string>
 
+#include "automation/ArgumentParser.h"
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "core/Engine.h"
+#include "core/Scene.h"
 #include "core/Value.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
@@ -59,20 +61,34 @@ std::string locks(CommandCall& c) {
     return out;
 }
 
-CommandTable commands() {
-    return {
-        {"enter", {"enter OBJ", 1, 1, enter}},
-        {"exit", {"exit OBJ", 1, 1, leave}},
-        {"get kinematic", {"get kinematic OBJ", 1, 1, kinematic}},
-        {"get drag", {"get drag OBJ", 1, 1, drag}},
-        {"get locks", {"get locks OBJ", 1, 1, locks}},
-        {"get velocity", {"get velocity OBJ", 1, 1, velocity}},
-    };
+void collectTriggers(const Scene& scene, std::string& out) {
+    scene.forEachObject([&](GameObject& o) {
+        if (Collider::liveTriggerOf(o)) ArgumentParser::appendWord(out, o.path());
+    });
+}
+
+// In scene order: the active scene's, then the persistent objects'.
+std::string triggers(CommandCall& c) {
+    std::string out;
+    collectTriggers(c.engine().activeScene(), out);
+    collectTriggers(c.engine().persistentScene(), out);
+    return out;
 }
 
 }  // namespace
 
-void PhysicsCommands::install(CommandRegistry& registry) { registry.add(commands()); }
-void PhysicsCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "physics layer"); }
+CommandLayer PhysicsCommands::layer() {
+    return {"physics layer",
+            {
+                {"enter", {"enter OBJ", 1, 1, enter}},
+                {"exit", {"exit OBJ", 1, 1, leave}},
+                {"get kinematic", {"get kinematic OBJ", 1, 1, kinematic}},
+                {"get drag", {"get drag OBJ", 1, 1, drag}},
+                {"get locks", {"get locks OBJ", 1, 1, locks}},
+                {"get velocity", {"get velocity OBJ", 1, 1, velocity}},
+                {"get triggers", {"get triggers", 0, 0, triggers}},
+            },
+            {}};
+}
 
 }  // namespace sl

@@ -8,13 +8,11 @@
 //   set steering buttons|tilt|wheel|both
 namespace sl {
 
-class CommandRegistry;
+struct CommandLayer;
 
 class VehicleCommands {
 public:
-    static void install(CommandRegistry& registry);
-    // Its command names, for a console without this layer (PendingCommands).
-    static void reserve(CommandRegistry& registry);
+    static CommandLayer layer();
 };
 
 }  // namespace sl

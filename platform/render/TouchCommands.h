@@ -5,15 +5,16 @@
 // through the same path as the device's own touches; no frame runs, so what the
 // finger holds shows in the game from the next frame on. A finger that is down cannot
 // go down again, nor one that is not down move or lift. Answers err when headless.
-// The input must outlive the registry.
+// The input must outlive the console.
 namespace sl {
 
-class CommandRegistry;
+struct CommandLayer;
 class UiInput;
 
 class TouchCommands {
 public:
-    static void install(CommandRegistry& registry, UiInput& input);
+    // Without an input, for names and usage only: its command must not run.
+    static CommandLayer layer(UiInput* input);
 };
 
 }  // namespace sl

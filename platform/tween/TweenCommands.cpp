@@ -1,10 +1,10 @@
-#include "automation/TweenCommands.h"
+#include "tween/TweenCommands.h"
 
 #include <string>
 
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "tween/Tween.h"
 
 namespace sl {
@@ -18,11 +18,14 @@ std::string timesPlayed(CommandCall& c) {
     return std::to_string(tween->timesPlayed());
 }
 
-CommandTable commands() { return {{"get tween", {"get tween OBJ", 1, 1, timesPlayed}}}; }
-
 }  // namespace
 
-void TweenCommands::install(CommandRegistry& registry) { registry.add(commands()); }
-void TweenCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "tween layer"); }
+CommandLayer TweenCommands::layer() {
+    return {"tween layer",
+            {
+                {"get tween", {"get tween OBJ", 1, 1, timesPlayed}},
+            },
+            {}};
+}
 
 }  // namespace sl

@@ -7,11 +7,11 @@
 // Window only: err when headless.
 namespace sl {
 
-class CommandRegistry;
+struct CommandLayer;
 
 class WindowEventCommands {
 public:
-    static void install(CommandRegistry& registry);
+    static CommandLayer layer();
 };
 
 }  // namespace sl

@@ -1,4 +1,4 @@
-#include "automation/RenderCommands.h"
+#include "render/RenderCommands.h"
 
 #include <sys/stat.h>
 
@@ -15,7 +15,7 @@
 #include "automation/ArgumentParser.h"
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "automation/FrameRunner.h"
 #include "core/ClassInfo.h"
 #include "core/Engine.h"
@@ -23,8 +23,8 @@
 #include "render/FramePacer.h"
 #include "render/GlCallCounts.h"
 #include "render/Material.h"
-#include "render/PacedFrames.h"
 #include "render/MeshRenderer.h"
+#include "render/PacedFrames.h"
 #include "render/Renderer.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
@@ -196,28 +196,23 @@ Renderer& RenderCommands::windowRenderer() {
     return *renderer;
 }
 
-namespace {
-
-CommandTable commands() {
-    return {
-        {"screenshot", {"screenshot FILE", 1, 1, screenshot}},
-        {"get frame-times", {"get frame-times", 0, 0, frameTimes}},
-        {"get renderer-info", {"get renderer-info", 0, 0, rendererInfo}},
-        {"get draw-counts", {"get draw-counts", 0, 0, drawCounts}},
-        {"play", {"play S", 1, 1, play}},
-        {"get render-scale", {"get render-scale", 0, 0, renderScale}},
-        {"set render-scale", {"set render-scale auto|S", 1, 1, setRenderScale}},
-        {"play-frames", {"play-frames N", 1, 1, playFrames}},
-        {"get frame-samples", {"get frame-samples", 0, 0, frameSamples}},
-        {"get camera", {"get camera OBJ", 1, 1, switchedOn<Camera>}},
-        {"get renderer", {"get renderer OBJ", 1, 1, switchedOn<MeshRenderer>}},
-        {"get texture", {"get texture REF.field", 1, 1, materialTexture}},
-    };
+CommandLayer RenderCommands::layer() {
+    return {"render layer",
+            {
+                {"screenshot", {"screenshot FILE", 1, 1, screenshot}},
+                {"get frame-times", {"get frame-times", 0, 0, frameTimes}},
+                {"get renderer-info", {"get renderer-info", 0, 0, rendererInfo}},
+                {"get draw-counts", {"get draw-counts", 0, 0, drawCounts}},
+                {"play", {"play S", 1, 1, play}},
+                {"get render-scale", {"get render-scale", 0, 0, renderScale}},
+                {"set render-scale", {"set render-scale auto|S", 1, 1, setRenderScale}},
+                {"play-frames", {"play-frames N", 1, 1, playFrames}},
+                {"get frame-samples", {"get frame-samples", 0, 0, frameSamples}},
+                {"get camera", {"get camera OBJ", 1, 1, switchedOn<Camera>}},
+                {"get renderer", {"get renderer OBJ", 1, 1, switchedOn<MeshRenderer>}},
+                {"get texture", {"get texture REF.field", 1, 1, materialTexture}},
+            },
+            {}};
 }
-
-}  // namespace
-
-void RenderCommands::install(CommandRegistry& registry) { registry.add(commands()); }
-void RenderCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "render layer"); }
 
 }  // namespace sl

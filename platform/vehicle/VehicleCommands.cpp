@@ -1,11 +1,11 @@
-#include "automation/VehicleCommands.h"
+#include "vehicle/VehicleCommands.h"
 
 #include <string>
 
 #include "automation/ArgumentParser.h"
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "core/Value.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ChaseCamera.h"
@@ -64,22 +64,21 @@ std::string setTilt(CommandCall& c) {
 std::string tilt(CommandCall&) { return formatFloat(TiltInput::value()); }
 std::string tiltRest(CommandCall&) { return formatFloat(TiltInput::rest()); }
 
-CommandTable commands() {
-    return {
-        {"drive", {"drive THROTTLE STEER BRAKE", 3, 3, drive}},
-        {"get chase", {"get chase OBJ", 1, 1, chase}},
-        {"get engine", {"get engine OBJ", 1, 1, engine}},
-        {"get steering", {"get steering", 0, 0, steering}},
-        {"set steering", {"set steering buttons|tilt|wheel|both", 1, 1, setSteering}},
-        {"set tilt", {"set tilt READING", 1, 1, setTilt}},
-        {"get tilt", {"get tilt", 0, 0, tilt}},
-        {"get tilt-rest", {"get tilt-rest", 0, 0, tiltRest}},
-    };
-}
-
 }  // namespace
 
-void VehicleCommands::install(CommandRegistry& registry) { registry.add(commands()); }
-void VehicleCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "vehicle package"); }
+CommandLayer VehicleCommands::layer() {
+    return {"vehicle package",
+            {
+                {"drive", {"drive THROTTLE STEER BRAKE", 3, 3, drive}},
+                {"get chase", {"get chase OBJ", 1, 1, chase}},
+                {"get engine", {"get engine OBJ", 1, 1, engine}},
+                {"get steering", {"get steering", 0, 0, steering}},
+                {"set steering", {"set steering buttons|tilt|wheel|both", 1, 1, setSteering}},
+                {"set tilt", {"set tilt READING", 1, 1, setTilt}},
+                {"get tilt", {"get tilt", 0, 0, tilt}},
+                {"get tilt-rest", {"get tilt-rest", 0, 0, tiltRest}},
+            },
+            {}};
+}
 
 }  // namespace sl

@@ -1,11 +1,11 @@
-#include "automation/ReviewCommands.h"
+#include "review/ReviewCommands.h"
 
 #include <string>
 
 #include "automation/ArgumentParser.h"
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "automation/EventCollector.h"
 #include "review/ReviewManager.h"
 
@@ -25,18 +25,19 @@ std::string answer(CommandCall& c) {
     return "";
 }
 
-CommandTable commands() { return {{"review", {"review fail|succeed", 1, 1, answer}}}; }
-
 }  // namespace
 
-void ReviewCommands::reserve(CommandRegistry& registry) { registry.reserveLayer(commands(), "store-review SDK layer"); }
-
-void ReviewCommands::install(CommandRegistry& registry, EventCollector& events) {
-    ReviewManager& review = ReviewManager::instance();
-    review.setScripted(true);
-    review.setAnswer(ReviewAnswer::Succeed);
-    registry.add(commands());
-    events.listen(ReviewManager::calls(), [](const std::string& call) { return "review " + call; });
+CommandLayer ReviewCommands::layer() {
+    return {"store-review SDK layer",
+            {
+                {"review", {"review fail|succeed", 1, 1, answer}},
+            },
+            [](Engine&, EventCollector& events) {
+                ReviewManager& review = ReviewManager::instance();
+                review.setScripted(true);
+                review.setAnswer(ReviewAnswer::Succeed);
+                events.listen(ReviewManager::calls(), [](const std::string& call) { return "review " + call; });
+            }};
 }
 
 }  // namespace sl
