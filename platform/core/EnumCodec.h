@@ -47,7 +47,7 @@ struct TypeCodec<E> {
         return false;
     }
     static void read(E& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string() || !fromText(out, j.get<std::string>())) throwWrongType(name().c_str(), j);
+        if (!jsonIsText(j) || !fromText(out, jsonText(j))) throwWrongType(name().c_str(), j);
     }
     static Value toValue(E value) { return Value(std::string(enumName(value))); }
     static bool fromValue(E& out, const Value& v) { return v.is<std::string>() && fromText(out, v.as<std::string>()); }

@@ -1,5 +1,7 @@
 #include "OperationBinding.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ClassInfo.h"
 #include "ClassRegistry.h"
 #include "Component.h"
