@@ -6,6 +6,7 @@
 #include "automation/CommandError.h"
 #include "automation/CommandRegistry.h"
 #include "core/Engine.h"
+#include "core/GameObject.h"
 #include "core/Value.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"

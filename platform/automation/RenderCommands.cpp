@@ -19,6 +19,7 @@
 #include "automation/FrameRunner.h"
 #include "core/ClassInfo.h"
 #include "core/Engine.h"
+#include "core/GameObject.h"
 #include "render/Camera.h"
 #include "render/FramePacer.h"
 #include "render/GlCallCounts.h"

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 
 namespace sl {

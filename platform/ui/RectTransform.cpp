@@ -1,5 +1,7 @@
 #include "ui/RectTransform.h"
 
+#include "core/ClassBuilder.h"
+
 namespace sl {
 
 SL_REGISTER_COMPONENT(RectTransform)

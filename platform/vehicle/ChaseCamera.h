@@ -11,6 +11,7 @@
 // Where something solid (a tunnel's roof or wall, a cliff)
 // stands between the car and the place it would take, the camera comes in front of it.
 #include "core/Handle.h"
+#include "core/Math.h"
 #include "core/Reflect.h"
 
 namespace sl {

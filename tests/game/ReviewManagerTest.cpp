@@ -9,6 +9,7 @@
 
 #include "automation/Console.h"
 #include "automation/ReviewCommands.h"
+#include "core/ClassInfo.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"

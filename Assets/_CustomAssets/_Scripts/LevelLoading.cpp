@@ -10,6 +10,7 @@
 #include "SceneSteps.h"
 #include "analytics/Analytics.h"
 #include "core/Application.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/Math.h"
 #include "core/Time.h"

@@ -2,6 +2,7 @@
 
 #include "BestTime.h"
 #include "MedalTargets.h"
+#include "core/ClassBuilder.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 

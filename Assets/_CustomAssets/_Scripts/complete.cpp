@@ -13,6 +13,7 @@
 #include "MobileAds.h"
 #include "ProgressValue.h"
 #include "SceneSteps.h"
+#include "core/ClassBuilder.h"
 #include "core/Math.h"
 #include "core/Time.h"
 #include "physics/Collider.h"

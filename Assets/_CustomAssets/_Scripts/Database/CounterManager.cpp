@@ -1,5 +1,6 @@
 #include "CounterManager.h"
 
+#include "core/ClassBuilder.h"
 #include "core/Math.h"
 #include "store/Store.h"
 
