@@ -18,6 +18,7 @@
 
 #include "ClassInfo.h"
 #include "ClassRegistry.h"
+#include "EnumCodec.h"
 #include "FieldRule.h"
 #include "GameObject.h"
 #include "Guard.h"
