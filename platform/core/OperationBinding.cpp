@@ -8,6 +8,7 @@
 #include "DebugLog.h"
 #include "GameObject.h"
 #include "JsonText.h"
+#include "TypeCodec.h"
 
 namespace sl {
 

@@ -25,6 +25,7 @@ namespace sl {
 
 class AsyncOperation;
 class GameObject;
+struct OperationBinding;
 struct RoutineHandle;
 
 template <class T, class Enable = void>
@@ -211,6 +212,14 @@ struct TypeCodec<std::vector<T>> {
         for (auto& e : v) list.push_back(TypeCodec<T>::toValue(e));
         return Value(std::move(list));
     }
+};
+
+// A scene-configured call of an operation (OperationBinding.h).
+template <>
+struct TypeCodec<OperationBinding> {
+    static const char* name() { return "operation binding {\"target\", \"operation\", \"argument\"}"; }
+    static void read(OperationBinding& out, const nlohmann::json& j, LoadContext& ctx);
+    static Value toValue(const OperationBinding& b);
 };
 
 // Runtime handles, readable by the console.
