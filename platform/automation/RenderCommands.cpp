@@ -23,7 +23,7 @@
 #include "render/Camera.h"
 #include "render/FramePacer.h"
 #include "render/GlCallCounts.h"
-#include "render/Material.h"
+#include "render/MaterialCodec.h"
 #include "render/PacedFrames.h"
 #include "render/MeshRenderer.h"
 #include "render/Renderer.h"

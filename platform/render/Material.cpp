@@ -7,6 +7,7 @@
 #include "core/DataFile.h"
 #include "core/Engine.h"
 #include "core/JsonText.h"
+#include "render/MaterialCodec.h"
 
 namespace sl {
 

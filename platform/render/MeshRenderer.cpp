@@ -4,6 +4,7 @@
 
 #include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
+#include "render/MaterialCodec.h"
 
 namespace sl {
 

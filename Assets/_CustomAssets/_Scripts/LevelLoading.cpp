@@ -16,7 +16,7 @@
 #include "core/Time.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"
-#include "render/Material.h"
+#include "render/MaterialCodec.h"
 #include "store/Store.h"
 #include "tween/Tween.h"
 #include "ui/Text.h"
