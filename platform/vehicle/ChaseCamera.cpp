@@ -85,6 +85,8 @@ GameObject* ChaseCamera::target() const {
     return car ? car->gameObject() : nullptr;
 }
 
+void ChaseCamera::setTarget(GameObject* target) { target_ = target; }
+
 void ChaseCamera::lateUpdate() {
     GameObject* t = target();
     if (!t) return;

@@ -24,7 +24,7 @@ public:
     void setDistance(float d) { distance_ = d; }
     void setHeight(float h) { height_ = h; }
     GameObject* target() const;
-    void setTarget(GameObject* target) { target_ = target; }
+    void setTarget(GameObject* target);
     // strength 0..1; a stronger shake takes over a weaker one under way.
     void shake(float strength);
     float shaking() const;  // the shake's reach now, in metres
