@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ClassBuilder.h"
+#include "ui/Vec2Codec.h"
 
 namespace sl {
 

@@ -20,7 +20,7 @@
 
 #include "core/EnumNames.h"
 #include "core/Reflect.h"
-#include "ui/Vec2Codec.h"
+#include "ui/Vec2.h"
 
 namespace sl {
 

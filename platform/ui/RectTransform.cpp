@@ -1,6 +1,7 @@
 #include "ui/RectTransform.h"
 
 #include "core/ClassBuilder.h"
+#include "ui/Vec2Codec.h"
 
 namespace sl {
 
