@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "ClassInfo.h"
 #include "ClassRegistry.h"
@@ -56,6 +57,10 @@ nlohmann::json parseJson(const std::string& file, const std::string& text) {
 }
 
 }  // namespace
+
+SceneLoader::SceneLoader(Scene& scene) : scene_(scene) {}
+
+SceneLoader::~SceneLoader() = default;
 
 std::unique_ptr<Scene> SceneLoader::load(const std::string& file, const std::string& sceneName, std::string& error) {
     auto scene = std::make_unique<Scene>(sceneName);

@@ -8,6 +8,7 @@
 #include "automation/CommandLayer.h"
 #include "core/Engine.h"
 #include "core/Scene.h"
+#include "core/GameObject.h"
 #include "core/Value.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"

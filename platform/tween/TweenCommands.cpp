@@ -5,6 +5,7 @@
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
 #include "automation/CommandLayer.h"
+#include "core/GameObject.h"
 #include "tween/Tween.h"
 
 namespace sl {

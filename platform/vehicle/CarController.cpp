@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ClassBuilder.h"
 #include "core/Engine.h"
 #include "physics/BulletConvert.h"
 #include "physics/PhysicsWorld.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ClassBuilder.h"
 #include "core/Engine.h"
 #include "core/Time.h"
 #include "physics/Collider.h"
@@ -83,6 +84,8 @@ GameObject* ChaseCamera::target() const {
     CarController* car = CarController::active();
     return car ? car->gameObject() : nullptr;
 }
+
+void ChaseCamera::setTarget(GameObject* target) { target_ = target; }
 
 void ChaseCamera::lateUpdate() {
     GameObject* t = target();

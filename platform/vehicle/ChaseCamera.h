@@ -11,6 +11,7 @@
 // Where something solid (a tunnel's roof or wall, a cliff)
 // stands between the car and the place it would take, the camera comes in front of it.
 #include "core/Handle.h"
+#include "core/Math.h"
 #include "core/Reflect.h"
 
 namespace sl {
@@ -23,7 +24,7 @@ public:
     void setDistance(float d) { distance_ = d; }
     void setHeight(float h) { height_ = h; }
     GameObject* target() const;
-    void setTarget(GameObject* target) { target_ = target; }
+    void setTarget(GameObject* target);
     // strength 0..1; a stronger shake takes over a weaker one under way.
     void shake(float strength);
     float shaking() const;  // the shake's reach now, in metres

@@ -6,6 +6,7 @@
 #include "automation/CommandCall.h"
 #include "automation/CommandError.h"
 #include "automation/CommandLayer.h"
+#include "core/GameObject.h"
 #include "core/Value.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ChaseCamera.h"

@@ -9,6 +9,7 @@
 #include "ConsoleFixture.h"
 #include "automation/CommandError.h"
 #include "core/DebugLog.h"
+#include "core/GameObject.h"
 #include "core/Signal.h"
 
 namespace sl::test {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "automation/Console.h"
+#include "core/ClassInfo.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"

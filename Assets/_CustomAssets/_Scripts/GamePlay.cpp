@@ -13,6 +13,7 @@
 #include "StarRow.h"
 #include "audio/AudioSource.h"
 #include "core/Application.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/Math.h"
 #include "core/SceneManager.h"

@@ -9,6 +9,7 @@
 #include "Main.h"
 #include "PlayerProgress.h"
 #include "SceneSteps.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/World.h"
 #include "render/MeshRenderer.h"

@@ -3,6 +3,7 @@
 #include "BestTime.h"
 #include "MedalTargets.h"
 #include "PlayerProgress.h"
+#include "core/ClassBuilder.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 

@@ -15,6 +15,7 @@
 #include "StorePanel.h"
 #include "analytics/Analytics.h"
 #include "core/Application.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/Time.h"
 #include "ui/Button.h"

@@ -5,6 +5,7 @@
 #include "PlayerProgress.h"
 #include "ads/AdSdk.h"
 #include "audio/AudioMixer.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/Settings.h"
 #include "core/Time.h"

@@ -13,6 +13,8 @@
 #include "MobileAds.h"
 #include "PlayerProgress.h"
 #include "SceneSteps.h"
+#include "core/ClassBuilder.h"
+#include "core/Math.h"
 #include "core/Time.h"
 #include "physics/Collider.h"
 #include "ui/Image.h"

@@ -1,6 +1,8 @@
 #include "CounterManager.h"
 
 #include "PlayerProgress.h"
+#include "core/ClassBuilder.h"
+#include "core/Math.h"
 
 SL_REGISTER_COMPONENT(CounterManager)
 
