@@ -31,9 +31,9 @@ GLuint coverageTexture(int width, int height, const unsigned char* pixels) {
 
 }  // namespace
 
-std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
+std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, ProgramBinaryCache* programs) {
     std::unique_ptr<UiRenderer> ui(new UiRenderer());
-    ui->shader_ = ShaderProgram::build("ui", error);
+    ui->shader_ = ShaderProgram::build("ui", error, {}, programs);
     if (!ui->shader_) return nullptr;
     std::string fontError;
     ui->font_ = FontAtlas::load(fontFile, fontError);
