@@ -39,10 +39,35 @@ bool invisibleAndUnasked(const char* driver) {
     return !asked || !SDL_strcasestr(asked, driver);
 }
 
+// SDL opens X's input method as its video starts, and the local one reads the
+// locale's whole compose table (thousands of lines, about 6 ms before the first
+// picture) for text entry, which the game never asks for. Unless the player names a
+// compose file, an empty one is named for that start only, so that the programs the
+// game starts later see the environment as it was.
+class NoComposeTableWhileStarting {
+public:
+    NoComposeTableWhileStarting() : named_(std::getenv("XCOMPOSEFILE") == nullptr) {
+        if (named_) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    }
+    ~NoComposeTableWhileStarting() {
+        if (named_) unsetenv("XCOMPOSEFILE");
+    }
+    NoComposeTableWhileStarting(const NoComposeTableWhileStarting&) = delete;
+    NoComposeTableWhileStarting& operator=(const NoComposeTableWhileStarting&) = delete;
+
+private:
+    bool named_;
+};
+
+bool startVideo() {
+    const NoComposeTableWhileStarting noCompose;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, GlApi api, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo()) {
         error = noDisplay() + ": cannot start SDL video: " + SDL_GetError();
         return nullptr;
     }
