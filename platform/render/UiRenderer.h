@@ -28,9 +28,14 @@ public:
 
 private:
     UiRenderer() = default;
+    void releaseFontFileWhenIdle();
 
     std::unique_ptr<ShaderProgram> shader_;
     std::unique_ptr<FontAtlas> font_;
+    // The font file goes once a second of frames has baked no new face.
+    static constexpr int framesToKeepFontFile = 60;
+    size_t facesBaked_ = 0;
+    int framesWithoutNewFace_ = 0;
     unsigned vertexArray_ = 0, vertexBuffer_ = 0;
 };
 
