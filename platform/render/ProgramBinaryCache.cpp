@@ -2,6 +2,9 @@
 
 #include <epoxy/gl.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -72,8 +75,21 @@ ProgramBinaryCache::ProgramBinaryCache(std::string folder) : formats_(binaryForm
     if (!formats_.empty()) folder_ = std::move(folder);
 }
 
+// A software rasteriser's binaries follow the cores it may use (Mesa refuses a
+// binary made with another count): each count keeps files of its own, rather than
+// one start linking again and writing over what the other start made.
+std::uint64_t usableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::uint64_t(CPU_COUNT(&set));
+#endif
+    return 0;
+}
+
 std::uint64_t ProgramBinaryCache::keyOf(const std::string& vertexSource, const std::string& fragmentSource) {
-    std::uint64_t key = fnv1a(glString(GL_VENDOR), 14695981039346656037ull);
+    const std::uint64_t cores = usableCores();
+    std::uint64_t key = fnv1a(&cores, sizeof cores);
+    key = fnv1a(glString(GL_VENDOR), key);
     key = fnv1a(glString(GL_RENDERER), key);
     key = fnv1a(glString(GL_VERSION), key);
     key = fnv1a(vertexSource, key);

@@ -5,8 +5,9 @@
 // the context lives); a program read back needs neither.
 //
 // Each program is one file in the folder, named by a hash of everything its binary
-// depends on: the driver's vendor, renderer and version strings and the full source of
-// both stages. A file is checked (magic, whose program, length, checksum, a format the
+// depends on: the driver's vendor, renderer and version strings, the number of cores
+// the game may use (a software rasteriser's binaries depend on it) and the full
+// source of both stages. A file is checked (magic, whose program, length, checksum, a format the
 // driver lists) before the driver sees it, and a
 // binary the driver refuses (another driver build) is linked from source again and
 // written over. Writes go to a file of their own and are renamed into place, so games
@@ -27,7 +28,7 @@ public:
     // An empty folder, or a driver without binary formats, keeps nothing.
     explicit ProgramBinaryCache(std::string folder);
 
-    // What a program's binary depends on: the context's driver and the sources.
+    // What a program's binary depends on: the context's driver, the cores and the sources.
     static std::uint64_t keyOf(const std::string& vertexSource, const std::string& fragmentSource);
 
     // A linked program read back, or 0 when there is none the driver takes.
