@@ -8,6 +8,7 @@
 #include "core/Application.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
+#include "render/GlDriverPreload.h"
 
 namespace sl {
 
@@ -83,6 +84,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, es ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    GlDriverPreload::finish();  // the window loads GL, and would wait on the loader anyway
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -98,6 +100,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    GlDriverPreload::remember();
     // Some drivers (Xvfb's) refuse to change the swap interval; frames are paced by the loop anyway.
     if (SDL_GL_SetSwapInterval(0) != 0) SDL_ClearError();
     return std::unique_ptr<Window>(new Window(window, context));

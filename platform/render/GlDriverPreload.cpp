@@ -1,0 +1,118 @@
+#include "render/GlDriverPreload.h"
+
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#include <link.h>
+#endif
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "core/DataFile.h"
+
+namespace sl {
+
+namespace {
+
+struct Preload {
+    std::string listFile;
+    std::vector<std::string> listed;     // what the list named at the start
+    std::set<std::string> loadedBefore;  // what was loaded when it started
+    std::thread loader;
+};
+
+// Set by start(), for the window's finish() and remember().
+std::unique_ptr<Preload>& current() {
+    static std::unique_ptr<Preload> preload;
+    return preload;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+void load(const std::vector<std::string>& files) {
+#ifndef __EMSCRIPTEN__
+    // Never closed: the driver takes them over, and a library of the driver's is not
+    // safe to unload under it.
+    for (const std::string& file : files)
+        if (GlDriverPreload::trusted(file)) dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+#else
+    (void)files;
+#endif
+}
+
+}  // namespace
+
+bool GlDriverPreload::trusted(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || path.front() != '/' || ::stat(path.c_str(), &info) != 0) return false;
+    const bool owner = info.st_uid == 0 || info.st_uid == ::geteuid();
+    return S_ISREG(info.st_mode) && owner && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+std::vector<std::string> GlDriverPreload::loadedLibraries() {
+    std::vector<std::string> files;
+#ifndef __EMSCRIPTEN__
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/')
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &files);
+#endif
+    return files;
+}
+
+void GlDriverPreload::start(const std::string& listFile) {
+    finish();
+    auto preload = std::make_unique<Preload>();
+    preload->listFile = listFile;
+    const std::vector<std::string> now = loadedLibraries();
+    preload->loadedBefore.insert(now.begin(), now.end());
+    std::string text, reason;
+    if (!listFile.empty() && DataFile::read(listFile, text, reason, 64u << 10)) preload->listed = linesOf(text);
+    if (!preload->listed.empty()) preload->loader = std::thread(load, preload->listed);
+    current() = std::move(preload);
+}
+
+void GlDriverPreload::finish() {
+    if (current() && current()->loader.joinable()) current()->loader.join();
+}
+
+void GlDriverPreload::remember() {
+    finish();
+    const std::unique_ptr<Preload>& preload = current();
+    if (!preload || preload->listFile.empty()) return;
+    std::vector<std::string> driver;
+    for (const std::string& file : loadedLibraries())
+        if (!preload->loadedBefore.count(file)) driver.push_back(file);
+    // Nothing new: the driver was in before the start (a second window), not gone.
+    if (driver.empty() || std::set<std::string>(driver.begin(), driver.end()) ==
+                              std::set<std::string>(preload->listed.begin(), preload->listed.end()))
+        return;
+    std::string text;
+    for (const std::string& file : driver) text += file + "\n";
+    const std::string part = preload->listFile + "." + std::to_string(::getpid()) + ".part";
+    std::remove(part.c_str());
+    std::FILE* out = std::fopen(part.c_str(), "wx");
+    if (!out) return;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fclose(out) == 0 && written && std::rename(part.c_str(), preload->listFile.c_str()) == 0)
+        preload->listed = driver;
+    else
+        std::remove(part.c_str());
+}
+
+}  // namespace sl
