@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -104,15 +103,7 @@ void GlDriverPreload::remember() {
         return;
     std::string text;
     for (const std::string& file : driver) text += file + "\n";
-    const std::string part = preload->listFile + "." + std::to_string(::getpid()) + ".part";
-    std::remove(part.c_str());
-    std::FILE* out = std::fopen(part.c_str(), "wx");
-    if (!out) return;
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (std::fclose(out) == 0 && written && std::rename(part.c_str(), preload->listFile.c_str()) == 0)
-        preload->listed = driver;
-    else
-        std::remove(part.c_str());
+    if (DataFile::replace(preload->listFile, text)) preload->listed = driver;
 }
 
 }  // namespace sl

@@ -62,13 +62,6 @@ std::vector<GLint> binaryFormats() {
 #endif
 }
 
-bool writeWhole(const std::string& path, const void* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wbx");  // never through something already there
-    if (!file) return false;
-    const bool written = std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
-
 }  // namespace
 
 ProgramBinaryCache::ProgramBinaryCache(std::string folder) : formats_(binaryFormats()) {
@@ -152,14 +145,7 @@ void ProgramBinaryCache::save(std::uint64_t key, unsigned program) {
     header.key = key;
     header.checksum = fnv1a(file.data() + sizeof(Header), std::size_t(written));
     std::memcpy(file.data(), &header, sizeof header);
-    const std::string target = fileOf(key);
-    const std::string part = target + "." + std::to_string(::getpid()) + ".part";
-    std::remove(part.c_str());
-    if (writeWhole(part, file.data(), sizeof(Header) + std::size_t(written)) &&
-        std::rename(part.c_str(), target.c_str()) == 0)
-        ++saved_;
-    else
-        std::remove(part.c_str());
+    if (DataFile::replace(fileOf(key), std::string_view(file.data(), sizeof(Header) + std::size_t(written)))) ++saved_;
 #endif
 }
 

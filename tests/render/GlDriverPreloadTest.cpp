@@ -74,8 +74,8 @@ TEST_F(GlDriverPreloadWindowTest, TheDriverAWindowLoadsIsListedAndLoadedOnTheNex
     ASSERT_TRUE(window);
     const std::vector<std::string> listed = listIn(list);
     ASSERT_FALSE(listed.empty()) << "the window's driver is remembered";
-    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const std::string& f) { return f.find("libGL") != std::string::npos; }));
     for (const std::string& file : listed) {
+        EXPECT_NE(dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << file << " is loaded";
         EXPECT_TRUE(GlDriverPreload::trusted(file)) << file;
         EXPECT_EQ(std::count(before.begin(), before.end(), file), 0) << file << " was loaded before the start";
     }
