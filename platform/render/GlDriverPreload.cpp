@@ -24,6 +24,10 @@ struct Preload {
     std::vector<std::string> listed;     // what the list named at the start
     std::set<std::string> loadedBefore;  // what was loaded when it started
     std::thread loader;
+    // A start whose window never opened (no display) still waits for its loading.
+    ~Preload() {
+        if (loader.joinable()) loader.join();
+    }
 };
 
 // Set by start(), for the window's finish() and remember().
@@ -40,16 +44,14 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-void load(const std::vector<std::string>& files) {
 #ifndef __EMSCRIPTEN__
+void load(const std::vector<std::string>& files) {
     // Never closed: the driver takes them over, and a library of the driver's is not
     // safe to unload under it.
     for (const std::string& file : files)
         if (GlDriverPreload::trusted(file)) dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-#else
-    (void)files;
-#endif
 }
+#endif
 
 }  // namespace
 
@@ -82,7 +84,9 @@ void GlDriverPreload::start(const std::string& listFile) {
     preload->loadedBefore.insert(now.begin(), now.end());
     std::string text, reason;
     if (!listFile.empty() && DataFile::read(listFile, text, reason, 64u << 10)) preload->listed = linesOf(text);
+#ifndef __EMSCRIPTEN__  // the page loads WebGL itself, and a page has no threads here
     if (!preload->listed.empty()) preload->loader = std::thread(load, preload->listed);
+#endif
     current() = std::move(preload);
 }
 

@@ -17,6 +17,7 @@ namespace sl {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 constexpr char kMagic[4] = {'S', 'L', 'P', 'B'};
 // A program's binary is tens of kilobytes; anything far larger is not one of ours.
 constexpr std::size_t kMostBytes = 4u << 20;
@@ -30,6 +31,7 @@ struct Header {
     std::uint64_t key;       // whose program: a file under another name is not read
     std::uint64_t checksum;  // of the driver's bytes
 };
+#endif
 
 // FNV-1a: stable across builds and runs, which std::hash is not promised to be.
 std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t hash = 14695981039346656037ull) {
