@@ -150,9 +150,12 @@ std::string Paths::cacheFolder(const std::string& part) {
     if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return {};
     const std::string xdg = envValue("XDG_CACHE_HOME"), home = envValue("HOME");
     std::string root;
-    if (!xdg.empty() && xdg.front() == '/') root = xdg;
-    else if (!home.empty()) root = home + "/.cache";
-    else return {};
+    if (!xdg.empty() && xdg.front() == '/')
+        root = xdg;
+    else if (!home.empty())
+        root = home + "/.cache";
+    else
+        return {};
     const std::string dir = clean(root + "/" + name + "/" + part);
     return makeFolders(dir).empty() && ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? dir : "";
 }

@@ -1,13 +1,12 @@
-#include "core/DataFile.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "TempDir.h"
+#include "core/DataFile.h"
 
 namespace sl {
 namespace {

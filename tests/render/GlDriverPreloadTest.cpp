@@ -1,5 +1,3 @@
-#include "render/GlDriverPreload.h"
-
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +10,7 @@
 
 #include "../device/TempDir.h"
 #include "XvfbSuite.h"
+#include "render/GlDriverPreload.h"
 #include "render/Window.h"
 
 namespace sl::test {

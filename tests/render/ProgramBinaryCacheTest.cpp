@@ -1,5 +1,3 @@
-#include "render/ProgramBinaryCache.h"
-
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 #include "RenderScene.h"
 #include "XvfbSuite.h"
 #include "core/Paths.h"
+#include "render/ProgramBinaryCache.h"
 #include "render/Renderer.h"
 #include "render/ShaderProgram.h"
 #include "render/Window.h"
@@ -113,8 +112,16 @@ TEST_F(ProgramBinaryCacheTest, ADamagedOrForeignFileIsLinkedAgainAndWrittenOver)
         {"empty", [](std::string) { return std::string(); }},
         {"cut short", [](std::string b) { return b.substr(0, b.size() / 2); }},
         {"header only", [](std::string b) { return b.substr(0, 32); }},
-        {"a byte changed", [](std::string b) { b[b.size() - 7] ^= 0x5a; return b; }},
-        {"another magic", [](std::string b) { b[0] = 'X'; return b; }},
+        {"a byte changed",
+         [](std::string b) {
+             b[b.size() - 7] ^= 0x5a;
+             return b;
+         }},
+        {"another magic",
+         [](std::string b) {
+             b[0] = 'X';
+             return b;
+         }},
         {"longer than it says", [](std::string b) { return b + "tail"; }},
     };
     for (const Damage& d : damages) {
@@ -227,8 +234,10 @@ TEST_F(ProgramBinaryCacheTest, TheRendererDrawsTheSamePictureWithProgramsReadBac
     EXPECT_EQ(fs::last_write_time(fs::directory_iterator(shaders)->path()), written) << "read, not written again";
 
     Paths::setFolderName("");
-    if (savedCache) ::setenv("XDG_CACHE_HOME", savedCache->c_str(), 1);
-    else ::unsetenv("XDG_CACHE_HOME");
+    if (savedCache)
+        ::setenv("XDG_CACHE_HOME", savedCache->c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
 }
 
 }  // namespace
