@@ -32,6 +32,7 @@
 #include "physics/PhysicsCommands.h"
 #include "physics/PhysicsWorld.h"
 #include "render/FrameLoop.h"
+#include "render/GlDriverPreload.h"
 #include "render/RenderCommands.h"
 #include "render/Renderer.h"
 #include "render/TouchCommands.h"
@@ -107,6 +108,7 @@ void GameApp::openStore() {
 
 bool GameApp::setUp(std::string& error) {
     sl::Paths::setFolderName(kDataFolderName);
+    if (!commandLine_.headless) startLoadingTheGlDriver();
     if (!commandLine_.dataDir.empty()) sl::Paths::setUserDataDir(commandLine_.dataDir);
     const std::string assets = findAssets(error);
     if (assets.empty()) return false;
@@ -148,6 +150,12 @@ bool GameApp::setUp(std::string& error) {
     engine_->activateScene(std::move(scene));
     if (renderer_) renderer_->showFirstPicture();
     return true;
+}
+
+// On a thread, while the store, the physics and the boot scene start here.
+void GameApp::startLoadingTheGlDriver() {
+    const std::string folder = sl::Paths::cacheFolder("gl");
+    sl::GlDriverPreload::start(folder.empty() ? "" : folder + "/driver-libraries");
 }
 
 bool GameApp::openWindow(std::string& error) {

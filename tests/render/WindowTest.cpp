@@ -144,6 +144,23 @@ TEST_F(WindowTest, TheWindowCarriesTheTitleTheAppGives) {
     EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(renderer->window().id())), "A Title");
 }
 
+// The window starts without the compose table, but what the game starts later (a link
+// opener) gets the environment as it was, the player's own compose file included.
+TEST_F(WindowTest, TheComposeFileIsLeftAsItWasForWhatTheGameStarts) {
+    for (const char* given : {static_cast<const char*>(nullptr), "/home/player/.XCompose"}) {
+        renderer.reset();
+        if (given) ::setenv("XCOMPOSEFILE", given, 1);
+        else ::unsetenv("XCOMPOSEFILE");
+        std::string error;
+        renderer = Renderer::create(*engine, error, 320, 200, testingOnGles() ? GlApi::Es : GlApi::Desktop);
+        ASSERT_NE(renderer, nullptr) << error;
+        const char* after = std::getenv("XCOMPOSEFILE");
+        if (given) EXPECT_STREQ(after, given);
+        else EXPECT_EQ(after, nullptr) << after;
+    }
+    ::unsetenv("XCOMPOSEFILE");
+}
+
 // 400x700: a 400x225 landscape band from y 237, black above and below.
 TEST_F(WindowTest, AnUprightWindowShowsTheSceneInACentredBandBetweenBlackBars) {
     renderer.reset();
