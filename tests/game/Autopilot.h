@@ -11,6 +11,7 @@
 struct CentrePoint {
     double x, y, z;
     double speed;  // m/s the course advises here
+    bool looped = false;  // round a loop: the road passes over itself, upside down at the top
 };
 
 using CentreLine = std::vector<CentrePoint>;
@@ -55,7 +56,7 @@ public:
 
 private:
     struct Pose {
-        double x, z, yaw;  // yaw in degrees, 0 along +z, positive to the right
+        double x, y, z, yaw;  // yaw in degrees, 0 along +z, positive to the right
         double speedKmh;
     };
     // The car's own steering, from its controller: cars differ in lock and wheelbase.
@@ -67,6 +68,10 @@ private:
     // The point `ahead` metres further along the line than index i.
     CentrePoint pointAhead(size_t i, double ahead) const;
     std::string control(const Pose& pose, size_t i) const;
+    // Round a loop the deck holds the car on its line: wheels straight, and the throttle
+    // that keeps the speed the loop is shaped for.
+    std::string loopControl(const Pose& pose, size_t i) const;
+    double distanceTo(const Pose& pose, size_t i) const;
     void closeDemoPanel();
 
     ConsoleSession& game_;
