@@ -150,7 +150,8 @@ std::string Autopilot::loopControl(const Pose& pose, size_t i) const {
     // costs more than its height (the tyres roll, the air drags).
     const double shaped = std::sqrt(std::max(0.0, start.speed * start.speed - 2 * 9.81 * (pose.y - start.y)));
     const double speed = std::abs(pose.speedKmh) / 3.6;
-    const double throttle = flatOut_ || speed < shaped + 2.5 ? 1 : 0;
+    // A driver set slower than advised takes the loop as much slower.
+    const double throttle = flatOut_ || speed < std::min(pace_, 1.0) * (shaped + 2.5) ? 1 : 0;
     std::ostringstream out;
     out << "drive " << throttle << " 0 0";
     return out.str();
