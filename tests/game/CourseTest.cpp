@@ -221,13 +221,15 @@ TEST_P(StrayDrive, TheRailsTurnTheCarAlongAndKeepItOnTheRoad) {
 }
 
 // A loop: taken at the advised speed the car goes up, over the top upside down and down,
-// and comes out on the road beyond it at speed; taken far too slowly it never gets over
-// the top (the deck lets it go, and it falls back).
+// and comes out on the road beyond it at speed, also from a stand at the checkpoint before
+// it (where a fall puts the car back) in the car slowest to get going; taken far too slowly
+// it never gets over the top (the deck lets it go, and it falls back).
 struct LoopCase {
     const char* what;
     int level, vehicle;
     double pace;  // of the advised speeds, from a little before the loop
     bool over;
+    bool fromAStand = false;  // stops at the checkpoint before the loop first
 };
 
 void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.what; }
@@ -238,6 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Loop, LoopDrive,
                          ::testing::Values(LoopCase{"AtTheAdvisedSpeed", 14, 0, 1, true},
                                            LoopCase{"AtTheAdvisedSpeedHeaviest", 14, 7, 1, true},
                                            LoopCase{"AtTheAdvisedSpeedFastest", 14, 9, 1, true},
+                                           LoopCase{"FromAStandSlowestToGetGoing", 14, 5, 1, true, true},
                                            LoopCase{"FarTooSlow", 14, 0, 0.55, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
@@ -263,11 +266,18 @@ TEST_P(LoopDrive, OverTheTopAndOutOnTheRoadBeyond) {
     const std::string car = "/Vehicles/Car" + std::to_string(c.vehicle);
     Autopilot driver(game, line, car);
     double highest = -1e9, outAt = 0, since = -1;
-    bool out = false;
+    bool out = false, stood = !c.fromAStand;
     for (double t = 0; t < 150 && !out && (since < 0 || t - since < 20); t += 0.25) {
         const DriveResult r = driver.driveToFinish(0.25);
         ASSERT_FALSE(c.over && !r.fellAt.empty()) << "fell off at " << r.fellAt << ", " << highest << " m up at most";
         const auto p = numbersOf(game.ok("get position " + car));
+        if (!stood && std::hypot(p.at(0) - entry.x, p.at(2) - entry.z) < 148) {
+            for (int k = 0; k < 200 && std::abs(numberOf(game.ok("get " + car + ".speedKmh"))) > 0.5; ++k) {
+                game.ok("drive 0 0 1");
+                game.ok("frames 3");
+            }
+            stood = true;
+        }
         if (since < 0 && std::hypot(p.at(0) - entry.x, p.at(2) - entry.z) < 100) {
             driver.pace(c.pace);
             since = t;
