@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "physics/BulletConvert.h"
@@ -19,12 +20,12 @@ namespace sl {
 SL_REGISTER_COMPONENT(RoadHold)
 
 void RoadHold::reflect(ClassBuilder<RoadHold>& c) {
-    c.field("contact", &RoadHold::contact_)
-        .field("assist", &RoadHold::assist_)
+    c.field("contact", &RoadHold::contact_, FieldRule::notNegative)
+        .field("assist", &RoadHold::assist_, FieldRule::notNegative)
         .field("ease", &RoadHold::ease_, FieldRule::positive)
-        .field("sideSpring", &RoadHold::sideSpring_)
-        .field("sideDamping", &RoadHold::sideDamping_)
-        .field("turnTake", &RoadHold::turnTake_)
+        .field("sideSpring", &RoadHold::sideSpring_, FieldRule::notNegative)
+        .field("sideDamping", &RoadHold::sideDamping_, FieldRule::notNegative)
+        .field("turnTake", &RoadHold::turnTake_, FieldRule::notNegative)
         .state("holding", &RoadHold::holding_);
 }
 
@@ -68,7 +69,10 @@ private:
 RoadHold::RoadHold() = default;
 RoadHold::~RoadHold() { dropAction(); }
 
-void RoadHold::onEnable() { ensureAction(); }
+void RoadHold::onEnable() {
+    complained_ = false;
+    ensureAction();
+}
 void RoadHold::onDisable() { dropAction(); }
 void RoadHold::onDestroy() { dropAction(); }
 void RoadHold::update() { ensureAction(); }
@@ -81,7 +85,14 @@ bool RoadHold::ensureAction() {
     }
     if (action_ && world == world_) return true;
     dropAction();
-    if (stations_.empty() && !buildStations()) return false;
+    if (stations_.empty() && !buildStations()) {
+        // Said once: it waits for its object to be switched on again.
+        if (!complained_)
+            DebugLog::error("RoadHold on " + gameObject()->path() + ": needs a road strip (a MeshCollider with a path of at least " +
+                            std::to_string(2 * bendSpan + 2) + " points) on its object");
+        complained_ = true;
+        return false;
+    }
     world_ = world;
     action_ = std::make_unique<Action>(*this);
     world->bulletWorld().addAction(action_.get());

@@ -11,7 +11,8 @@
 // top), or that has all but stopped on a deck facing down, is let go, and stays let go
 // until it has left the strip: it falls as it would without the hold.
 // The hold eases in and out over `ease` metres at either end of the strip, so a car
-// meets no jolt where the strip joins the road.
+// meets no jolt where the strip joins the road. Without a strip on its object it does
+// nothing and says so in the log.
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,7 @@ private:
     float halfWidth_ = 0;
     std::vector<Track> tracks_;
     int holding_ = 0;
+    bool complained_ = false;  // about a missing strip, since it was last switched on
     PhysicsWorld* world_ = nullptr;
     std::unique_ptr<Action> action_;
 };

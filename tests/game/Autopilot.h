@@ -2,7 +2,9 @@
 // A driver that is not a person: it follows a level's centre line through the
 // console's `drive`, steering by pure pursuit towards a point ahead on the line and
 // holding the speed the course advises there (the course builder slows those down in
-// time for curves, narrow decks and jumps).
+// time for curves, narrow decks and jumps). Round a loop, where the line passes over
+// itself, it keeps the wheels straight (the deck holds the car on its line) and the
+// throttle on up to a little over the speed the loop is shaped for at its height.
 #include <string>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // kept on the deck down the far side; one far too slow is let go and falls; one that
 // comes in off the line and crooked is brought back over it, heading along the deck.
 #include "VehicleFixture.h"
+#include "core/DebugLog.h"
 #include "physics/MeshCollider.h"
 #include "vehicle/RoadHold.h"
 
@@ -106,6 +107,24 @@ TEST_F(RoadHoldTest, ACarComingInOffTheLineAndCrookedIsBroughtBackAlongIt) {
         EXPECT_GT(glm::dot(carObject().up(), glm::normalize(Vec3(p.x, kRadius + 0.02f, kLeadIn) - p)), 0.95f)
             << "standing on the deck";
     }
+}
+
+TEST_F(RoadHoldTest, WithoutARoadStripOnItsObjectItSaysSoOnceAndHoldsNothing) {
+    std::vector<std::string> errors;
+    Connection id = DebugLog::lines().connect([&](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error) errors.push_back(text);
+    });
+    open("Ramp");
+    auto o = std::make_unique<GameObject>("Bare");
+    o->setActive(false);
+    GameObject* bare = engine.activeScene().addRoot(std::move(o));
+    RoadHold* hold = bare->addComponent<RoadHold>();
+    bare->setActive(true);
+    seconds(0.5);
+    id.disconnect();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("RoadHold on /Bare: needs a road strip"), std::string::npos) << errors[0];
+    EXPECT_EQ(hold->holding(), 0);
 }
 
 }  // namespace
