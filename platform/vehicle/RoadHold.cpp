@@ -208,6 +208,9 @@ bool RoadHold::holdCar(btRigidBody& body, Track& track, float dt) {
         glm::dot(up, normal) < 0)
         return false;
 
+    const float total = stations_.back().along;
+    const float weight = std::clamp(along / ease_, 0.0f, 1.0f) * std::clamp((total - along) / ease_, 0.0f, 1.0f);
+    if (weight <= 0) return false;  // before the strip's start or past its end: the car is its own
     Vec3 v = bullet::toVec3(body.getLinearVelocity());
     const float speed = glm::dot(v, tangent);
     // What pulls the car off the deck (gravity where the deck faces down) against what
@@ -219,8 +222,6 @@ bool RoadHold::holdCar(btRigidBody& body, Track& track, float dt) {
         track.released = true;
         return false;
     }
-    const float total = stations_.back().along;
-    const float weight = std::clamp(along / ease_, 0.0f, 1.0f) * std::clamp((total - along) / ease_, 0.0f, 1.0f);
     ++holding_;
 
     // Pressed onto the deck with what the bend does not give.
