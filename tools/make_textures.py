@@ -160,6 +160,18 @@ def plate(u, v):
     return mix(base, [0.92, 0.93, 0.95], 0.7) if diamond else base
 
 
+def loop(u, v):
+    """A blue racing deck, white rungs across it and orange and white edges: a loop's
+    rungs stream past the camera as the car goes up and over."""
+    grain = fbm(u, v, 16, 3, 149)
+    if u < 0.08 or u > 0.92:
+        orange = (v * 6) % 1.0 < 0.5
+        return mix([1.0, 0.5, 0.1], [0.9, 0.42, 0.08], grain) if orange else mix([0.96, 0.96, 0.96], [0.88, 0.88, 0.88], grain)
+    if (v * 6) % 1.0 < 0.12:
+        return mix([0.95, 0.95, 0.97], [0.85, 0.86, 0.9], grain)
+    return mix([0.12, 0.3, 0.72], [0.16, 0.36, 0.8], grain)
+
+
 def hazard(u, v):
     """Yellow and black diagonal stripes: whatever moves and hits."""
     return [0.95, 0.78, 0.1] if ((u + v) * 4) % 1.0 < 0.5 else [0.12, 0.12, 0.12]
@@ -174,6 +186,7 @@ TEXTURES = {
     "stunt/kerbs": kerbs,
     "stunt/plate": plate,
     "stunt/hazard": hazard,
+    "stunt/loop": loop,
 }
 
 

@@ -242,6 +242,11 @@ void CarController::fixedStep(float dt) {
     if (wheelsOnGround_ == 0) dampInAir(dt);
     const ChassisContacts contacts = readContacts();
     watchForJolts(dt, velocity, contacts);
+    if (heldSteps_ > 0) {
+        --heldSteps_;
+        lastRise_ = chassis_->getLinearVelocity().y();
+        return;
+    }
     const bool scraping = contacts.wall;
     curbLaunch(scraping && std::fabs(speedKmh_) > yawFreeOnAWallBelow * 3.6f);
     if (scraping) steadyRoll(dt);
