@@ -28,7 +28,8 @@ void collectBound(const Scene& scene, const OperationTarget& target, std::string
         for (const Button* button : o.getComponents<Button>())
             for (const OperationBinding& binding : button->onClick())
                 if (binding.bindsTo(target.component, target.operation->name)) {
-                    out += (out.empty() ? "" : " ") + o.path();
+                    if (!out.empty()) out += ' ';
+                    out += o.path();
                     return;
                 }
     });

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"

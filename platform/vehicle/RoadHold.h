@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Math.h"
 #include "core/Reflect.h"
 
 class btRigidBody;

@@ -75,7 +75,7 @@ std::set<std::string> documentedCommands(const std::string& file) {
         } else if (section == "Extensions" && line.rfind("- `", 0) == 0) {
             std::string item = line.substr(2);
             for (size_t next = i + 1; next < lines.size() && lines[next].rfind("  ", 0) == 0; ++next)
-                item += " " + lines[next].substr(2);  // an item goes on over its indented lines
+                item.append(" ").append(lines[next], 2);  // an item goes on over its indented lines
             found = leadingCommands(item);
         }
         names.insert(found.begin(), found.end());
