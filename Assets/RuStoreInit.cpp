@@ -1,5 +1,6 @@
 #include "RuStoreInit.h"
 
+#include "core/ClassBuilder.h"
 #include "core/World.h"
 #include "review/ReviewManager.h"
 

@@ -8,11 +8,11 @@
 
 namespace sl {
 class AudioDevice;
-class CommandRegistry;
+struct CommandLayer;
 }  // namespace sl
 
 class AudioCommands {
 public:
     // `device` is the app's own, which opens after the console is made.
-    static void install(sl::CommandRegistry& registry, const std::unique_ptr<sl::AudioDevice>& device);
+    static sl::CommandLayer layer(const std::unique_ptr<sl::AudioDevice>& device);
 };

@@ -14,18 +14,10 @@
 #include "analytics/Analytics.h"
 #include "audio/AudioDevice.h"
 #include "audio/AudioMixer.h"
-#include "automation/AdCommands.h"
+#include "ads/AdCommands.h"
+#include "analytics/AnalyticsEvents.h"
+#include "audio/MixerCommands.h"
 #include "automation/Console.h"
-#include "automation/ExplorationCommands.h"
-#include "automation/KeyCommands.h"
-#include "automation/PhysicsCommands.h"
-#include "automation/RenderCommands.h"
-#include "automation/ReviewCommands.h"
-#include "automation/TouchCommands.h"
-#include "automation/TweenCommands.h"
-#include "automation/UiCommands.h"
-#include "automation/VehicleCommands.h"
-#include "automation/WindowEventCommands.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "core/Paths.h"
@@ -33,15 +25,28 @@
 #include "core/SceneLoader.h"
 #include "core/SceneSwitcher.h"
 #include "core/Settings.h"
+#include "device/DeviceCommands.h"
 #include "device/Network.h"
 #include "input/BackKey.h"
 #include "input/PointerInput.h"
+#include "physics/PhysicsCommands.h"
 #include "physics/PhysicsWorld.h"
 #include "render/FrameLoop.h"
+#include "render/GlDriverPreload.h"
+#include "render/RenderCommands.h"
 #include "render/Renderer.h"
+#include "render/TouchCommands.h"
+#include "render/WindowEventCommands.h"
+#include "review/ReviewCommands.h"
+#include "sdkanalytics/SdkAnalyticsEvents.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
+#include "store/StoreCommands.h"
+#include "tween/TweenCommands.h"
+#include "ui/ButtonCommands.h"
+#include "ui/UiCommands.h"
 #include "ui/UiInput.h"
+#include "vehicle/VehicleCommands.h"
 #include "vehicle/DesktopDriveInput.h"
 #include "Controls.h"
 #ifdef __EMSCRIPTEN__
@@ -103,6 +108,7 @@ void GameApp::openStore() {
 
 bool GameApp::setUp(std::string& error) {
     sl::Paths::setFolderName(kDataFolderName);
+    if (!commandLine_.headless) startLoadingTheGlDriver();
     if (!commandLine_.dataDir.empty()) sl::Paths::setUserDataDir(commandLine_.dataDir);
     const std::string assets = findAssets(error);
     if (assets.empty()) return false;
@@ -144,6 +150,12 @@ bool GameApp::setUp(std::string& error) {
     engine_->activateScene(std::move(scene));
     if (renderer_) renderer_->showFirstPicture();
     return true;
+}
+
+// On a thread, while the store, the physics and the boot scene start here.
+void GameApp::startLoadingTheGlDriver() {
+    const std::string folder = sl::Paths::cacheFolder("gl");
+    sl::GlDriverPreload::start(folder.empty() ? "" : folder + "/driver-libraries");
 }
 
 bool GameApp::openWindow(std::string& error) {
@@ -215,19 +227,14 @@ int GameApp::run() {
 
 std::unique_ptr<sl::Console> GameApp::makeConsole(std::ostream& out) {
     auto console = std::make_unique<sl::Console>(*engine_, out);
-    sl::TweenCommands::install(console->commands());
-    sl::UiCommands::install(console->commands(), *uiInput_);
-    sl::ExplorationCommands::install(console->commands(), *uiInput_);
-    sl::KeyCommands::install(console->commands(), *uiInput_);
-    sl::RenderCommands::install(console->commands());
-    sl::TouchCommands::install(console->commands(), *uiInput_);
-    sl::WindowEventCommands::install(console->commands());
-    sl::PhysicsCommands::install(console->commands());
-    sl::VehicleCommands::install(console->commands());
-    sl::AdCommands::install(console->commands(), console->events());
-    sl::ReviewCommands::install(console->commands(), console->events());
-    GameCommands::install(console->commands());
-    AudioCommands::install(console->commands(), audio_);
+    for (const sl::CommandLayer& layer :
+         {sl::StoreCommands::layer(), sl::DeviceCommands::layer(), sl::MixerCommands::layer(),
+          sl::AnalyticsEvents::layer(), sl::SdkAnalyticsEvents::layer(), sl::ButtonCommands::layer(),
+          sl::UiCommands::layer(uiInput_.get()), sl::TweenCommands::layer(), sl::RenderCommands::layer(),
+          sl::TouchCommands::layer(uiInput_.get()), sl::WindowEventCommands::layer(), sl::PhysicsCommands::layer(),
+          sl::VehicleCommands::layer(), sl::AdCommands::layer(), sl::ReviewCommands::layer(), GameCommands::layer(),
+          AudioCommands::layer(audio_)})
+        console->install(layer);
     return console;
 }
 

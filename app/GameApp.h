@@ -40,6 +40,7 @@ public:
 private:
     std::string findAssets(std::string& error) const;
     void openStore();
+    void startLoadingTheGlDriver();
     bool openWindow(std::string& error);
     std::optional<double> chosenRenderScale() const;
     void openAudioAfterFirstFrame(const std::string& assets);

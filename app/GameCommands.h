@@ -9,10 +9,10 @@
 //   get ghost         on (a ghost drives in this level), off (ghosts switched off),
 //                     none (no usable recording)
 namespace sl {
-class CommandRegistry;
+struct CommandLayer;
 }
 
 class GameCommands {
 public:
-    static void install(sl::CommandRegistry& registry);
+    static sl::CommandLayer layer();
 };

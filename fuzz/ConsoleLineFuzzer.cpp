@@ -12,6 +12,8 @@
 
 #include "FuzzFail.h"
 #include "analytics/Analytics.h"
+#include "analytics/AnalyticsEvents.h"
+#include "audio/MixerCommands.h"
 #include "automation/ArgumentParser.h"
 #include "automation/CommandError.h"
 #include "automation/Console.h"
@@ -24,9 +26,12 @@
 #include "core/Scene.h"
 #include "core/SceneSwitcher.h"
 #include "core/Time.h"
+#include "device/DeviceCommands.h"
 #include "device/Network.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
+#include "store/StoreCommands.h"
+#include "ui/ButtonCommands.h"
 
 namespace {
 
@@ -138,6 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         std::ostringstream out;
         sl::Console console(engine, out);
+        for (const sl::CommandLayer& layer :
+             {sl::StoreCommands::layer(), sl::DeviceCommands::layer(), sl::MixerCommands::layer(),
+              sl::AnalyticsEvents::layer(), sl::ButtonCommands::layer()})
+            console.install(layer);
         for (const std::string& line : lines) {
             const std::vector<sl::Token> words = readWords(line);
             if (runsFrames(words)) continue;

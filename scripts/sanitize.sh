@@ -38,7 +38,7 @@ symbolizer=$(command -v llvm-symbolizer-16 || command -v llvm-symbolizer || true
 # another effective user than its real one, where the sanitizer runtime can neither
 # read its options (/proc/self/environ is closed to the process) nor stop the process
 # to look for leaks.
-window='^WindowTest\.'
+window='^(WindowTest|ProgramBinaryCacheTest|GlDriverPreloadWindowTest)\.'
 other_user='^Cases/TamperedStore\..*/ReadOnly'
 # Tests labelled tools run Python or glslang on files, none of our code: nothing to sanitize.
 cd build-asan

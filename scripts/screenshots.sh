@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Plays the game under a private Xvfb through its console and writes screenshots of
-# its screens to docs/screenshots/: the 1280x720 tour of every screen, then the menu,
-# showroom, level map, a level, its pause and controls panels, the settings (also with
-# tilt calibrated) and the win, respawn and fail panels at each screen shape in SHAPES
-# (SHAPE-SCREEN.png).
+# its screens to docs/screenshots/: the 1280x720 tour of every screen and panel, then
+# the menu (also with a promo up, the store panel over it, the quit and rate prompts),
+# showroom, level map, level 1's notice and hints, a level, its pause and controls
+# panels, the settings (also with tilt calibrated) and the win, respawn and fail panels
+# at each screen shape in SHAPES (SHAPE-SCREEN.png).
 # Usage: [SCREENSHOT_OUT=DIR] [SCREENSHOT_GLES=1] scripts/screenshots.sh [build-dir]
 #   SCREENSHOT_OUT: where the pictures go (default docs/screenshots); SCREENSHOT_GLES=1
 #   draws every one through OpenGL ES 3.0, as a phone does. Any GL error fails the run.
@@ -50,16 +51,35 @@ play() {
 tour() {
   echo "frames 30";                  shot boot
   echo "wait 4.2";                   shot main
+  # A promo up in the corner, then the store panel opened over it.
+  echo "wait 1.5";                   shot main-promo
+  echo "press /Canvas/TopBar/StoreBtn"; echo "wait 0.5"; shot store-panel
+  echo "press /Canvas/StorePanel/StoreBack"
+  echo "press /Canvas/TopBar/MainBack"; echo "wait 0.5"; shot quit-panel
+  echo "press /Canvas/QuitPanel/Frame/No"
+  echo "press /Canvas/MainPanel/RateMain"; echo "wait 0.5"
+  echo "press /Canvas/RatePanel/Frame/Star3"; echo "wait 0.5"; shot rate-panel
+  echo "call Main.closeRatePanel"
   echo "call Main.play";             echo "wait 0.5"; shot showroom
   # Three vehicles: the one it opens on and two more by the arrows, then back to it.
   shot showroom-9
   echo "press /Canvas/CarPanel/NextArrow"; echo "wait 0.8"; shot showroom-0
   for _ in 1 2 3; do echo "press /Canvas/CarPanel/BackArrow"; echo "wait 0.8"; done; shot showroom-7
+  # One for sale, and BUY with too few coins: the store says what it still needs.
+  echo "press /Canvas/CarPanel/BackArrow"; echo "wait 0.8"; shot showroom-6
+  echo "press /Canvas/CarPanel/PurchaseBtn"; echo "wait 0.5"; shot store-coins-needed
+  echo "press /Canvas/StorePanel/StoreBack"; echo "press /Canvas/CarPanel/NextArrow"; echo "wait 0.8"
   echo "press /Canvas/CarPanel/NextArrow"; echo "wait 0.8"; echo "press /Canvas/CarPanel/NextArrow"; echo "wait 0.8"
   echo "call Main.selectCar";        echo "wait 2.2"; shot level-map
   echo "call Main.backLevelPanel";   echo "call Main.backCarPanel"
   echo "call Main.controls";         echo "wait 0.5"; shot settings
   echo "call Main.closeControl"
+  # Level 1 from the map: the loading screen, the fly-through, the notice, the hints.
+  echo "call Main.play";             echo "wait 0.5"; echo "call Main.selectCar"; echo "wait 2.2"
+  echo "press /Canvas/LevelPanel/Frame/Page1/Level1"; echo "wait 0.5"; shot loading
+  echo "wait 6";                     shot level1-fly-through
+  echo "press /Canvas/SkipButton";   echo "wait 4";   shot level1-notice
+  echo "press /Canvas/DemoPanel/Close"; echo "frames 10"; shot level1-hints
   echo "set store OpenedLevel 2";    echo "set scene GamePlay"
   echo "drive 1 0 0";                echo "wait 3";   shot level
   echo "enter /Levels/Level2/Finish"; echo "drive 0 0 1"; echo "wait 1.5"; shot win-panel
@@ -82,8 +102,19 @@ tour() {
 shapes() {
   local s=$1
   echo "frames 30";                  echo "wait 4.2"; shot "$s-menu"
+  echo "wait 1.5";                   shot "$s-menu-promo"
+  echo "press /Canvas/TopBar/StoreBtn"; echo "wait 0.5"; shot "$s-store-panel"
+  echo "press /Canvas/StorePanel/StoreBack"
+  echo "press /Canvas/TopBar/MainBack"; echo "wait 0.5"; shot "$s-quit-panel"
+  echo "press /Canvas/QuitPanel/Frame/No"
+  echo "press /Canvas/MainPanel/RateMain"; echo "wait 0.5"
+  echo "press /Canvas/RatePanel/Frame/Star3"; echo "wait 0.5"; shot "$s-rate-panel"
+  echo "call Main.closeRatePanel"
   echo "press /Canvas/MainPanel/PlayBtn"; echo "wait 0.8"; shot "$s-showroom"
   echo "press /Canvas/CarPanel/SelectBtn"; echo "wait 2.2"; shot "$s-level-map"
+  echo "press /Canvas/LevelPanel/Frame/Page1/Level1"; echo "wait 6.5"
+  echo "press /Canvas/SkipButton";   echo "wait 4";   shot "$s-level1-notice"
+  echo "press /Canvas/DemoPanel/Close"; echo "frames 10"; shot "$s-level1-hints"
   echo "set store OpenedLevel 2";    echo "set scene GamePlay"
   echo "drive 1 0 0";                echo "wait 3";   shot "$s-level"
   echo "press /Canvas/DrivingOverlay/Pause"; echo "wait 0.5"; shot "$s-pause"

@@ -27,4 +27,7 @@ hammer 7 -161.9 333.3
 spiral 8 14.9 514.4
 halfpipe 11 124.2 329.9
 slider 12 40.8 366.2
+loop-entry 14 105.98 545.76
+loop-top 14 122.95 553.23
+loop-exit 14 132.11 549.4
 SHOTS

@@ -22,6 +22,9 @@ A course is a list of pieces, each a short list: its kind, then its numbers.
 The stunt pieces, each with its own surface (SIDE: 1 right, -1 left):
 
     ["banked", SIDE, R, A, BANK]   a curve leaning BANK degrees into the turn, taken faster
+    ["loop", R]                a full vertical loop, R (8 to 10) the radius at its top; its
+                               bend eases in and out, and its exit lies LOOP_SHIFT to the
+                               right of its entry, so the way out passes beside the way in
     ["halfpipe", L]            a straight channel L long whose sides curve up into walls
                                (quarter pipes to ride up and back down); no rails
     ["ramp", L, H, GAP]        a launch ramp rising H over L, GAP of nothing, and a landing
@@ -71,6 +74,13 @@ BANK_SHARE = 1.0       # of the lean's hold on the car an advised banked speed c
 BEAM_SPEED = 14.0      # m/s along a beam
 LANDING_DROP = 1.0     # the landing ramp's lip lies this far under the launch ramp's
 OBSTACLE_CLEAR = 2.3   # metres either side of the centre line a moving obstacle never enters
+LOOP_POINTS = 200      # centre points round a loop: the deck turns at most 6 degrees between two
+LOOP_SHIFT = 22        # metres the exit lies right of the entry: where the climb and the
+                       # descent pass each other the two decks stand clear of each other
+LOOP_TOP_G = 1.3       # the deck's push at a loop's top beyond gravity's pull, in g, at the advised entry
+LOOP_SIDE_G = 3.5      # the deck's push up a loop's sides, in g: the springs bottom out near 5
+LOOP_EASE = 15         # metres over which a loop's bend grows from nothing
+LOOP_KERB = 0.5        # a loop's raised edges stand this high over the deck
 PIPE_RADIUS = 4.5      # of a half-pipe's quarter-circle sides
 PIPE_FACETS = 4        # flat strips that make one side, each a quarter of the quarter circle
 
@@ -79,6 +89,7 @@ PIPE_FACETS = 4        # flat strips that make one side, each a quarter of the q
 LOOKS = {
     "banked": ("stunt/kerbs", [1, 1, 1, 1]),
     "halfpipe": ("stunt/kerbs", [0.6, 0.8, 1, 1]),
+    "loop": ("stunt/loop", [1, 1, 1, 1]),
     "ramp": ("stunt/chevrons", [1, 0.6, 0.25, 1]),
     "beam": ("stunt/plate", [1, 1, 1, 1]),
     "spiral": ("stunt/chevrons", [0.55, 1, 0.6, 1]),
@@ -118,6 +129,7 @@ class Walker:
         self.bridges = []       # (first index, last index)
         self.tunnels = []       # (first index, last index)
         self.pipes = []         # (first index, last index)
+        self.loops = []         # (first index, last index, the road's right there)
         self.look = None        # the stunt surface being laid, or None for the level's road
         self.stunts = 0         # stunt pieces laid
         # The road starts a little behind the start, so the car stands on it with all four wheels.
@@ -288,6 +300,36 @@ class Walker:
             p["speed"] = launch
         self.end_stunt()
 
+    def loop(self, radius):
+        """Round and over in an upright plane that slides to the right as it goes, so the
+        exit clears the entry. The bend grows from nothing (no wheel meets a sudden wall),
+        is set up the sides by the push the deck gives a car at the advised speed, and is
+        `radius` at the top."""
+        entry = loop_entry_speed(radius)
+        if entry > TOP_ADVISED:
+            raise DataError(f"a loop of radius {radius:g} needs {entry:.0f} m/s, more than the course advises")
+        fx, fz = self.forward()
+        right = (fz, 0.0, -fx)
+        rails = self.rails
+        self.rails = False
+        self.points[-1]["rails"] = False
+        self.points[-1]["speed"] = entry
+        self.points[-1]["least"] = entry
+        self.begin_stunt("loop")
+        first = len(self.points) - 1
+        start = (self.x, self.y, self.z)
+        for along, rise, side in loop_profile(entry, radius):
+            p = (start[0] + fx * along + right[0] * side, start[1] + rise, start[2] + fz * along + right[2] * side)
+            step = math.dist(p, (self.x, self.y, self.z))
+            self.x, self.y, self.z = p
+            self.emit(0, step, entry)
+            self.points[-1]["least"] = entry
+            self.extend_section()
+        self.loops.append((first, len(self.points) - 1, right))
+        self.end_stunt()
+        self.rails = rails
+        self.points[-1]["rails"] = rails
+
     def halfpipe(self, length):
         rails = self.rails
         self.rails = False
@@ -379,6 +421,8 @@ def lay(w, piece):
     elif kind == "banked":
         w.banked(side_of(piece, 1), number(piece, 2, bounds=(12, 1000)), number(piece, 3, bounds=(1, 360)),
                  number(piece, 4, bounds=(5, 35)))
+    elif kind == "loop":
+        w.loop(number(piece, 1, bounds=(8, 10)))
     elif kind == "halfpipe":
         w.halfpipe(number(piece, 1, bounds=(20, 400)))
     elif kind == "spiral":
@@ -417,8 +461,13 @@ def walk(pieces, where):
 def check_separation(w):
     """Roads that cross or brush past each other would make a course nobody can read."""
     pts = [point_at(w.points, s)[0] for s in range(0, int(w.distance), 10)]
+    # Round a loop the road passes beside and over itself on purpose.
+    spans = [(w.points[a]["s"] - 40, w.points[b]["s"] + 40) for a, b, _ in w.loops]
+    near_loop = [any(lo <= s <= hi for lo, hi in spans) for s in range(0, int(w.distance), 10)]
     for i, a in enumerate(pts):
         for j in range(i + 3 * MIN_SEPARATION // 10, len(pts)):
+            if near_loop[i] and near_loop[j]:
+                continue
             b = pts[j]
             d = math.dist((a[0], a[2]), (b[0], b[2]))
             if d < MIN_SEPARATION and abs(a[1] - b[1]) < 8:
@@ -451,6 +500,65 @@ def point_at(points, s):
 def offset(p, yaw, side, up=0.0):
     a = math.radians(yaw)
     return (p[0] + math.cos(a) * side, p[1] + up, p[2] - math.sin(a) * side)
+
+
+# ---- A loop's shape ----
+
+def loop_half(entry, radius, ds=0.05):
+    """The climb to a loop's top taken at `entry` m/s: (along, rise, metres) every ds, and
+    the deck's push at the top beyond gravity's pull, in g. The speed falls as the car
+    climbs (v^2 = entry^2 - 2 g h); the bend is what pushes the car LOOP_SIDE_G at that
+    speed, never tighter than `radius` (a long car's ends would touch a tighter deck)."""
+    along = rise = pitch = s = 0.0
+    out = [(0.0, 0.0, 0.0)]
+    while pitch < math.pi:
+        v2 = entry * entry - 2 * GRAVITY * rise
+        if v2 < 1:
+            return out, -1.0
+        bend = min(1.0, s / LOOP_EASE) * min(GRAVITY * (LOOP_SIDE_G - math.cos(pitch)) / v2, 1 / radius)
+        pitch = min(math.pi, pitch + bend * ds)
+        along += math.cos(pitch) * ds
+        rise += math.sin(pitch) * ds
+        s += ds
+        out.append((along, rise, s))
+    return out, v2 / (GRAVITY * radius) - 1
+
+
+def loop_entry_speed(radius):
+    """The slowest entry that still leaves the deck pushing LOOP_TOP_G at the top."""
+    low, high = 5.0, 60.0
+    for _ in range(30):
+        mid = (low + high) / 2
+        if loop_half(mid, radius)[1] < LOOP_TOP_G:
+            low = mid
+        else:
+            high = mid
+    return r2(high)
+
+
+def loop_profile(entry, radius):
+    """The whole loop as LOOP_POINTS steps: (along, rise, side). The descent mirrors the
+    climb; the slide to the right is fastest where the loop stands steep, so the deck
+    runs straight where it meets the road."""
+    half, _ = loop_half(entry, radius)
+    top_along, length = half[-1][0], 2 * half[-1][2]
+    out, k = [], 0
+    for n in range(1, LOOP_POINTS + 1):
+        s = length * n / LOOP_POINTS
+        mirrored = s > length / 2
+        t = length - s if mirrored else s
+        while k + 1 < len(half) - 1 and half[k + 1][2] < t:
+            k += 1
+        while k > 0 and half[k][2] > t:
+            k -= 1
+        a, b = half[k], half[min(k + 1, len(half) - 1)]
+        f = 0.0 if b[2] == a[2] else (t - a[2]) / (b[2] - a[2])
+        along, rise = a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f
+        if mirrored:
+            along = 2 * top_along - along
+        turn = 2 * math.pi * n / LOOP_POINTS
+        out.append((along, rise, LOOP_SHIFT * (turn - math.sin(turn)) / (2 * math.pi)))
+    return out
 
 
 # ---- Laying the scene objects ----
@@ -569,6 +677,41 @@ def pipe_walls(points, count):
     return out
 
 
+def loop_normals(points, right):
+    """The deck's up at each point round a loop: square to the way on and to its right."""
+    out = []
+    for k in range(len(points)):
+        a, b = points[max(k - 1, 0)]["p"], points[min(k + 1, len(points) - 1)]["p"]
+        t = [b[i] - a[i] for i in range(3)]
+        length = math.sqrt(sum(c * c for c in t)) or 1.0
+        t = [c / length for c in t]
+        n = (t[1] * right[2] - t[2] * right[1], t[2] * right[0] - t[0] * right[2], t[0] * right[1] - t[1] * right[0])
+        size = math.sqrt(sum(c * c for c in n)) or 1.0
+        out.append([c / size for c in n])
+    return out
+
+
+def loop_deck(points, right, count):
+    """A loop's deck rolls up and over, so it is laid along its road's right, and holds
+    the car on its line (RoadHold); its raised edges stand off the deck along the deck's
+    own up, not straight up."""
+    across = [r2(v) for v in right]
+    texture, colour = LOOKS["loop"]
+    deck = strip_object(f"Road{count + 1}", points, None, colour, texture=texture)
+    for c in deck["components"]:
+        c["fields"]["across"] = across
+    deck["components"].append(comp("RoadHold"))
+    normals = loop_normals(points, right)
+    edges = []
+    for n, side in enumerate((-1, 1)):
+        lateral = side * (ROAD_WIDTH / 2 + RAIL_WIDTH / 2)
+        path = [v3([p["p"][k] + right[k] * lateral + up[k] * LOOP_KERB for k in range(3)]) for p, up in zip(points, normals)]
+        fields = {"path": path, "width": RAIL_WIDTH, "thickness": LOOP_KERB + RAIL_DEPTH, "across": across}
+        edges.append(obj(f"Road{count + 2 + n}", [comp("MeshRenderer", shape="strip", **fields, color=[1, 0.85, 0.2, 1]),
+                                                  comp("MeshCollider", **fields)]))
+    return [deck, *edges]
+
+
 def roads(w, material):
     out, rails = [], []
     for section in w.sections:
@@ -578,6 +721,8 @@ def roads(w, material):
         n = len(out) + 1
         width = pts[1]["width"]  # the first point may be shared with a narrower or wider neighbour
         look = pts[1]["look"]
+        if look == "loop":
+            continue  # laid by loop_deck
         if look:
             texture, colour = LOOKS[look]
             out.append(strip_object(f"Road{n}", pts, None, colour, width=width, texture=texture))
@@ -585,6 +730,8 @@ def roads(w, material):
             out.append(strip_object("Road" if n == 1 else f"Road{n}", pts, material, [0.3, 0.3, 0.33, 1], width=width))
     for first, last in w.pipes:
         out += pipe_walls(w.points[first:last + 1], len(out))
+    for first, last, right in w.loops:
+        out += loop_deck(w.points[first:last + 1], right, len(out))
     # Rails run along the stretches where they are on, either side. A rail carries on from the
     # one before when the road does (a bridge after a wide road); otherwise it starts fresh:
     # after a gap, or where rails are switched on. Where a car can run fast, rails stand tall.
@@ -814,8 +961,11 @@ def finish(w, ui):
 
 
 def centre_line(w):
-    """What a driver follows: points with the speed (m/s) to hold there."""
-    return [[r2(p["p"][0]), r2(p["p"][1]), r2(p["p"][2]), r2(p["speed"])] for p in w.points]
+    """What a driver follows: points with the speed (m/s) to hold there, and a 1 after it
+    round a loop, where the road passes over itself and a heading says nothing of the way on."""
+    looped = {i for first, last, _ in w.loops for i in range(first + 1, last)}
+    return [[r2(p["p"][0]), r2(p["p"][1]), r2(p["p"][2]), r2(p["speed"])] + ([1] if i in looped else [])
+            for i, p in enumerate(w.points)]
 
 
 def build_level(number, course, ui, material):

@@ -25,7 +25,7 @@ import course_builder
 import scenery_builder
 from course_builder import DataError
 from scene_objects import (BLUE, GOLD, GREEN, GREY, INK, ORANGE, PANEL_EDGE, RED, SOFT, button_sprite, comp,
-                           mark_back_controls, obj)
+                           loading_spinner, mark_back_controls, obj)
 import vehicles
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
@@ -357,13 +357,13 @@ def build_canvas():
     # a white rail or a snowfield.
     def hint(name, text, size, position, anchor):
         made = label(name, text, size, position, 28, anchor=anchor)
-        made["components"].insert(1, comp("Image", color=HINT_BACKING, raycastTarget=False))
+        made["components"].insert(1, comp("Image", color=HINT_BACKING, sprite="ui/pill", raycastTarget=False))
         return made
 
     hints = obj("Hints", [full_rect()], [
-        hint("LeftHint", "Tap the arrows to steer", (360, 52), (220, 280), BOTTOM_LEFT),
-        hint("RightHint", "Hold GO to drive", (270, 52), (-220, 280), BOTTOM_RIGHT),
-        hint("SteeringHint", "Turn the wheel to steer", (370, 52), (340, 300), BOTTOM_LEFT),
+        hint("LeftHint", "Tap the arrows to steer", (400, 52), (220, 280), BOTTOM_LEFT),
+        hint("RightHint", "Hold GO to drive", (300, 52), (-220, 280), BOTTOM_RIGHT),
+        hint("SteeringHint", "Turn the wheel to steer", (410, 52), (340, 300), BOTTOM_LEFT),
     ])
     for hint in hints["children"]:
         hint["active"] = False
@@ -371,7 +371,8 @@ def build_canvas():
     start_panel = panel("StartPanel", [label("Title", "Level", (400, 80), (0, 60), 48),
                                        label("LevelNumber", "", (400, 120), (0, -40), 96)],
                         extra=[pop_tween()], colour=[0, 0, 0, 0.35], hides=False)
-    demo = panel("DemoPanel", [label("Text", "Drive to the finish. Coins pay 10 each.", (900, 80), (0, 60), 36),
+    demo = panel("DemoPanel", [card((960, 390), (0, -32)),
+                               label("Text", "Drive to the finish. Coins pay 10 each.", (900, 80), (0, 60), 36),
                                button("Close", "OK", (0, -120), on_loader("closeDemo"), colour=GREEN)],
                  )
     # Bottom right, inset from the edge like the pause button.
@@ -472,7 +473,7 @@ def build_canvas():
         button("Skip", SKIP_TEXT, (390, -200), on_game("SkipLevel"), colour=ORANGE, font=26),
     ])
 
-    coins_warning = obj("CoinsWarning", [rect((0, 0), (700, 90)), comp("Image", color=RED, sprite="ui/button")],
+    coins_warning = obj("CoinsWarning", [rect((0, 0), (700, 90)), comp("Image", color=RED, sprite="ui/pill")],
                         [label("Text", "Not enough coins: a skip costs 90", (700, 90), (0, 0), 34)], active=False)
     unlit_star = [0.35, 0.37, 0.45, 1]
     stars = [obj(f"Star{i + 1}", [rect((-240 + 120 * i, 20), (100, 100)),
@@ -480,6 +481,7 @@ def build_canvas():
                                   comp("Button", onClick=on_game("starClicked", i)), star_pop(i)])
              for i in range(STAR_COUNT)]
     rate_panel = panel("WinRatePanel", [
+        card((1100, 640)),
         label("Title", "You finished every level! Enjoying the game?", (1000, 80), (0, 160), 44),
         obj("DummyColor", [rect((0, 0), (0, 0)), comp("Image", color=unlit_star, raycastTarget=False)]),
         obj("Stars", children=stars),
@@ -493,7 +495,8 @@ def build_canvas():
                                                                   alignment="middle-center")])],
                   colour=[0.08, 0.1, 0.16, 1])
     loading = panel("LoadingPanel", [obj("Label", [full_rect(), comp("Text", text="Loading\u2026", fontSize=56,
-                                                                      color=WHITE, alignment="middle-center")])],
+                                                                      color=WHITE, alignment="middle-center")]),
+                                     *loading_spinner()],
                     colour=[0.08, 0.1, 0.16, 1])
 
     controller = comp("GamePlay",
@@ -539,7 +542,7 @@ def scheme_button(name, title, x, operation):
     green tint and a green bar under it; dark capitals read on white and on green."""
     made = button(name, title, (x, 65), on_controls(operation), size=(240, 90), colour=WHITE, font=32, ink=INK)
     made["components"][2]["fields"]["disabledColor"] = [0.72, 1, 0.72, 1]
-    made["children"].append(obj("Chosen", [rect((0, -52), (160, 6)), comp("Image", color=GREEN, sprite="ui/button",
+    made["children"].append(obj("Chosen", [rect((0, -52), (160, 6)), comp("Image", color=GREEN, sprite="ui/pill",
                                                                           raycastTarget=False)], active=False))
     return made
 
@@ -716,7 +719,7 @@ def main(argv):
                    **{MODELS_DIR / f"{name}.json": model_text(model) for name, model in models.items()},
                    SCENE_FILE.parent / course_builder.COIN_PIECE: compact(course_builder.coin_piece()) + "\n",
                    CENTRE_LINES_FILE: compact({"comment": "Generated by tools/make_gameplay_scene.py: x, y, z and the "
-                                                          "advised speed (m/s) along each level's road.",
+                                                          "advised speed (m/s) along each level's road, then 1 round a loop.",
                                                "levels": centre_lines}) + "\n",
                    MEDALS_FILE: json.dumps(targets, indent=1) + "\n",
                    MEDAL_TABLE_FILE: medal_table(targets, drives)}

@@ -19,7 +19,7 @@ import sys
 
 import catalogue
 from scene_objects import (BLUE, GOLD, GREEN, GREY, INK, ORANGE, PANEL, PANEL_EDGE, RED, WHITE, button_sprite,
-                           mark_back_controls, obj)
+                           loading_spinner, mark_back_controls, obj)
 import vehicles
 from vehicles import part
 
@@ -129,6 +129,14 @@ def push_button(name, title, pos, size, color, *bindings, font=34, ink=WHITE, an
                       *extra], [label(title, font, ink)], active)
 
 
+def arrow_button(name, direction, pos, size, *bindings, anchor=(0.5, 0.5)):
+    """A tall button with a drawn arrow, "left" or "right", in place of a title."""
+    made = push_button(name, "", pos, size, PANEL_EDGE, *bindings, anchor=anchor)
+    side = round(min(size) * 0.56)
+    made["children"] = [icon("Arrow", f"ui/arrow-{direction}", (0, 4), (side, side))]
+    return made
+
+
 def backdrop(color, below_top_bar=False):
     """A full-screen panel that takes every press that misses its content; below_top_bar:
     it ends where the bar begins, however tall the screen."""
@@ -145,15 +153,17 @@ def in_house_ads():
     ads = [("Ad0", "https://stuntline.example/games/ramp-rally", "Ramp Rally"),
            ("Ad1", "https://stuntline.example/games/tiny-trucks", "Tiny Trucks"),
            ("Ad2", "https://stuntline.example/games/coin-canyon", "Coin Canyon")]
+    # In the bottom right corner, clear of the store panel's frame even at the top of
+    # its pop-in, at every screen shape.
     children = []
     for name, link, title in ads:
         children.append(obj(name, [
-            rect((340, -290), (480, 90)),
-            button_image([0.96, 0.96, 0.98, 1], (480, 90)),
+            rect((-250, 62), (460, 84), anchor=(1, 0), pivot=(0.5, 0.5)),
+            button_image([0.96, 0.96, 0.98, 1], (460, 84)),
             {"class": "Tween", "fields": {"kind": "scale", "from": [0.8, 0.8, 1], "to": [1, 1, 1], "duration": 0.3,
                                           "ease": "outBack", "realTime": True}},
             button(bind("InHouseAd", link, target="..")),
-        ], [label("MORE FROM US:  " + title.upper(), 28, INK)], active=False))
+        ], [label("MORE FROM US:  " + title.upper(), 26, INK)], active=False))
     return obj("InHouseAds", [{"class": "CustomAds", "fields": {"TimePop": 2, "adsSet": ["Ad0", "Ad1", "Ad2"]}}],
                children)
 
@@ -191,8 +201,8 @@ def handling_bars():
     for k, (name, title) in enumerate(HANDLING_ROWS):
         y = 62 - 60 * k
         rows.append(caption(f"{name}Caption", title, (0, y + 16), (240, 28), 22, [1, 1, 1, 0.85]))
-        rows.append(obj(f"{name}Track", [rect((0, y - 8), (240, 16)), image([1, 1, 1, 0.2], False, "ui/button")]))
-        bar = image(GOLD, False, "ui/button")
+        rows.append(obj(f"{name}Track", [rect((0, y - 8), (240, 16)), image([1, 1, 1, 0.2], False, "ui/pill")]))
+        bar = image(GOLD, False, "ui/pill")
         bar["fields"].update({"fillMethod": "horizontal", "fillAmount": 0})
         rows.append(obj(f"{name}Bar", [rect((0, y - 8), (240, 16)), bar]))
     backing = image([0.08, 0.1, 0.16, 0.7], False, "ui/panel")
@@ -203,13 +213,13 @@ def car_panel():
     return obj("CarPanel", children=[
         handling_bars(),
         caption("CarName", "", (110, -140), (600, 60), 46, WHITE, anchor=(0.5, 1)),
-        obj("PriceTag", [rect((110, -205), (240, 64), (0.5, 1)), image(GOLD, takes_presses=False, sprite="ui/button")],
+        obj("PriceTag", [rect((110, -205), (240, 64), (0.5, 1)), image(GOLD, takes_presses=False, sprite="ui/pill")],
             [icon("CoinIcon", "ui/coin", (-82, 0), (44, 44)),
              caption("Price", "0", (18, 0), (180, 64), 36, INK)], active=False),
-        push_button("BackArrow", "«", (90, 0), (110, 150), PANEL_EDGE, bind("previousCar"), bind("Next", False), count("SwitchCar"),
-                    font=72, anchor=(0, 0.5)),
-        push_button("NextArrow", "»", (-90, 0), (110, 150), PANEL_EDGE, bind("nextCar"), bind("Next", True), count("SwitchCar"),
-                    font=72, anchor=(1, 0.5)),
+        arrow_button("BackArrow", "left", (90, 0), (110, 150), bind("previousCar"), bind("Next", False),
+                     count("SwitchCar"), anchor=(0, 0.5)),
+        arrow_button("NextArrow", "right", (-90, 0), (110, 150), bind("nextCar"), bind("Next", True),
+                     count("SwitchCar"), anchor=(1, 0.5)),
         push_button("PurchaseBtn", "BUY", (110, 90), (340, 96), ORANGE, bind("purchaseCar"), count("BuyCar"), font=48,
                     anchor=(0.5, 0), active=False),
         push_button("SelectBtn", "SELECT", (110, 90), (340, 96), GREEN, bind("selectCar"), count("SelectCar"), font=48,
@@ -226,7 +236,7 @@ def level_button(level, slot):
     pos = (BUTTON_X[slot % 5], BUTTON_Y[slot // 5])
     return obj(f"Level{level}", [rect(pos, BUTTON_SIZE), button_image(WHITE, BUTTON_SIZE), button(bind("selectLevel", level))], [
         # The next-level marker is the first child.
-        obj("Marker", [rect((0, -4), (150, 34), (0.5, 1), pivot=(0.5, 1)), image(ORANGE, False, "ui/button")],
+        obj("Marker", [rect((0, -4), (150, 34), (0.5, 1), pivot=(0.5, 1)), image(ORANGE, False, "ui/pill")],
             [label("NEXT", 24)], active=False),
         label(str(level), 56, INK),
         # The level's best time, and the medal it holds in the corner; blank until it has one.
@@ -250,11 +260,9 @@ def page(k):
     children = [level_button(level, slot) for slot, level in enumerate(levels)]
     children += [lock(level, slot) for slot, level in enumerate(levels) if level >= 2]
     if k > 0:  # the previous-page arrow on page k passes k
-        children.append(push_button("PreviousPage", "«", (-515, -12), (76, 150), PANEL_EDGE,
-                                    bind("previousPanel", k), font=64))
+        children.append(arrow_button("PreviousPage", "left", (-515, -12), (76, 150), bind("previousPanel", k)))
     if k < PAGES - 1:  # the next-page arrow on page k passes k + 1
-        children.append(push_button("NextPage", "»", (515, -12), (76, 150), PANEL_EDGE,
-                                    bind("nextPanel", k + 1), font=64))
+        children.append(arrow_button("NextPage", "right", (515, -12), (76, 150), bind("nextPanel", k + 1)))
     children.append(caption("PageNumber", f"PAGE {k + 1} / {PAGES}", (0, -215), (400, 40), 26, [1, 1, 1, 0.8]))
     return obj(f"Page{k + 1}", children=children, active=k == 0)
 
@@ -304,7 +312,7 @@ def scheme_button(name, title, x, operation, y=110):
     made = push_button(name, title, (x, y), (220, 84), WHITE, bind(operation, target=CONTROLS), count("SwitchControl"),
                        font=32, ink=INK)
     made["components"][2]["fields"]["disabledColor"] = [0.72, 1, 0.72, 1]
-    made["children"].append(obj("Chosen", [rect((0, -49), (150, 6)), image(GREEN, False, "ui/button")], active=False))
+    made["children"].append(obj("Chosen", [rect((0, -49), (150, 6)), image(GREEN, False, "ui/pill")], active=False))
     return made
 
 
@@ -376,7 +384,8 @@ def store_panel():
     return obj("StorePanel", backdrop(DIM, below_top_bar=True), [
         back_control("StoreBack", "« BACK", "closeStore", active=True, over_top_bar=True),
         # Shown when a purchase fell short: what the car still needs, before the video is offered.
-        obj("CoinsNeeded", [rect((0, 200), (900, 50)), text("", 32, [1, 0.75, 0.35, 1])], active=False),
+        obj("CoinsNeeded", [rect((0, 200), (780, 56)), image([0.08, 0.1, 0.16, 0.9], False, "ui/pill"),
+                            text("", 30, [1, 0.75, 0.35, 1])], active=False),
         obj("Frame", [rect((0, -45), (660, 400)), panel_image(PANEL, (660, 400)), fade()], [
             caption("Heading", "FREE COINS", (0, 140), (600, 70), 50, GOLD),
             caption("Offer", "Watch a short video and get 100 coins.", (0, 65), (600, 50), 30),
@@ -426,13 +435,14 @@ def level_dummy_panel():
 
 
 def internet_warning():
-    return obj("InternetWarning", [rect((0, 70), (560, 80), (0.5, 0)), image(RED, False, "ui/button"), fade()],
+    return obj("InternetWarning", [rect((0, 70), (560, 80), (0.5, 0)), image(RED, False, "ui/pill"), fade()],
                [label("No internet connection", 34)], active=False)
 
 
 def loading_panel():
     return obj("LoadingPanel", [stretch(), image([0.08, 0.1, 0.16, 1])], [
         caption("Label", "Loading\u2026", (0, 0), (800, 120), 56),
+        *loading_spinner(),
     ], active=False)
 
 

@@ -160,6 +160,18 @@ def plate(u, v):
     return mix(base, [0.92, 0.93, 0.95], 0.7) if diamond else base
 
 
+def loop(u, v):
+    """A blue racing deck, white rungs across it and orange and white edges: a loop's
+    rungs stream past the camera as the car goes up and over."""
+    grain = fbm(u, v, 16, 3, 149)
+    if u < 0.08 or u > 0.92:
+        orange = (v * 6) % 1.0 < 0.5
+        return mix([1.0, 0.5, 0.1], [0.9, 0.42, 0.08], grain) if orange else mix([0.96, 0.96, 0.96], [0.88, 0.88, 0.88], grain)
+    if (v * 6) % 1.0 < 0.12:
+        return mix([0.95, 0.95, 0.97], [0.85, 0.86, 0.9], grain)
+    return mix([0.12, 0.3, 0.72], [0.16, 0.36, 0.8], grain)
+
+
 def hazard(u, v):
     """Yellow and black diagonal stripes: whatever moves and hits."""
     return [0.95, 0.78, 0.1] if ((u + v) * 4) % 1.0 < 0.5 else [0.12, 0.12, 0.12]
@@ -174,6 +186,7 @@ TEXTURES = {
     "stunt/kerbs": kerbs,
     "stunt/plate": plate,
     "stunt/hazard": hazard,
+    "stunt/loop": loop,
 }
 
 
@@ -249,6 +262,16 @@ def button_shade(width, height, radius, lip):
         if -1.5 < face < 0 and py > height / 2:  # the face's edge meets the lip softly
             level = 0.66 + (1.0 - 0.12 * py / height - 0.66) * clamp01(-face / 1.5)
         return [level] * 3, coverage(outer)
+    return width, height, shade
+
+
+def pill_shade(width, height):
+    """A flat capsule, lit a little from above: a bar's track and fill, a note's backing;
+    no lip, as nothing it marks is pressed."""
+    def shade(px, py):
+        x, y = px - width / 2, py - height / 2
+        d = rounded_box(x, y, width / 2 - 1, height / 2 - 1, height / 2 - 1)
+        return [1.0 - 0.1 * py / height] * 3, coverage(d)
     return width, height, shade
 
 
@@ -425,6 +448,8 @@ UI_TEXTURES = {
     "ui/panel": panel_shade(768, 420, 28, 4),
     "ui/button": button_shade(512, 150, 40, 13),
     "ui/button-square": button_shade(160, 150, 28, 10),
+    "ui/button-tall": button_shade(100, 150, 26, 10),
+    "ui/pill": pill_shade(512, 64),
     "ui/star": star_shade(128),
     "ui/coin": coin_shade(128),
     "ui/medal": medal_shade(128),

@@ -35,7 +35,21 @@ def obj(name, components=None, children=None, active=True, position=None, euler=
 
 def button_sprite(size):
     """The raised button texture whose aspect suits the size, so its corners stay round."""
-    return "ui/button" if size[0] / size[1] >= 1.8 else "ui/button-square"
+    aspect = size[0] / size[1]
+    return "ui/button" if aspect >= 1.8 else "ui/button-square" if aspect >= 0.85 else "ui/button-tall"
+
+
+def loading_spinner(position=(0, -110), size=120):
+    """A loading screen's sign of life: an orange arc on a faint ring, turning once a
+    second in real time while the next scene loads."""
+    def ring(name, colour, **fields):
+        return obj(name, [comp("RectTransform", anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], pivot=[0.5, 0.5],
+                               anchoredPosition=list(position), sizeDelta=[size, size]),
+                          comp("Image", sprite="ui/ring", color=colour, raycastTarget=False, **fields)])
+    arc = ring("Spinner", ORANGE, fillMethod="radial", fillAmount=0.3)
+    arc["components"].append(comp("Tween", kind="rotate", **{"from": [0, 0, 0]}, to=[0, 0, -360], duration=1,
+                                  ease="linear", loop="restart", playOnEnable=True, realTime=True))
+    return [ring("SpinnerTrack", [1, 1, 1, 0.15]), arc]
 
 
 def comp(cls, enabled=True, **fields):

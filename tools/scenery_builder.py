@@ -80,6 +80,11 @@ def in_tunnel(w, s):
     return any(w.points[a]["s"] - 2 <= s <= w.points[b]["s"] + 2 for a, b in w.tunnels)
 
 
+def in_loop(w, s):
+    """Round a loop the road stands off the ground and turns over: nothing stands under or beside it."""
+    return any(w.points[a]["s"] - 4 <= s <= w.points[b]["s"] + 4 for a, b, _ in w.loops)
+
+
 def finish_distance(w):
     return next(s for kind, s, _ in w.marks if kind == "finish")
 
@@ -166,7 +171,7 @@ def pillars(w, theme, floor):
     out = []
     s = PILLAR_SPACING / 2
     while s < w.distance:
-        if on_road(w, s - 4) and on_road(w, s + 4):
+        if on_road(w, s - 4) and on_road(w, s + 4) and not in_loop(w, s):
             p, yaw, _ = point_at(w.points, s)
             # From the slab's underside down into the ground, however high the road runs.
             height = r2(p[1] - 0.5 - floor + PILLAR_SINK)
@@ -203,7 +208,7 @@ def posts(w, theme):
     end = finish_distance(w) + 40
     while s < end:
         p, yaw, at = point_at(w.points, s)
-        if on_road(w, s) and not in_tunnel(w, s):
+        if on_road(w, s) and not in_tunnel(w, s) and not in_loop(w, s):
             # Mirrored on the left, so the lamp's arm reaches over the road from either side.
             children = post(theme)
             if side < 0:

@@ -1,6 +1,7 @@
 // The engine's own costs: an idle headless frame, and starting and resuming routines.
 #include <benchmark/benchmark.h>
 
+#include "core/ClassBuilder.h"
 #include "core/Engine.h"
 #include "core/Reflect.h"
 #include "core/Scene.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/LocalAdSdk.h"
+#include "core/ClassBuilder.h"
 #include "core/Engine.h"
 #include "core/Scene.h"
 #include "ui/Button.h"

@@ -4,7 +4,6 @@
 
 #include "ads/AdVideoScreen.h"
 #include "core/Engine.h"
-#include "core/GameObject.h"
 
 namespace sl {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ClassBuilder.h"
 #include "core/Engine.h"
 
 namespace sl {

@@ -2,7 +2,14 @@
 
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "core/DataFile.h"
@@ -19,6 +26,31 @@ void fitToSamples(Mix_Chunk& chunk) {
     if (void* fitted = SDL_realloc(chunk.abuf, chunk.alen)) chunk.abuf = static_cast<Uint8*>(fitted);
 }
 
+// The stream reads the file as it plays, on the mixer's thread: it must be a regular
+// file (a FIFO would hold that thread), opened without following the path twice.
+SDL_RWops* openForStreaming(const std::string& path, std::string& reason) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = fd < 0 ? std::strerror(errno) : "not a regular file";
+        if (fd >= 0) ::close(fd);
+        return nullptr;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        reason = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromFP(file, SDL_TRUE);
+    if (!source) {
+        reason = SDL_GetError();
+        std::fclose(file);
+    }
+    return source;
+}
+
 }  // namespace
 
 ClipCache::ClipCache(std::string assetRoot) : soundDir_(std::move(assetRoot) + "/Sounds/") {}
@@ -26,8 +58,8 @@ ClipCache::ClipCache(std::string assetRoot) : soundDir_(std::move(assetRoot) + "
 ClipCache::~ClipCache() {
     for (auto& [name, chunk] : clips_)
         if (chunk) Mix_FreeChunk(chunk);
-    for (auto& [name, stream] : streams_)
-        if (stream.music) Mix_FreeMusic(stream.music);
+    for (auto& [name, music] : streams_)
+        if (music) Mix_FreeMusic(music);
 }
 
 bool ClipCache::isValidName(const std::string& clip) {
@@ -47,17 +79,19 @@ Mix_Chunk* ClipCache::get(const std::string& clip) {
 
 Mix_Music* ClipCache::stream(const std::string& clip) {
     auto it = streams_.find(clip);
-    if (it != streams_.end()) return it->second.music;
-    Stream& stream = streams_[clip];
-    if (!isValidName(clip) || longClipFile(clip).empty()) return nullptr;
-    std::string file;
-    if (!read(clip, file, stream.bytes)) return nullptr;
-    stream.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(stream.bytes.data(), int(stream.bytes.size())), 1);
-    if (!stream.music) {
-        DebugLog::error("audio: cannot stream clip \"" + clip + "\" from " + file + ": " + Mix_GetError());
-        std::string().swap(stream.bytes);
-    }
-    return stream.music;
+    if (it != streams_.end()) return it->second;
+    Mix_Music*& music = streams_[clip];
+    if (!isValidName(clip)) return nullptr;
+    const std::string file = longClipFile(clip);
+    if (file.empty()) return nullptr;
+    std::string reason;
+    SDL_RWops* source = openForStreaming(file, reason);
+    // Closed by the stream, on failure too.
+    music = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
+    if (!music)
+        DebugLog::error("audio: cannot stream clip \"" + clip + "\" from " + file + ": " +
+                        (source ? std::string(Mix_GetError()) : reason));
+    return music;
 }
 
 std::string ClipCache::longClipFile(const std::string& clip) const {

@@ -3,9 +3,9 @@
 // <assets>/Sounds/sfx/coin.wav, or .ogg for a long clip). Each clip is read once; a clip that cannot be
 // loaded is reported once and then stays silent.
 //
-// A long clip can also be had as a stream (SDL_mixer's music): it stays compressed in
-// memory and is decoded as it plays, where a chunk holds every decoded sample (two
-// minutes of stereo are 20 MB).
+// A long clip can also be had as a stream (SDL_mixer's music): it is read from its
+// file and decoded as it plays, where a chunk holds every decoded sample (two minutes
+// of stereo are 20 MB).
 #include <map>
 #include <string>
 
@@ -31,18 +31,13 @@ public:
     static bool isValidName(const std::string& clip);
 
 private:
-    struct Stream {
-        std::string bytes;  // the compressed file, read by the stream as it plays
-        Mix_Music* music = nullptr;
-    };
-
     Mix_Chunk* load(const std::string& clip);
     bool read(const std::string& clip, std::string& file, std::string& bytes) const;
     std::string longClipFile(const std::string& clip) const;
 
     std::string soundDir_;
     std::map<std::string, Mix_Chunk*> clips_;
-    std::map<std::string, Stream> streams_;
+    std::map<std::string, Mix_Music*> streams_;
 };
 
 }  // namespace sl

@@ -19,6 +19,11 @@ static std::string boundText(double v) {
 
 std::string ArgumentParser::shown(const Token& word) { return word.quoted ? quoteJson(word.text) : word.text; }
 
+void ArgumentParser::appendWord(std::string& out, const std::string& path) {
+    out += out.empty() ? "" : " ";
+    out += path.find_first_of(" \"") == std::string::npos ? path : quoteJson(path);
+}
+
 std::int64_t ArgumentParser::wholeNumber(const Token& word, const char* what, std::int64_t min, std::int64_t max) {
     std::int64_t v = 0;
     if (word.quoted || !isInteger(word.text) || !parseInteger(word.text, v) || v < min || v > max)

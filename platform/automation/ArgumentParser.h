@@ -29,6 +29,9 @@ public:
 
     // The word as it was written, for messages.
     static std::string shown(const Token& word);
+    // Appends a path to a space-separated answer as one word: quoted when a space or a
+    // quote in it would otherwise split it.
+    static void appendWord(std::string& out, const std::string& path);
 
 private:
     static bool looksNumeric(const std::string& text);

@@ -9,30 +9,36 @@ namespace sl {
 
 bool CommandRegistry::add(const std::string& name, Command command) {
     auto it = entries_.find(name);
-    if (it != entries_.end() && !it->second.reserved) {
+    if (it != entries_.end() && it->second.refusal.empty()) {
         DebugLog::error("console command \"" + name + "\" is registered twice; the first one stays");
         return false;
     }
-    entries_[name] = Entry{std::move(command), false};
+    entries_[name] = Entry{std::move(command), {}};
     return true;
 }
 
-void CommandRegistry::add(const CommandTable& commands) {
-    for (const auto& [name, command] : commands) add(name, command);
+bool CommandRegistry::add(const CommandTable& commands) {
+    bool allNew = true;
+    for (const auto& [name, command] : commands) allNew = add(name, command) && allNew;
+    return allNew;
 }
 
-void CommandRegistry::reserveLayer(const CommandTable& commands, const std::string& layer) {
-    for (const auto& entry : commands) reserve(entry.first, "the " + layer + " is not built yet");
+// The usage stays the command's own, so a listing shows it before the layer is up.
+void CommandRegistry::reserve(const CommandTable& commands, const std::string& reason) {
+    for (const auto& [name, command] : commands) {
+        if (entries_.count(name)) continue;
+        Command refusal{command.usage, 0, std::numeric_limits<size_t>::max(),
+                        [reason](CommandCall&) -> std::string { throw CommandError(reason); }};
+        entries_[name] = Entry{std::move(refusal), reason};
+    }
 }
 
-void CommandRegistry::reserve(const std::string& name, const std::string& reason) {
-    if (has(name)) return;
-    Command command{name, 0, std::numeric_limits<size_t>::max(),
-                    [reason](CommandCall&) -> std::string { throw CommandError(reason); }};
-    entries_[name] = Entry{std::move(command), true};
-}
 
-bool CommandRegistry::has(const std::string& name) const { return entries_.count(name) != 0; }
+std::vector<CommandRegistry::Listing> CommandRegistry::listing() const {
+    std::vector<Listing> out;
+    for (const auto& [name, entry] : entries_) out.push_back({name, entry.command.usage, entry.refusal});
+    return out;
+}
 
 const CommandRegistry::Entry* CommandRegistry::lookup(const std::vector<Token>& words, size_t count) const {
     if (words.size() < count) return nullptr;

@@ -2,13 +2,9 @@
 // The console's command table. A command registers under its name ("frames"), a
 // get/set sub-command under both words ("get position"); a line runs the entry of its
 // first two words if there is one, else that of its first word (so "get" and "set"
-// themselves read and write REF.field). Layers add their commands from their own code:
-//
-//   registry.add("get velocity", {"get velocity OBJ", 1, 1, [](CommandCall& c) { ... }});
-//
-// A name reserved for a later layer answers `err NAME: REASON` until that layer adds it.
-// A layer keeps its commands in one table (CommandTable), which both adds them and,
-// for a console the layer is not part of, reserves their names.
+// themselves read and write REF.field). Commands come in by tables, one per layer
+// (CommandLayer.h); a table's names can also be reserved for a console the layer is not
+// part of: each then answers `err NAME: REASON` until the layer adds it.
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -37,13 +33,18 @@ using CommandTable = std::vector<std::pair<std::string, Command>>;
 class CommandRegistry {
 public:
     // A second registration of a name is a programming error: it is refused with a
-    // log line, and the first stays. A reserved name is simply taken over.
-    bool add(const std::string& name, Command command);
-    void add(const CommandTable& commands);
-    void reserve(const std::string& name, const std::string& reason);
-    // Each name of the table answers `err NAME: the LAYER is not built yet`.
-    void reserveLayer(const CommandTable& commands, const std::string& layer);
-    bool has(const std::string& name) const;
+    // log line naming it, and the first stays. A reserved name is simply taken over.
+    // False when a name of the table was registered already.
+    bool add(const CommandTable& commands);
+    // Each name of the table not registered yet answers `err NAME: REASON`.
+    void reserve(const CommandTable& commands, const std::string& reason);
+    struct Listing {
+        std::string name;
+        std::string usage;
+        std::string refusal;  // why a reserved name does not run; empty for one that does
+    };
+    // Every name, registered or reserved, in name order.
+    std::vector<Listing> listing() const;
 
     struct Match {
         std::string name;
@@ -57,8 +58,9 @@ public:
 private:
     struct Entry {
         Command command;
-        bool reserved = false;
+        std::string refusal;  // a reserved name's reason; empty once registered
     };
+    bool add(const std::string& name, Command command);
     const Entry* lookup(const std::vector<Token>& words, size_t count) const;
 
     std::map<std::string, Entry> entries_;

@@ -5,17 +5,14 @@
 
 #include "automation/CommandError.h"
 #include "automation/CoreEvents.h"
-#include "automation/DeviceCommands.h"
 #include "automation/FieldCommands.h"
+#include "automation/HelpCommands.h"
 #include "automation/LineTokenizer.h"
 #include "automation/ObjectCommands.h"
 #include "automation/OperationCommands.h"
-#include "automation/PendingCommands.h"
 #include "automation/SceneCommands.h"
-#include "automation/StoreCommands.h"
 #include "automation/TimeCommands.h"
 #include "core/Engine.h"
-#include "device/LinkOpener.h"
 
 namespace sl {
 
@@ -25,16 +22,23 @@ static bool ignored(const std::string& line) {
 }
 
 Console::Console(Engine& engine, std::ostream& out) : engine_(engine), out_(out), references_(engine) {
-    LinkOpener::setLaunchEnabled(false);
-    CoreEvents::install(events_, engine_);
-    TimeCommands::install(commands_);
-    SceneCommands::install(commands_);
-    StoreCommands::install(commands_);
-    DeviceCommands::install(commands_);
-    ObjectCommands::install(commands_);
-    FieldCommands::install(commands_);
-    OperationCommands::install(commands_);
-    PendingCommands::install(commands_);
+    for (const CommandLayer& own : {CoreEvents::layer(), TimeCommands::layer(), SceneCommands::layer(),
+                                    ObjectCommands::layer(), FieldCommands::layer(), OperationCommands::layer(),
+                                    HelpCommands::layer(commands_)})
+        install(own);
+}
+
+bool Console::install(const CommandLayer& layer) {
+    const bool allNew = commands_.add(layer.commands);
+    if (layer.attach) {
+        Engine::Scope scope(engine_);  // the signals of this engine's services
+        layer.attach(engine_, events_);
+    }
+    return allNew;
+}
+
+void Console::reserve(const CommandLayer& layer) {
+    commands_.reserve(layer.commands, "the " + layer.name + " is not built yet");
 }
 
 void Console::execute(const std::string& line) {

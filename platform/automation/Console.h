@@ -11,14 +11,18 @@
 //   - reads members of members: LevelLoading.player.speed;
 //   - takes `none` as an operation argument or field value (no object);
 //   - has `set scene NAME` (an immediate load, frames run until it is done),
-//     `set REF.field VALUE`, `set active OBJ true|false` and `get network`.
+//     `set REF.field VALUE` and `set active OBJ true|false`;
+//   - lists its commands and their usage with `help` (HelpCommands.h).
 // No command runs more than FrameRunner::maxFrames frames.
 //
-// Layers above the engine add their commands through commands() and their events
-// through events(); see CommandRegistry.h. The engine must outlive the console.
+// It comes with the commands of the engine's core (time, scenes, objects, fields,
+// operations) and its events (scene activations, log lines, quit requests); every
+// other layer brings its own through install() (CommandLayer.h), wired by the app.
+// The engine must outlive the console.
 #include <iosfwd>
 #include <string>
 
+#include "automation/CommandLayer.h"
 #include "automation/CommandRegistry.h"
 #include "automation/EventCollector.h"
 #include "automation/ReferenceResolver.h"
@@ -29,7 +33,6 @@ class Engine;
 
 class Console {
 public:
-    // Link launching is switched off: links the game opens show as `event link`.
     Console(Engine& engine, std::ostream& out);
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -38,7 +41,13 @@ public:
     // Every line until the end of input; returns the exit status (0).
     int run(std::istream& in);
 
-    CommandRegistry& commands() { return commands_; }
+    // Adds the layer's commands and runs its attach step; false when one of its names
+    // was registered already (that one keeps its first command).
+    bool install(const CommandLayer& layer);
+    // The layer's commands answer `err NAME: the LAYER is not built yet` until installed.
+    void reserve(const CommandLayer& layer);
+
+    const CommandRegistry& commands() const { return commands_; }
     EventCollector& events() { return events_; }
 
 private:

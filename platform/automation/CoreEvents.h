@@ -1,14 +1,13 @@
 #pragma once
-// The events of the engine layers the console is built on: scene activations, debug
-// log lines, engine analytics, opened links, sounds, music and quit requests.
+// The events of the engine's core: `event scene NAME` (a scene became active),
+// `event log TEXT` (a debug-log line) and `event quit` (the game asked to close).
 namespace sl {
 
-class Engine;
-class EventCollector;
+struct CommandLayer;
 
 class CoreEvents {
 public:
-    static void install(EventCollector& events, Engine& engine);
+    static CommandLayer layer();
 };
 
 }  // namespace sl

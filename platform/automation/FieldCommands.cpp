@@ -2,7 +2,7 @@
 
 #include "automation/ArgumentParser.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "core/ClassInfo.h"
 
 namespace sl {
@@ -41,10 +41,14 @@ std::string length(CommandCall& c) {
 
 }  // namespace
 
-void FieldCommands::install(CommandRegistry& registry) {
-    registry.add("get", {"get REF.field", 1, 1, getField});
-    registry.add("set", {"set REF.field VALUE", 2, 2, setField});
-    registry.add("get length", {"get length REF.field", 1, 1, length});
+CommandLayer FieldCommands::layer() {
+    return {"engine core",
+            {
+                {"get", {"get REF.field", 1, 1, getField}},
+                {"set", {"set REF.field VALUE", 2, 2, setField}},
+                {"get length", {"get length REF.field", 1, 1, length}},
+            },
+            {}};
 }
 
 }  // namespace sl

@@ -2,11 +2,11 @@
 // get REF.field, set REF.field VALUE, get length REF.field.
 namespace sl {
 
-class CommandRegistry;
+struct CommandLayer;
 
 class FieldCommands {
 public:
-    static void install(CommandRegistry& registry);
+    static CommandLayer layer();
 };
 
 }  // namespace sl

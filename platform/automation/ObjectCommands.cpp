@@ -5,12 +5,11 @@
 
 #include "automation/ArgumentParser.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "core/ClassRegistry.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Value.h"
-#include "ui/Button.h"
 
 namespace sl {
 
@@ -25,13 +24,6 @@ std::string selfActive(CommandCall& c) { return boolText(object(c).activeSelf())
 std::string position(CommandCall& c) { return Value(object(c).position()).format(); }
 std::string euler(CommandCall& c) { return Value(object(c).eulerAngles()).format(); }
 std::string children(CommandCall& c) { return std::to_string(object(c).childCount()); }
-
-std::string interactable(CommandCall& c) {
-    GameObject& o = object(c);
-    const Button* button = o.getComponent<Button>();
-    if (!button) throw CommandError(o.path() + " has no Button");
-    return boolText(button->interactable());
-}
 
 std::string child(CommandCall& c) {
     GameObject& o = object(c);
@@ -81,18 +73,21 @@ std::string setActive(CommandCall& c) {
 
 }  // namespace
 
-void ObjectCommands::install(CommandRegistry& registry) {
-    registry.add("set active", {"set active OBJ true|false", 2, 2, setActive});
-    registry.add("get active", {"get active OBJ", 1, 1, active});
-    registry.add("get self-active", {"get self-active OBJ", 1, 1, selfActive});
-    registry.add("get interactable", {"get interactable OBJ", 1, 1, interactable});
-    registry.add("get position", {"get position OBJ", 1, 1, position});
-    registry.add("get euler", {"get euler OBJ", 1, 1, euler});
-    registry.add("get children", {"get children OBJ", 1, 1, children});
-    registry.add("get child", {"get child OBJ K", 2, 2, child});
-    registry.add("get exists", {"get exists OBJ", 1, 1, exists});
-    registry.add("get count", {"get count Class|Tag", 1, 1, count});
-    registry.add("find", {"find OBJ", 1, 1, find});
+CommandLayer ObjectCommands::layer() {
+    return {"engine core",
+            {
+                {"set active", {"set active OBJ true|false", 2, 2, setActive}},
+                {"get active", {"get active OBJ", 1, 1, active}},
+                {"get self-active", {"get self-active OBJ", 1, 1, selfActive}},
+                {"get position", {"get position OBJ", 1, 1, position}},
+                {"get euler", {"get euler OBJ", 1, 1, euler}},
+                {"get children", {"get children OBJ", 1, 1, children}},
+                {"get child", {"get child OBJ K", 2, 2, child}},
+                {"get exists", {"get exists OBJ", 1, 1, exists}},
+                {"get count", {"get count Class|Tag", 1, 1, count}},
+                {"find", {"find OBJ", 1, 1, find}},
+            },
+            {}};
 }
 
 }  // namespace sl

@@ -1,13 +1,13 @@
 #pragma once
-// Questions about objects: get active / self-active / interactable / position /
-// euler / exists / children / child / count, and find.
+// Questions about objects: get active / self-active / position / euler / exists /
+// children / child / count, find, and set active.
 namespace sl {
 
-class CommandRegistry;
+struct CommandLayer;
 
 class ObjectCommands {
 public:
-    static void install(CommandRegistry& registry);
+    static CommandLayer layer();
 };
 
 }  // namespace sl

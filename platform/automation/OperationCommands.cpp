@@ -2,22 +2,16 @@
 
 #include "automation/ArgumentParser.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "core/ClassInfo.h"
 #include "core/Component.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
-#include "ui/Button.h"
 
 namespace sl {
 
 namespace {
-
-struct OperationTarget {
-    Component* component = nullptr;
-    const OperationInfo* operation = nullptr;
-};
 
 std::string argumentKind(const Value& argument) {
     if (argument.is<std::int64_t>()) return "integer";
@@ -27,9 +21,9 @@ std::string argumentKind(const Value& argument) {
     return "object";
 }
 
-// The component that carries the operation and the overload that takes `argument`
-// (null: no argument); with anyOverload, the first operation of that name.
-OperationTarget findOperation(const MemberReference& m, const Value* argument, bool anyOverload) {
+}  // namespace
+
+OperationTarget OperationCommands::target(const MemberReference& m, const Value* argument, bool anyOverload) {
     if (m.owner.classOnly) throw CommandError::nothingThere("no live " + m.owner.classOnly->name());
     std::vector<Component*> candidates;
     if (m.owner.component)
@@ -51,43 +45,28 @@ OperationTarget findOperation(const MemberReference& m, const Value* argument, b
     throw CommandError(m.ownerText + "." + m.name + " takes no " + argumentKind(*argument) + " argument");
 }
 
+namespace {
+
 std::string call(CommandCall& c) {
     const MemberReference m = c.references().member(c.arg(0));
     Value argument;
     if (c.size() > 1) argument = ArgumentParser::value(c.arg(1), c.references());
     const Value* arg = c.size() > 1 ? &argument : nullptr;
-    const OperationTarget target = findOperation(m, arg, false);
+    const OperationTarget target = OperationCommands::target(m, arg, false);
     const std::string error = target.operation->invoke(*target.component, argument);
     if (!error.empty())
         throw CommandError(c.arg(0).text + ": " + error + (arg ? ", not " + ArgumentParser::shown(c.arg(1)) : ""));
     return "";
 }
 
-void collectBound(const Scene& scene, const OperationTarget& target, std::string& out) {
-    scene.forEachObject([&](GameObject& o) {
-        if (o.isPendingDestroy()) return;
-        for (const Button* button : o.getComponents<Button>())
-            for (const OperationBinding& binding : button->onClick())
-                if (binding.bindsTo(target.component, target.operation->name)) {
-                    out += (out.empty() ? "" : " ") + o.path();
-                    return;
-                }
-    });
-}
-
-std::string bound(CommandCall& c) {
-    const OperationTarget target = findOperation(c.references().member(c.arg(0)), nullptr, true);
-    std::string paths;
-    collectBound(c.engine().activeScene(), target, paths);
-    collectBound(c.engine().persistentScene(), target, paths);
-    return paths;
-}
-
 }  // namespace
 
-void OperationCommands::install(CommandRegistry& registry) {
-    registry.add("call", {"call REF.operation [ARG]", 1, 2, call});
-    registry.add("bound", {"bound REF.operation", 1, 1, bound});
+CommandLayer OperationCommands::layer() {
+    return {"engine core",
+            {
+                {"call", {"call REF.operation [ARG]", 1, 2, call}},
+            },
+            {}};
 }
 
 }  // namespace sl

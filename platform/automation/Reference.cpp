@@ -10,8 +10,13 @@ namespace sl {
 static bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
 static bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "[" + std::string.
 static std::string indexText(const std::optional<std::size_t>& index) {
-    return index ? "[" + std::to_string(*index) + "]" : "";
+    if (!index) return "";
+    std::string text = "[";
+    text += std::to_string(*index);
+    text += ']';
+    return text;
 }
 
 Reference Reference::parse(const std::string& text) {

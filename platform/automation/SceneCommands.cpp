@@ -2,7 +2,7 @@
 
 #include "automation/ArgumentParser.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "automation/FrameRunner.h"
 #include "core/AsyncOperation.h"
 #include "core/Engine.h"
@@ -41,10 +41,14 @@ std::string setLoadTime(CommandCall& c) {
 
 }  // namespace
 
-void SceneCommands::install(CommandRegistry& registry) {
-    registry.add("get scene", {"get scene", 0, 0, getScene});
-    registry.add("set scene", {"set scene NAME", 1, 1, setScene});
-    registry.add("set load-time", {"set load-time SCENE S", 2, 2, setLoadTime});
+CommandLayer SceneCommands::layer() {
+    return {"engine core",
+            {
+                {"get scene", {"get scene", 0, 0, getScene}},
+                {"set scene", {"set scene NAME", 1, 1, setScene}},
+                {"set load-time", {"set load-time SCENE S", 2, 2, setLoadTime}},
+            },
+            {}};
 }
 
 }  // namespace sl

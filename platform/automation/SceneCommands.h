@@ -2,11 +2,11 @@
 // get scene, set scene NAME (an immediate load, run until it is done), set load-time.
 namespace sl {
 
-class CommandRegistry;
+struct CommandLayer;
 
 class SceneCommands {
 public:
-    static void install(CommandRegistry& registry);
+    static CommandLayer layer();
 };
 
 }  // namespace sl

@@ -4,7 +4,7 @@
 
 #include "automation/ArgumentParser.h"
 #include "automation/CommandError.h"
-#include "automation/CommandRegistry.h"
+#include "automation/CommandLayer.h"
 #include "automation/FrameRunner.h"
 #include "core/Application.h"
 #include "core/Engine.h"
@@ -62,14 +62,18 @@ std::string setFrameRate(CommandCall& c) {
 
 }  // namespace
 
-void TimeCommands::install(CommandRegistry& registry) {
-    registry.add("frames", {"frames N", 1, 1, frames});
-    registry.add("wait", {"wait S", 1, 1, wait});
-    registry.add("get frames-run", {"get frames-run", 0, 0, framesRun});
-    registry.add("get timescale", {"get timescale", 0, 0, getTimeScale});
-    registry.add("set timescale", {"set timescale X", 1, 1, setTimeScale});
-    registry.add("get framerate", {"get framerate", 0, 0, getFrameRate});
-    registry.add("set framerate", {"set framerate N", 1, 1, setFrameRate});
+CommandLayer TimeCommands::layer() {
+    return {"engine core",
+            {
+                {"frames", {"frames N", 1, 1, frames}},
+                {"wait", {"wait S", 1, 1, wait}},
+                {"get frames-run", {"get frames-run", 0, 0, framesRun}},
+                {"get timescale", {"get timescale", 0, 0, getTimeScale}},
+                {"set timescale", {"set timescale X", 1, 1, setTimeScale}},
+                {"get framerate", {"get framerate", 0, 0, getFrameRate}},
+                {"set framerate", {"set framerate N", 1, 1, setFrameRate}},
+            },
+            {}};
 }
 
 }  // namespace sl

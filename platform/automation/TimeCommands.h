@@ -2,11 +2,11 @@
 // frames N, wait S, get/set timescale, get/set framerate.
 namespace sl {
 
-class CommandRegistry;
+struct CommandLayer;
 
 class TimeCommands {
 public:
-    static void install(CommandRegistry& registry);
+    static CommandLayer layer();
 };
 
 }  // namespace sl

@@ -10,13 +10,20 @@
 //   }
 //
 // It serves the scene loader, button bindings, delayed calls and the console.
+// Included by the .cpp that defines reflect() and registers the class
+// (SL_REGISTER_COMPONENT), so it brings what that needs: the codecs, the registry,
+// and the scene graph the reference codecs look into.
 #include <string>
 #include <type_traits>
 
 #include "ClassInfo.h"
+#include "ClassRegistry.h"
+#include "EnumCodec.h"
 #include "FieldRule.h"
+#include "GameObject.h"
 #include "Guard.h"
 #include "JsonText.h"
+#include "Reflect.h"
 #include "Routine.h"
 #include "TypeCodec.h"
 

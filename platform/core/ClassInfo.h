@@ -3,7 +3,7 @@
 // its fields and its operations. Built once per class from the class's reflect().
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 

@@ -37,16 +37,6 @@ private:
 
 }  // namespace sl
 
-// Inside the class body: declares the reflection of a component class.
-#define SL_COMPONENT(Class)                                                                \
-public:                                                                                    \
-    static constexpr const char* className() { return #Class; }                            \
-    static const ::sl::ClassInfo& staticClass();                                           \
-    const ::sl::ClassInfo& classInfo() const override { return staticClass(); }            \
-    static void reflect(::sl::ClassBuilder<Class>& c);                                     \
-                                                                                           \
-private:
-
 // In the class's .cpp file, next to its reflect().
 #define SL_REGISTER_COMPONENT(Class)                                                       \
     const ::sl::ClassInfo& Class::staticClass() {                                          \

@@ -3,6 +3,7 @@
 #include "ClassInfo.h"
 #include "DebugLog.h"
 #include "Engine.h"
+#include "GameObject.h"
 #include "Guard.h"
 #include "Routine.h"
 

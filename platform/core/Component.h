@@ -58,8 +58,12 @@ public:
     void cancelInvoke();
     bool isInvoking(const std::string& operation) const;
 
-    template <class T>
-    T* getComponent() const;
+    // The component of kind T on its object (null: none). G is GameObject: a template
+    // parameter, so that the scene graph need be complete only where this is called.
+    template <class T, class G = GameObject>
+    T* getComponent() const {
+        return static_cast<G*>(gameObject_)->template getComponent<T>();
+    }
 
 private:
     friend class GameObject;
@@ -84,10 +88,3 @@ private:
 };
 
 }  // namespace sl
-
-#include "GameObject.h"
-
-template <class T>
-T* sl::Component::getComponent() const {
-    return gameObject_->getComponent<T>();
-}

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 
@@ -70,6 +71,17 @@ bool readAll(int fd, std::size_t expected, std::size_t maxBytes, std::string& by
 }
 
 }  // namespace
+
+bool DataFile::replace(const std::string& path, std::string_view bytes) {
+    const std::string part = path + "." + std::to_string(::getpid()) + ".part";
+    std::remove(part.c_str());  // a link there is removed, not followed
+    std::FILE* file = std::fopen(part.c_str(), "wbx");
+    if (!file) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (std::fclose(file) == 0 && written && std::rename(part.c_str(), path.c_str()) == 0) return true;
+    std::remove(part.c_str());
+    return false;
+}
 
 bool DataFile::read(const std::string& path, std::string& bytes, std::string& reason, std::size_t maxBytes) {
     try {

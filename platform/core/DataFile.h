@@ -6,6 +6,7 @@
 // thrown: a failure is a short reason that the caller puts after the file's name.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace sl {
 
@@ -18,6 +19,12 @@ public:
     // "a directory, not a file", "larger than 16 MB", ...).
     static bool read(const std::string& path, std::string& bytes, std::string& reason,
                      std::size_t maxBytes = kMaxBytes);
+
+    // Writes `bytes` as the whole of the file at path: first under a name of its own
+    // (never through anything already there), then renamed into place, so that a
+    // reader, another game running at once included, never sees half a file. False
+    // when it could not; nothing is left behind then.
+    static bool replace(const std::string& path, std::string_view bytes);
 
     // Whether a name given by data stays inside the asset folder it is looked up in:
     // letters, digits, '_', '-', and '/' between parts.

@@ -70,12 +70,20 @@ public:
     Signal<LogLevel, const std::string&>& logLines() { return logLines_; }
 
     // A service of another layer that lives as long as this engine (its signals, its
-    // stand-ins): made on first use, gone after the engine's scenes.
+    // stand-ins): made on first use, gone after the engine's scenes. Services are told
+    // apart by their type's name, so T's must be the program's only one: two files'
+    // structs of one name in anonymous namespaces compare equal under Clang.
     template <class T>
     T& service() {
         std::shared_ptr<void>& slot = services_[std::type_index(typeid(T))];
         if (!slot) slot = std::make_shared<T>();
         return *static_cast<T*>(slot.get());
+    }
+    // The service if it has been made, else null.
+    template <class T>
+    T* findService() const {
+        const auto found = services_.find(std::type_index(typeid(T)));
+        return found == services_.end() ? nullptr : static_cast<T*>(found->second.get());
     }
 
     const Options& options() const { return options_; }

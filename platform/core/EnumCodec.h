@@ -1,32 +1,13 @@
 #pragma once
-// Scene data names the values of an enum by text. A layer lists the names once:
-//
-//   template <> struct sl::EnumNames<Ease> {
-//       static constexpr std::pair<Ease, const char*> values[] = {{Ease::Linear, "linear"}, ...};
-//   };
-//
-// and fields of that enum read, show and take those names.
+// The codec of every enum whose names are listed (EnumNames.h): fields of it read,
+// show and take those names.
+#include <iterator>
 #include <string>
-#include <utility>
 
+#include "EnumNames.h"
 #include "TypeCodec.h"
 
 namespace sl {
-
-template <class E>
-struct EnumNames;
-
-template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires {
-    EnumNames<E>::values;
-};
-
-template <NamedEnum E>
-const char* enumName(E value) {
-    for (auto& [v, n] : EnumNames<E>::values)
-        if (v == value) return n;
-    return "?";
-}
 
 template <NamedEnum E>
 struct TypeCodec<E> {
@@ -47,7 +28,7 @@ struct TypeCodec<E> {
         return false;
     }
     static void read(E& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string() || !fromText(out, j.get<std::string>())) throwWrongType(name().c_str(), j);
+        if (!jsonIsText(j) || !fromText(out, jsonText(j))) throwWrongType(name().c_str(), j);
     }
     static Value toValue(E value) { return Value(std::string(enumName(value))); }
     static bool fromValue(E& out, const Value& v) { return v.is<std::string>() && fromText(out, v.as<std::string>()); }

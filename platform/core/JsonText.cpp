@@ -1,6 +1,7 @@
 #include "JsonText.h"
 
 #include <climits>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "JsonReader.h"

@@ -4,7 +4,7 @@
 // later (a copy, a dump, a comparison) recurses deeper than that; and what is quoted
 // back in an error is a short excerpt, never a whole value.
 #include <cstddef>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace sl {

@@ -1,11 +1,14 @@
 #include "OperationBinding.h"
 
+#include <nlohmann/json.hpp>
+
 #include "ClassInfo.h"
 #include "ClassRegistry.h"
 #include "Component.h"
 #include "DebugLog.h"
 #include "GameObject.h"
 #include "JsonText.h"
+#include "TypeCodec.h"
 
 namespace sl {
 

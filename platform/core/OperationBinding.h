@@ -3,11 +3,11 @@
 // animation event runs. Scene data:
 //   { "target": "/Canvas/Main", "class": "Main", "operation": "selectLevel", "argument": 4 }
 // "class" may be left out when the target carries one component with that operation.
-// The loader checks that the operation exists and takes that argument.
+// The loader checks that the operation exists and takes that argument (its codec is
+// with the other core codecs, in TypeCodec.h).
 #include <string>
 
 #include "Handle.h"
-#include "TypeCodec.h"
 #include "Value.h"
 
 namespace sl {
@@ -23,13 +23,6 @@ struct OperationBinding {
     // Runs the operation; false (and a log line) when the target is gone.
     bool invoke() const;
     bool bindsTo(const Component* component, const std::string& operationName) const;
-};
-
-template <>
-struct TypeCodec<OperationBinding> {
-    static const char* name() { return "operation binding {\"target\", \"operation\", \"argument\"}"; }
-    static void read(OperationBinding& out, const nlohmann::json& j, LoadContext& ctx);
-    static Value toValue(const OperationBinding& b);
 };
 
 }  // namespace sl

@@ -145,6 +145,21 @@ std::string Paths::dataFile(const std::string& name, const std::vector<std::stri
     return problem.empty() ? path : std::string();
 }
 
+std::string Paths::cacheFolder(const std::string& part) {
+    const std::string& name = folderName();
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) return {};
+    const std::string xdg = envValue("XDG_CACHE_HOME"), home = envValue("HOME");
+    std::string root;
+    if (!xdg.empty() && xdg.front() == '/')
+        root = xdg;
+    else if (!home.empty())
+        root = home + "/.cache";
+    else
+        return {};
+    const std::string dir = clean(root + "/" + name + "/" + part);
+    return makeFolders(dir).empty() && ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? dir : "";
+}
+
 void Paths::setUserDataDir(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     // Absolute now, so that a later change of the current directory does not move it.

@@ -26,6 +26,12 @@ public:
     static std::string dataFile(const std::string& name, const std::vector<std::string>& companionSuffixes,
                                 std::string& problem);
 
+    // A folder `part` of the app's cache, for what can be made again when lost (the
+    // driver's compiled shaders): $XDG_CACHE_HOME/NAME/part (an absolute one), else
+    // $HOME/.cache/NAME/part, created with mode 0700 on the call. An empty text when there
+    // is none or it cannot be made; that is only slower, so nothing is logged.
+    static std::string cacheFolder(const std::string& part);
+
     // The --data-dir override; an empty text goes back to the default folder.
     static void setUserDataDir(std::string dir);
     // The name of the app's own folder in the platform's data folder, given by the app

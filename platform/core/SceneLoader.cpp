@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "ClassInfo.h"
@@ -71,6 +72,10 @@ nlohmann::json parseJson(const std::string& file, const std::string& text) {
 }
 
 }  // namespace
+
+SceneLoader::SceneLoader(Scene& scene) : scene_(scene) {}
+
+SceneLoader::~SceneLoader() = default;
 
 std::unique_ptr<Scene> SceneLoader::load(const std::string& file, const std::string& sceneName, std::string& error) {
     auto scene = std::make_unique<Scene>(sceneName);

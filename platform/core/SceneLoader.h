@@ -26,7 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,7 +58,9 @@ private:
         std::function<void()> run;
     };
 
-    SceneLoader(Scene& scene) : scene_(scene) {}
+    // Out of line, where the JSON values the loader keeps are complete.
+    explicit SceneLoader(Scene& scene);
+    ~SceneLoader();
     void loadTop(const std::string& file);
     GameObject& buildObject(const nlohmann::json& j, const std::string& file, GameObject* parent, int depth);
     void applyObjectKeys(GameObject& o, const nlohmann::json& j, const std::string& file, bool include);

@@ -7,6 +7,7 @@
 
 #include "DataFile.h"
 #include "DebugLog.h"
+#include "Engine.h"
 #include "JsonText.h"
 
 namespace sl {
@@ -110,9 +111,6 @@ void Settings::set(const std::string& key, double value) { assign(key, value); }
 void Settings::set(const std::string& key, int value) { assign(key, static_cast<double>(value)); }
 void Settings::set(const std::string& key, bool value) { assign(key, value); }
 
-Settings& Settings::global() {
-    static Settings settings;
-    return settings;
-}
+Settings& Settings::global() { return Engine::get().service<Settings>(); }
 
 }  // namespace sl

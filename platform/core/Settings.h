@@ -34,7 +34,8 @@ public:
     // flag() reads that key without a warning: it is missing or holds a flag.
     bool readsAsFlag(const std::string& key) const;
 
-    // The process-wide settings the engine reads (the game loads them at start).
+    // The current engine's settings (the game loads them at start): each engine has its
+    // own, from nothing. Only while there is an engine.
     static Settings& global();
 
 private:

@@ -2,23 +2,31 @@
 // How each field type is read from scene data, shown to the console, and taken as
 // an operation's argument. Other layers add codecs for their own types (materials,
 // clips) by specialising TypeCodec.
-#include <climits>
+//
+// Only the JSON library's declarations are read here: the readers that look into a
+// value are out of line (TypeCodec.cpp), so that a class's reflect() does not parse
+// the whole JSON library. Neither is the scene graph: the reference codecs reach it
+// through componentOn(), instantiated where the class is complete.
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <limits>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "AsyncOperation.h"
 #include "Component.h"
-#include "GameObject.h"
 #include "Handle.h"
 #include "LoadContext.h"
 #include "Math.h"
-#include "RoutineHandle.h"
+#include "Object.h"
 #include "Value.h"
 
 namespace sl {
+
+class AsyncOperation;
+class GameObject;
+struct OperationBinding;
+struct RoutineHandle;
 
 template <class T, class Enable = void>
 struct TypeCodec;  // specialise: name(), read(out, json, ctx), toValue(v), fromValue(out, value)
@@ -43,20 +51,34 @@ float readFloat(const nlohmann::json& j, const char* expected);
 // data files that are not scenes; FieldError otherwise.
 Color readColor(const nlohmann::json& j);
 
+// What the codec templates ask of a JSON value.
+bool jsonIsNull(const nlohmann::json& j);
+bool jsonIsText(const nlohmann::json& j);
+bool jsonIsList(const nlohmann::json& j);
+std::string jsonText(const nlohmann::json& j);  // of a text
+size_t jsonListSize(const nlohmann::json& j);   // of a list
+const nlohmann::json& jsonEntry(const nlohmann::json& list, size_t index);
+
+// The component of kind T on an object (null: none), and the object's path. G is
+// GameObject: a template, so that it is complete only where a codec is used.
+template <class T, class G>
+T* componentOn(G& object) {
+    return object.template getComponent<T>();
+}
+std::string objectPath(const GameObject& object);
+// The object an object reference stands for: the object itself, or a component's
+// object; null for anything else.
+GameObject* referencedObject(Object* o);
+
 template <>
 struct TypeCodec<int> {
     static const char* name() { return "integer"; }
-    static void read(int& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number_integer()) throwWrongType(name(), j);
-        const auto v = j.get<long long>();
-        if (v < INT_MIN || v > INT_MAX) throw FieldError("integer " + std::to_string(v) + " is out of range");
-        out = int(v);
-    }
+    static void read(int& out, const nlohmann::json& j, LoadContext&);
     static Value toValue(int v) { return Value(v); }
     static bool fromValue(int& out, const Value& v) {
         if (!v.is<std::int64_t>()) return false;
         const auto i = v.as<std::int64_t>();
-        if (i < INT_MIN || i > INT_MAX) return false;
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
         out = int(i);
         return true;
     }
@@ -65,7 +87,7 @@ struct TypeCodec<int> {
 template <>
 struct TypeCodec<float> {
     static const char* name() { return "number"; }
-    static void read(float& out, const nlohmann::json& j, LoadContext&) { out = readFloat(j, name()); }
+    static void read(float& out, const nlohmann::json& j, LoadContext&);
     static Value toValue(float v) { return Value(v); }
     static bool fromValue(float& out, const Value& v) {
         if (!v.isNumber() || !std::isfinite(float(v.number()))) return false;
@@ -77,10 +99,7 @@ struct TypeCodec<float> {
 template <>
 struct TypeCodec<bool> {
     static const char* name() { return "boolean"; }
-    static void read(bool& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_boolean()) throwWrongType(name(), j);
-        out = j.get<bool>();
-    }
+    static void read(bool& out, const nlohmann::json& j, LoadContext&);
     static Value toValue(bool v) { return Value(v); }
     static bool fromValue(bool& out, const Value& v) {
         if (!v.is<bool>()) return false;
@@ -92,10 +111,7 @@ struct TypeCodec<bool> {
 template <>
 struct TypeCodec<std::string> {
     static const char* name() { return "text"; }
-    static void read(std::string& out, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_string()) throwWrongType(name(), j);
-        out = j.get<std::string>();
-    }
+    static void read(std::string& out, const nlohmann::json& j, LoadContext&);
     static Value toValue(const std::string& v) { return Value(v); }
     static bool fromValue(std::string& out, const Value& v) {
         if (!v.is<std::string>()) return false;
@@ -122,30 +138,15 @@ struct TypeCodec<Color> {
 template <>
 struct TypeCodec<Handle<GameObject>> {
     static const char* name() { return "object reference"; }
-    static void read(Handle<GameObject>& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_null()) {
-            out = nullptr;
-            return;
-        }
-        if (!j.is_string()) throwWrongType(name(), j);
-        const std::string& ref = j.get_ref<const std::string&>();  // lives until the fixups have run
-        ctx.defer([&out, &ctx, &ref] { out = ctx.resolveHandle(ref); });
-    }
-    static Value toValue(const Handle<GameObject>& h) { return Value(static_cast<Object*>(h.get())); }
+    static void read(Handle<GameObject>& out, const nlohmann::json& j, LoadContext& ctx);
+    static Value toValue(const Handle<GameObject>& h);
     static bool fromValue(Handle<GameObject>& out, const Value& v);
 };
 
 template <>
 struct TypeCodec<GameObject*> {
     static const char* name() { return "object reference"; }
-    static bool fromValue(GameObject*& out, const Value& v) {
-        if (!v.is<Object*>()) return false;
-        Object* o = v.as<Object*>();
-        if (!o) return out = nullptr, true;
-        if (auto go = dynamic_cast<GameObject*>(o)) return out = go, true;
-        if (auto c = dynamic_cast<Component*>(o)) return out = c->gameObject(), true;
-        return false;
-    }
+    static bool fromValue(GameObject*& out, const Value& v);
 };
 
 // A reference to a component: the scene gives the path of its object.
@@ -153,16 +154,15 @@ template <class T>
 struct TypeCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static std::string name() { return std::string("reference to a ") + T::className(); }
     static void read(Handle<T>& out, const nlohmann::json& j, LoadContext& ctx) {
-        if (j.is_null()) {
+        if (jsonIsNull(j)) {
             out = nullptr;
             return;
         }
-        if (!j.is_string()) throwWrongType(name().c_str(), j);
-        const std::string& ref = j.get_ref<const std::string&>();  // lives until the fixups have run
-        ctx.defer([&out, &ctx, &ref] {
+        if (!jsonIsText(j)) throwWrongType(name().c_str(), j);
+        ctx.defer([&out, &ctx, ref = jsonText(j)] {
             GameObject& target = ctx.resolve(ref);
-            T* c = target.getComponent<T>();
-            if (!c) throw FieldError("object " + target.path() + " has no " + T::className());
+            T* c = componentOn<T>(target);
+            if (!c) throw FieldError("object " + objectPath(target) + " has no " + T::className());
             out = c;
         });
     }
@@ -183,9 +183,8 @@ struct TypeCodec<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         Object* o = v.as<Object*>();
         if (!o) return out = nullptr, true;
         if (auto t = dynamic_cast<T*>(o)) return out = t, true;
-        if (auto go = dynamic_cast<GameObject*>(o)) return (out = go->getComponent<T>()) != nullptr;
-        if (auto c = dynamic_cast<Component*>(o)) return (out = c->gameObject()->getComponent<T>()) != nullptr;
-        return false;
+        GameObject* go = referencedObject(o);
+        return go && (out = componentOn<T>(*go)) != nullptr;
     }
 };
 
@@ -195,12 +194,13 @@ struct TypeCodec<std::vector<T>> {
     static void read(std::vector<T>& out, const nlohmann::json& j, LoadContext& ctx)
         requires SceneReadable<T>
     {
-        if (!j.is_array()) throwWrongType(name().c_str(), j);
+        if (!jsonIsList(j)) throwWrongType(name().c_str(), j);
+        const size_t size = jsonListSize(j);
         out.clear();
-        out.resize(j.size());  // never resized again, so deferred fixups may keep addresses
-        for (size_t i = 0; i < j.size(); ++i) {
+        out.resize(size);  // never resized again, so deferred fixups may keep addresses
+        for (size_t i = 0; i < size; ++i) {
             try {
-                TypeCodec<T>::read(out[i], j[i], ctx);
+                TypeCodec<T>::read(out[i], jsonEntry(j, i), ctx);
             } catch (const FieldError& e) {
                 throw FieldError("entry " + std::to_string(i) + ": " + e.what());
             }
@@ -212,6 +212,14 @@ struct TypeCodec<std::vector<T>> {
         for (auto& e : v) list.push_back(TypeCodec<T>::toValue(e));
         return Value(std::move(list));
     }
+};
+
+// A scene-configured call of an operation (OperationBinding.h).
+template <>
+struct TypeCodec<OperationBinding> {
+    static const char* name() { return "operation binding {\"target\", \"operation\", \"argument\"}"; }
+    static void read(OperationBinding& out, const nlohmann::json& j, LoadContext& ctx);
+    static Value toValue(const OperationBinding& b);
 };
 
 // Runtime handles, readable by the console.

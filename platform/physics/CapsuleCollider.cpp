@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include "core/ClassBuilder.h"
 #include "physics/ColliderShape.h"
 
 namespace sl {

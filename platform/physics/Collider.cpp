@@ -1,6 +1,7 @@
 #include "physics/Collider.h"
 
 #include "core/Engine.h"
+#include "core/GameObject.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
 
@@ -9,6 +10,10 @@ namespace sl {
 Collider::~Collider() {
     if (world_) world_->remove(*this);
 }
+
+const std::string& Collider::tag() const { return gameObject()->tag(); }
+
+bool Collider::compareTag(const std::string& tag) const { return gameObject()->compareTag(tag); }
 
 void Collider::onEnable() {
     if (Engine::exists()) PhysicsWorld::attach(Engine::get()).add(*this);

@@ -17,10 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "core/ClassBuilder.h"
-#include "core/Component.h"
-#include "core/GameObject.h"
 #include "core/Math.h"
+#include "core/Reflect.h"
 
 namespace sl {
 
@@ -40,8 +38,8 @@ public:
     const Vec3& center() const { return center_; }
     void setCenter(const Vec3& center);
     // The object's tag.
-    const std::string& tag() const { return gameObject()->tag(); }
-    bool compareTag(const std::string& tag) const { return gameObject()->compareTag(tag); }
+    const std::string& tag() const;
+    bool compareTag(const std::string& tag) const;
     // The live Rigidbody of its object, if any.
     Rigidbody* attachedRigidbody() const;
     // In the physics world (live and enabled).

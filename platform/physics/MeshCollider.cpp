@@ -1,5 +1,6 @@
 #include "physics/MeshCollider.h"
 
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "physics/ColliderShape.h"
 

@@ -24,6 +24,9 @@ public:
     void setMesh(std::vector<Vec3> vertices, std::vector<int> triangles);
     void setStrip(const StripInput& strip);
     bool isStrip() const { return !path_.empty(); }
+    const std::vector<Vec3>& path() const { return path_; }
+    float width() const { return width_; }
+    const Vec3& across() const { return across_; }
     std::unique_ptr<ColliderShape> makeShape(const Vec3& scale) const override;
     bool canMove() const override { return false; }
 

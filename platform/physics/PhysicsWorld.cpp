@@ -36,14 +36,6 @@ btDefaultCollisionConstructionInfo smallPools() {
     return info;
 }
 
-struct Attachment {
-    const Engine* engine;
-    PhysicsWorld* world;
-};
-std::vector<Attachment>& attachments() {
-    static std::vector<Attachment> list;
-    return list;
-}
 
 Vec3 worldScale(const GameObject& o) {
     Vec3 s = o.localScale();
@@ -95,19 +87,24 @@ struct ClosestHit : btCollisionWorld::ClosestRayResultCallback {
 
 // --- the world of an engine ---
 
+// The engine's own service: the world ends with the engine, after its scenes.
+struct PhysicsWorld::Slot {
+    std::unique_ptr<PhysicsWorld> world;
+};
+
 PhysicsWorld& PhysicsWorld::attach(Engine& engine) {
     if (PhysicsWorld* existing = of(engine)) return *existing;
-    std::shared_ptr<PhysicsWorld> world(new PhysicsWorld());
-    attachments().push_back({&engine, world.get()});
-    // The phase's slot owns the world, so it ends with the engine's signals.
+    Slot& slot = engine.service<Slot>();
+    slot.world.reset(new PhysicsWorld());
+    PhysicsWorld* world = slot.world.get();
+    // The slot's services go before the engine's signals, which emit no more by then.
     engine.phase(FramePhase::Physics).connectForever([world](double scaledSeconds) { world->advance(scaledSeconds); });
     return *world;
 }
 
 PhysicsWorld* PhysicsWorld::of(const Engine& engine) {
-    for (auto& a : attachments())
-        if (a.engine == &engine) return a.world;
-    return nullptr;
+    const Slot* slot = engine.findService<Slot>();
+    return slot ? slot->world.get() : nullptr;
 }
 
 PhysicsWorld::PhysicsWorld()
@@ -139,7 +136,6 @@ PhysicsWorld::~PhysicsWorld() {
     bodies_.clear();
     parts_.clear();
     broadphase_->getOverlappingPairCache()->setInternalGhostPairCallback(nullptr);
-    std::erase_if(attachments(), [this](const Attachment& a) { return a.world == this; });
 }
 
 Vec3 PhysicsWorld::gravity() const { return toVec3(dynamics_->getGravity()); }

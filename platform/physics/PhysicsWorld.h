@@ -3,8 +3,8 @@
 //
 // One world per engine. It is created by attach(engine) — the app and tests call it
 // at start-up — or, failing that, lazily when the first Rigidbody or Collider goes
-// live. It lives as long as its engine: the engine's physics phase holds it, and it
-// goes away with the engine's signals, after the engine has torn its scenes down.
+// live. It lives as long as its engine: it is one of the engine's services, so it goes
+// away with them, after the engine has torn its scenes down.
 //
 // Each frame the physics phase adds the frame's scaled seconds to an accumulator and
 // runs whole fixed steps, at most maxStepsPerFrame of them (a longer frame loses the
@@ -91,6 +91,7 @@ public:
 
 private:
     struct Body;
+    struct Slot;
     struct Overlap {
         std::uint64_t serial;
         Handle<Collider> collider;

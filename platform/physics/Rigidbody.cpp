@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "core/ClassBuilder.h"
 #include "core/Engine.h"
 #include "physics/BulletConvert.h"
 #include "physics/PhysicsWorld.h"

@@ -11,6 +11,7 @@
 // make up its shape; angular velocity is in radians per second.
 #include <array>
 
+#include "core/Math.h"
 #include "core/Reflect.h"
 #include "physics/AxisLock.h"
 #include "physics/RigidbodySettings.h"

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/GameObject.h"
 #include "core/Guard.h"
 #include "core/Handle.h"
 #include "core/Object.h"

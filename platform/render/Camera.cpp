@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "core/ClassBuilder.h"
+
 namespace sl {
 
 SL_REGISTER_COMPONENT(Camera)

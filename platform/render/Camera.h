@@ -5,6 +5,7 @@
 // The background is the sky gradient (skyTop at the top of the screen, skyBottom at
 // the bottom); a plain clear colour is the same colour twice. Fog tints what is far
 // towards skyBottom between fogStart and fogEnd (no fog while fogEnd <= fogStart).
+#include "core/Math.h"
 #include "core/Reflect.h"
 
 namespace sl {

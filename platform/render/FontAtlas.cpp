@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DataFile.h"
+#include "core/DebugLog.h"
 
 namespace sl {
 
@@ -63,25 +64,45 @@ float FontFace::advance(char32_t c) const {
 }
 
 std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& fontFile, std::string& error) {
+    std::unique_ptr<FontAtlas> atlas(new FontAtlas(fontFile, {}));
+    if (!atlas->readFontFile(error)) return nullptr;
+    return atlas;
+}
+
+bool FontAtlas::readFontFile(std::string& error) {
     std::string bytes;
     std::string reason;
-    if (!DataFile::read(fontFile, bytes, reason)) {
-        error = "cannot read the UI font " + fontFile + (reason == "no such file" ? "" : ": " + reason);
-        return nullptr;
+    if (!DataFile::read(file_, bytes, reason)) {
+        error = "cannot read the UI font " + file_ + (reason == "no such file" ? "" : ": " + reason);
+        return false;
     }
-    std::vector<unsigned char> data(bytes.begin(), bytes.end());
-    std::unique_ptr<FontAtlas> atlas(new FontAtlas(std::move(data)));
-    if (atlas->data_.empty() || !stbtt_InitFont(&atlas->info_, atlas->data_.data(), stbtt_GetFontOffsetForIndex(atlas->data_.data(), 0))) {
-        error = fontFile + " is not a TrueType font";
-        return nullptr;
+    data_.assign(bytes.begin(), bytes.end());
+    if (data_.empty() || !stbtt_InitFont(&info_, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
+        error = file_ + " is not a TrueType font";
+        releaseFontFile();
+        return false;
     }
-    return atlas;
+    return true;
+}
+
+void FontAtlas::releaseFontFile() {
+    std::vector<unsigned char>().swap(data_);
+    info_ = stbtt_fontinfo{};  // it points into the bytes
 }
 
 FontFace& FontAtlas::face(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, maxPixelSize);
     auto& slot = faces_[pixelSize];
-    if (!slot) slot = bake(pixelSize);
+    if (slot) return *slot;
+    std::string error;
+    if (!holdsFontFile() && !readFontFile(error)) {
+        if (!rereadFailed_) DebugLog::warning(error + "; texts at new sizes are not drawn");
+        rereadFailed_ = true;
+        slot = std::make_unique<FontFace>();  // no glyphs: draws nothing
+        slot->pixelSize_ = pixelSize;
+        return *slot;
+    }
+    slot = bake(pixelSize);
     return *slot;
 }
 

@@ -57,10 +57,19 @@ public:
     FontFace& face(int pixelSize);
     const std::map<int, std::unique_ptr<FontFace>>& faces() const { return faces_; }
 
+    // The font file is only read to bake a face (0.76 MB for the UI font): once the
+    // sizes in use are baked it can go, and a later new size reads it again. A file
+    // gone or changed by then gives a face without glyphs, reported once.
+    void releaseFontFile();
+    bool holdsFontFile() const { return !data_.empty(); }
+
 private:
-    explicit FontAtlas(std::vector<unsigned char> data) : data_(std::move(data)) {}
+    FontAtlas(std::string file, std::vector<unsigned char> data) : file_(std::move(file)), data_(std::move(data)) {}
+    bool readFontFile(std::string& error);
     std::unique_ptr<FontFace> bake(int pixelSize) const;
 
+    std::string file_;
+    bool rereadFailed_ = false;
     std::vector<unsigned char> data_;
     stbtt_fontinfo info_{};
     std::map<int, std::unique_ptr<FontFace>> faces_;

@@ -1,5 +1,7 @@
 #include "render/Light.h"
 
+#include "core/ClassBuilder.h"
+
 namespace sl {
 
 SL_REGISTER_COMPONENT(Light)

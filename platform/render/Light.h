@@ -8,7 +8,8 @@
 //            around the camera (every lit surface can be shaded)
 #include <utility>
 
-#include "core/EnumCodec.h"
+#include "core/EnumNames.h"
+#include "core/Math.h"
 #include "core/Reflect.h"
 
 namespace sl {

@@ -2,10 +2,12 @@
 
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "core/DataFile.h"
 #include "core/Engine.h"
 #include "core/JsonText.h"
+#include "render/MaterialCodec.h"
 
 namespace sl {
 

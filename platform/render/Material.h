@@ -3,12 +3,13 @@
 // from <asset root>/Materials/<name>.json, e.g.
 //   {"color": [1, 1, 1, 1], "texture": "road/asphalt", "tiling": 8}
 // loaded once per file and shared: every renderer holding it follows its changes.
-// A scene field of type std::shared_ptr<Material> names the material by text.
+// A scene field of type std::shared_ptr<Material> names the material by text
+// (MaterialCodec.h).
 #include <memory>
 #include <stdexcept>
 #include <string>
 
-#include "core/TypeCodec.h"
+#include "core/Math.h"
 
 namespace sl {
 
@@ -42,14 +43,6 @@ private:
     Color color_{1, 1, 1, 1};
     std::string mainTexture_;
     float tiling_ = 0;
-};
-
-template <>
-struct TypeCodec<std::shared_ptr<Material>> {
-    static const char* name() { return "material"; }
-    static void read(std::shared_ptr<Material>& out, const nlohmann::json& j, LoadContext& ctx);
-    static Value toValue(const std::shared_ptr<Material>& m) { return m ? Value(m->name()) : Value(); }
-    static bool fromValue(std::shared_ptr<Material>& out, const Value& v);
 };
 
 }  // namespace sl

@@ -2,7 +2,9 @@
 
 #include <limits>
 
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
+#include "render/MaterialCodec.h"
 
 namespace sl {
 

@@ -2,7 +2,7 @@
 // The shapes a MeshRenderer builds from data, by their scene names.
 #include <utility>
 
-#include "core/EnumCodec.h"
+#include "core/EnumNames.h"
 
 namespace sl {
 

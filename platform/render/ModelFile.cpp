@@ -1,6 +1,7 @@
 #include "render/ModelFile.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "core/DataFile.h"
 #include "core/EnumCodec.h"

@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"

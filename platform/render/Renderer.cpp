@@ -12,9 +12,11 @@
 
 #include "core/DebugLog.h"
 #include "core/Engine.h"
+#include "core/Paths.h"
 #include "render/GpuMesh.h"
 #include "render/PixelRows.h"
 #include "render/PngFile.h"
+#include "render/ProgramBinaryCache.h"
 #include "render/ShaderProgram.h"
 #include "render/RasterThreadPlacement.h"
 #include "render/SceneTarget.h"
@@ -113,7 +115,9 @@ bool Renderer::init(std::string& error) {
         if (const size_t placed = RasterThreadPlacement::spread())
             DebugLog::log("software rasteriser on few cores: " + std::to_string(placed) + " worker threads given a core each");
     }
-    ui_ = UiRenderer::create(error);
+    const std::string cacheFolder = Paths::cacheFolder("shaders");
+    programCache_ = std::make_unique<ProgramBinaryCache>(cacheFolder);
+    ui_ = UiRenderer::create(error, programCache_.get());
     if (!ui_) return false;
     // Blending two mip levels costs a software rasteriser a good share of a frame's
     // work; a GPU's texture units do it for nothing.
@@ -167,7 +171,7 @@ const ShaderProgram* Renderer::program(Program which) {
     const size_t i = size_t(which);
     if (!programs_[i] && !programFailed_[i]) {
         std::string error;
-        programs_[i] = ShaderProgram::build(sources[i].name, error, sources[i].defines);
+        programs_[i] = ShaderProgram::build(sources[i].name, error, sources[i].defines, programCache_.get());
         if (!programs_[i]) DebugLog::error("shader: " + error + "; what it draws is left out");
         programFailed_[i] = !programs_[i];
     }

@@ -39,6 +39,7 @@ namespace sl {
 
 class Engine;
 class GpuMesh;
+class ProgramBinaryCache;
 class ShaderProgram;
 class SceneTarget;
 class ShadowMap;
@@ -150,6 +151,7 @@ private:
 
     Engine& engine_;
     std::unique_ptr<Window> window_;
+    std::unique_ptr<ProgramBinaryCache> programCache_;  // programs linked in earlier runs
     std::array<std::unique_ptr<ShaderProgram>, size_t(Program::Count)> programs_;
     std::array<bool, size_t(Program::Count)> programFailed_{};
     std::unique_ptr<ShadowMap> shadowMap_;

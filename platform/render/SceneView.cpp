@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "core/Engine.h"
+#include "core/GameObject.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/MeshRenderer.h"

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "render/ProgramBinaryCache.h"
 #include "render/ShaderTable.h"
 
 namespace sl {
@@ -15,13 +16,18 @@ std::string_view findSource(const std::string& file) {
     return {};
 }
 
-GLuint compile(GLenum stage, const std::string& file, const std::string& defines, std::string& error) {
+// The whole text the driver compiles: the running GL's version line, the defines, the file.
+bool sourceOf(const std::string& file, const std::string& defines, std::string& source, std::string& error) {
     const std::string_view body = findSource(file);
     if (body.empty()) {
         error = "no shader source " + file;
-        return 0;
+        return false;
     }
-    const std::string source = std::string(epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n") + defines + std::string(body);
+    source = std::string(epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n") + defines + std::string(body);
+    return true;
+}
+
+GLuint compile(GLenum stage, const std::string& file, const std::string& source, std::string& error) {
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
@@ -38,18 +44,14 @@ GLuint compile(GLenum stage, const std::string& file, const std::string& defines
     return shader;
 }
 
-}  // namespace
-
-std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::string& name, std::string& error,
-                                                   const std::vector<std::string>& defines) {
-    std::string lines;
-    for (const std::string& d : defines) lines += "#define " + d + "\n";
-    const GLuint vertex = compile(GL_VERTEX_SHADER, name + ".vert", lines, error);
-    if (!vertex) return nullptr;
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, name + ".frag", lines, error);
+GLuint link(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource,
+            std::string& error) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, name + ".vert", vertexSource, error);
+    if (!vertex) return 0;
+    const GLuint fragment = compile(GL_FRAGMENT_SHADER, name + ".frag", fragmentSource, error);
     if (!fragment) {
         glDeleteShader(vertex);
-        return nullptr;
+        return 0;
     }
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
@@ -64,8 +66,26 @@ std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::string& name, std
         glGetProgramInfoLog(program, sizeof log, nullptr, log);
         error = name + " does not link: " + log;
         glDeleteProgram(program);
-        return nullptr;
+        return 0;
     }
+    return program;
+}
+
+}  // namespace
+
+std::unique_ptr<ShaderProgram> ShaderProgram::build(const std::string& name, std::string& error,
+                                                   const std::vector<std::string>& defines,
+                                                   ProgramBinaryCache* cache) {
+    std::string lines;
+    for (const std::string& d : defines) lines += "#define " + d + "\n";
+    std::string vertexSource, fragmentSource;
+    if (!sourceOf(name + ".vert", lines, vertexSource, error) || !sourceOf(name + ".frag", lines, fragmentSource, error))
+        return nullptr;
+    const std::uint64_t key = cache ? ProgramBinaryCache::keyOf(vertexSource, fragmentSource) : 0;
+    if (const GLuint kept = cache ? cache->load(key) : 0) return std::unique_ptr<ShaderProgram>(new ShaderProgram(kept));
+    const GLuint program = link(name, vertexSource, fragmentSource, error);
+    if (!program) return nullptr;
+    if (cache) cache->save(key, program);
     return std::unique_ptr<ShaderProgram>(new ShaderProgram(program));
 }
 

@@ -2,6 +2,7 @@
 // A linked GL program from two of the renderer's shader sources ("lit" → lit.vert
 // and lit.frag), with the version line of the running GL prepended and then the
 // given defines ({"PLAIN"} → "#define PLAIN"), which pick a variant of the source.
+// With a cache, a program linked in an earlier run is read back instead.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,14 @@
 
 namespace sl {
 
+class ProgramBinaryCache;
+
 class ShaderProgram {
 public:
     // Null, with the compiler's log in error, when a source does not build.
     static std::unique_ptr<ShaderProgram> build(const std::string& name, std::string& error,
-                                                const std::vector<std::string>& defines = {});
+                                                const std::vector<std::string>& defines = {},
+                                                ProgramBinaryCache* cache = nullptr);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -31,9 +31,9 @@ GLuint coverageTexture(int width, int height, const unsigned char* pixels) {
 
 }  // namespace
 
-std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error) {
+std::unique_ptr<UiRenderer> UiRenderer::create(std::string& error, ProgramBinaryCache* programs) {
     std::unique_ptr<UiRenderer> ui(new UiRenderer());
-    ui->shader_ = ShaderProgram::build("ui", error);
+    ui->shader_ = ShaderProgram::build("ui", error, {}, programs);
     if (!ui->shader_) return nullptr;
     std::string fontError;
     ui->font_ = FontAtlas::load(fontFile, fontError);
@@ -61,8 +61,19 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
+void UiRenderer::releaseFontFileWhenIdle() {
+    if (!font_) return;
+    if (font_->faces().size() != facesBaked_) {
+        facesBaked_ = font_->faces().size();
+        framesWithoutNewFace_ = 0;
+    } else if (font_->holdsFontFile() && ++framesWithoutNewFace_ >= framesToKeepFontFile) {
+        font_->releaseFontFile();
+    }
+}
+
 size_t UiRenderer::draw(const Engine& engine, float width, float height, TextureCache& sprites) {
     const UiGeometry g = UiGeometry::build(engine, width, height, font_.get());
+    releaseFontFileWhenIdle();
     if (g.vertices().empty()) return 0;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

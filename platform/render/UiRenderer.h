@@ -8,6 +8,7 @@ namespace sl {
 
 class Engine;
 class FontAtlas;
+class ProgramBinaryCache;
 class ShaderProgram;
 class TextureCache;
 
@@ -16,8 +17,8 @@ public:
     static constexpr const char* fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     // Null, with the reason in error, when the UI shader does not build. A missing
-    // font is logged and texts are left out.
-    static std::unique_ptr<UiRenderer> create(std::string& error);
+    // font is logged and texts are left out. The shader comes from the cache when it can.
+    static std::unique_ptr<UiRenderer> create(std::string& error, ProgramBinaryCache* programs = nullptr);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -27,9 +28,14 @@ public:
 
 private:
     UiRenderer() = default;
+    void releaseFontFileWhenIdle();
 
     std::unique_ptr<ShaderProgram> shader_;
     std::unique_ptr<FontAtlas> font_;
+    // The font file goes once a second of frames has baked no new face.
+    static constexpr int framesToKeepFontFile = 60;
+    size_t facesBaked_ = 0;
+    int framesWithoutNewFace_ = 0;
     unsigned vertexArray_ = 0, vertexBuffer_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "core/Application.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
+#include "render/GlDriverPreload.h"
 
 namespace sl {
 
@@ -39,10 +40,35 @@ bool invisibleAndUnasked(const char* driver) {
     return !asked || !SDL_strcasestr(asked, driver);
 }
 
+// SDL opens X's input method as its video starts, and the local one reads the
+// locale's whole compose table (thousands of lines, about 6 ms before the first
+// picture) for text entry, which the game never asks for. Unless the player names a
+// compose file, an empty one is named for that start only, so that the programs the
+// game starts later see the environment as it was.
+class NoComposeTableWhileStarting {
+public:
+    NoComposeTableWhileStarting() : named_(std::getenv("XCOMPOSEFILE") == nullptr) {
+        if (named_) setenv("XCOMPOSEFILE", "/dev/null", 1);
+    }
+    ~NoComposeTableWhileStarting() {
+        if (named_) unsetenv("XCOMPOSEFILE");
+    }
+    NoComposeTableWhileStarting(const NoComposeTableWhileStarting&) = delete;
+    NoComposeTableWhileStarting& operator=(const NoComposeTableWhileStarting&) = delete;
+
+private:
+    bool named_;
+};
+
+bool startVideo() {
+    const NoComposeTableWhileStarting noCompose;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, GlApi api, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!startVideo()) {
         error = noDisplay() + ": cannot start SDL video: " + SDL_GetError();
         return nullptr;
     }
@@ -58,6 +84,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, es ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    GlDriverPreload::finish();  // the window loads GL, and would wait on the loader anyway
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
@@ -73,6 +100,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    GlDriverPreload::remember();
     // Some drivers (Xvfb's) refuse to change the swap interval; frames are paced by the loop anyway.
     if (SDL_GL_SetSwapInterval(0) != 0) SDL_ClearError();
     return std::unique_ptr<Window>(new Window(window, context));

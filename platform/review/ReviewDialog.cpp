@@ -1,5 +1,6 @@
 #include "review/ReviewDialog.h"
 
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 
 namespace sl {

@@ -7,10 +7,7 @@
 
 namespace sl {
 
-ReviewManager& ReviewManager::instance() {
-    static ReviewManager manager;
-    return manager;
-}
+ReviewManager& ReviewManager::instance() { return Engine::get().service<ReviewManager>(); }
 
 namespace {
 
@@ -73,20 +70,15 @@ void ReviewManager::deliverLater(Callback callback) {
         return;
     }
     Engine& engine = Engine::get();
-    attachTo(engine);
+    hookInto(engine);
     pending_.push_back({engine.clock().frame(), std::move(callback)});
 }
 
-void ReviewManager::attachTo(Engine& engine) {
-    const std::shared_ptr<Attachment> current = attachment_.lock();
-    if (current && current->engine == &engine) return;
-    // Answers asked for under another engine have nowhere to go.
-    pending_.clear();
-    auto attachment = std::make_shared<Attachment>(Attachment{&engine});
-    attachment_ = attachment;
-    engine.phase(FramePhase::Input).connectForever([this, attachment, &engine](double) {
-        if (attachment_.lock() == attachment) deliverDue(engine.clock().frame());
-    });
+// The manager is this engine's service: it lives as long as the phase can call it.
+void ReviewManager::hookInto(Engine& engine) {
+    if (hooked_) return;
+    hooked_ = true;
+    engine.phase(FramePhase::Input).connectForever([this, &engine](double) { deliverDue(engine.clock().frame()); });
 }
 
 void ReviewManager::deliverDue(std::uint64_t frame) {

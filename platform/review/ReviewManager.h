@@ -11,7 +11,6 @@
 //   scripted  (the console) both answer as setAnswer() says; succeed unless told
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,10 @@ class ReviewManager {
 public:
     using Callback = std::function<void()>;
 
+    // The current engine's (only while there is one): each engine has its own, scripted
+    // or not, with its own answers due.
     static ReviewManager& instance();
+    ReviewManager() = default;  // made by the engine, as its service
 
     // Returns the SDK's success flag at once.
     bool init();
@@ -53,12 +55,7 @@ private:
         std::uint64_t frame;  // asked for in this frame: delivered in a later one
         Callback callback;
     };
-    struct Attachment {
-        Engine* engine;
-    };
-
-    ReviewManager() = default;
-    void attachTo(Engine& engine);
+    void hookInto(Engine& engine);
     void deliverDue(std::uint64_t frame);
     void answerScripted(const Callback& onFailure, const Callback& onSuccess);
     void openDialog(Callback onFailure, Callback onSuccess);
@@ -66,8 +63,7 @@ private:
     bool scripted_ = false;
     ReviewAnswer answer_ = ReviewAnswer::Succeed;
     std::vector<Pending> pending_;
-    // Owned by the engine's phase slot: expires with that engine.
-    std::weak_ptr<Attachment> attachment_;
+    bool hooked_ = false;  // to its engine's input phase
 };
 
 }  // namespace sl

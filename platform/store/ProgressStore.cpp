@@ -365,6 +365,11 @@ bool ProgressStore::failingToSave() const {
     return failed_;
 }
 
+std::uint64_t ProgressStore::stepsHandedOver() const {
+    std::lock_guard lock(mutex_);
+    return submittedSerial_;
+}
+
 const std::string& ProgressStore::path() const { return path_; }
 
 std::string ProgressStore::problem() const {

@@ -97,6 +97,9 @@ public:
     bool hasPendingWrites() const;
     // A commit failed and what it held is still unsaved (the notice on screen).
     bool failingToSave() const;
+    // Steps handed to the writer since open (a file store's; one in memory hands over
+    // none): how a test tells that a piece of game code changed the store in one step.
+    std::uint64_t stepsHandedOver() const;
 
     // Recordings: byte strings by name, in a table of their own beside the values (a
     // few KB each, read from the file when first asked for). A missing one reads "".

@@ -1,6 +1,6 @@
 #pragma once
 // Easing curves: progress 0..1 in, eased progress out (back and elastic overshoot).
-#include "core/EnumCodec.h"
+#include "core/EnumNames.h"
 
 namespace sl {
 

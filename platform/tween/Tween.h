@@ -4,7 +4,8 @@
 // duration, a delay, an easing curve and a loop mode. The game plays it or restarts
 // it from its beginning. UI animations that must run while the game's time stands
 // still set realTime.
-#include "core/EnumCodec.h"
+#include "core/EnumNames.h"
+#include "core/Math.h"
 #include "core/Reflect.h"
 #include "tween/Easing.h"
 

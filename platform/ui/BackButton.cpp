@@ -1,5 +1,6 @@
 #include "ui/BackButton.h"
 
+#include "core/ClassBuilder.h"
 #include "ui/Button.h"
 #include "ui/UiLayout.h"
 

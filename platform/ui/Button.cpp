@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "core/ClassBuilder.h"
 #include "store/StoreBatch.h"
 #include "ui/Image.h"
 

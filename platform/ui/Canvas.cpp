@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ClassBuilder.h"
+#include "ui/Vec2Codec.h"
+
 namespace sl {
 
 SL_REGISTER_COMPONENT(Canvas)

@@ -18,9 +18,9 @@
 // another canvas's object is laid out as an ordinary element of the outer one.
 #include <utility>
 
-#include "core/EnumCodec.h"
+#include "core/EnumNames.h"
 #include "core/Reflect.h"
-#include "ui/Vec2Codec.h"
+#include "ui/Vec2.h"
 
 namespace sl {
 

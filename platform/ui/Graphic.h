@@ -2,9 +2,8 @@
 // What Image and Text share: a colour, whether the element takes presses, and the
 // tint a Button lays over it for its state. The renderer draws color() × tint(), so
 // the game's own colour survives the button's state changes.
-#include "core/ClassBuilder.h"
-#include "core/Component.h"
 #include "core/Math.h"
+#include "core/Reflect.h"
 
 namespace sl {
 

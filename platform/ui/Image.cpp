@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ClassBuilder.h"
+
 namespace sl {
 
 SL_REGISTER_COMPONENT(Image)

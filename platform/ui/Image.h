@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "core/EnumCodec.h"
+#include "core/EnumNames.h"
 #include "core/Reflect.h"
 #include "ui/Graphic.h"
 

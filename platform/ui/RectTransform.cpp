@@ -1,5 +1,8 @@
 #include "ui/RectTransform.h"
 
+#include "core/ClassBuilder.h"
+#include "ui/Vec2Codec.h"
+
 namespace sl {
 
 SL_REGISTER_COMPONENT(RectTransform)

@@ -14,7 +14,7 @@
 // turn and scale the placed rectangle about the pivot (see UiLayout).
 #include "core/Reflect.h"
 #include "ui/ScreenRect.h"
-#include "ui/Vec2Codec.h"
+#include "ui/Vec2.h"
 
 namespace sl {
 

@@ -1,5 +1,7 @@
 #include "ui/Text.h"
 
+#include "core/ClassBuilder.h"
+
 namespace sl {
 
 SL_REGISTER_COMPONENT(Text)

@@ -1,5 +1,7 @@
 #include "ui/Vec2Codec.h"
 
+#include <nlohmann/json.hpp>
+
 namespace sl {
 
 void TypeCodec<Vec2>::read(Vec2& out, const nlohmann::json& j, LoadContext&) {

@@ -1,13 +1,10 @@
 #pragma once
-// Two-component vectors for UI placement (anchors, pivots, positions and sizes in
-// reference units), read from scene data as [x, y] and shown as "x y".
-#include <glm/vec2.hpp>
-
+// UI vectors (Vec2.h) read from scene data as [x, y] and shown as "x y", for the
+// reflect() of classes with such fields.
 #include "core/TypeCodec.h"
+#include "ui/Vec2.h"
 
 namespace sl {
-
-using Vec2 = glm::vec2;
 
 template <>
 struct TypeCodec<Vec2> {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ClassBuilder.h"
 #include "core/Engine.h"
 #include "physics/BulletConvert.h"
 #include "physics/PhysicsWorld.h"
@@ -50,14 +51,14 @@ void CarController::reflect(ClassBuilder<CarController>& c) {
 
 namespace {
 
-Handle<CarController>& controlsBinding() {
-    static Handle<CarController> h;
-    return h;
-}
-Handle<CarController>& dashboardBinding() {
-    static Handle<CarController> h;
-    return h;
-}
+// The cars the on-screen controls and the dashboard follow, the current engine's.
+struct ControlledCars {
+    Handle<CarController> controls;
+    Handle<CarController> dashboard;
+};
+
+Handle<CarController>& controlsBinding() { return Engine::get().service<ControlledCars>().controls; }
+Handle<CarController>& dashboardBinding() { return Engine::get().service<ControlledCars>().dashboard; }
 
 // Below this the car counts as standing: a backwards throttle reverses instead of braking.
 constexpr float standingKmh = 3;
@@ -241,6 +242,11 @@ void CarController::fixedStep(float dt) {
     if (wheelsOnGround_ == 0) dampInAir(dt);
     const ChassisContacts contacts = readContacts();
     watchForJolts(dt, velocity, contacts);
+    if (heldSteps_ > 0) {
+        --heldSteps_;
+        lastRise_ = chassis_->getLinearVelocity().y();
+        return;
+    }
     const bool scraping = contacts.wall;
     curbLaunch(scraping && std::fabs(speedKmh_) > yawFreeOnAWallBelow * 3.6f);
     if (scraping) steadyRoll(dt);

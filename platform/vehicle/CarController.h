@@ -71,6 +71,11 @@ public:
     void setInputs(DriveValues inputs) { ownInputs_ = inputs; }
     DriveValues inputs() const;
     float steerAngle() const { return steerAngle_; }  // degrees, + right
+    // Something outside holds the car on its line this physics step and the next (a
+    // RoadHold round a loop): the car's own yaw hold, righting and kerb cap stand aside,
+    // so they do not fight it.
+    void heldOnTheRoad() { heldSteps_ = 2; }
+    bool held() const { return heldSteps_ > 0; }
     Rigidbody* rigidbody() const;
 
     void onEnable() override;
@@ -136,6 +141,7 @@ private:
     JoltDetector jolts_;
     std::vector<CarJolt> heldJolts_;  // found during physics steps, told in update()
     float lastRise_ = 0;  // the body's upward speed after the last step, m/s
+    int heldSteps_ = 0;   // physics steps an outside hold still has the car
 
     Handle<Rigidbody> rigidbody_;
     PhysicsWorld* world_ = nullptr;

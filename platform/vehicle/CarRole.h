@@ -3,7 +3,7 @@
 // who drives it and what binds to it.
 #include <utility>
 
-#include "core/EnumCodec.h"
+#include "core/EnumNames.h"
 
 namespace sl {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ClassBuilder.h"
 #include "core/Engine.h"
 #include "core/Time.h"
 #include "physics/Collider.h"
@@ -20,6 +21,7 @@ void ChaseCamera::reflect(ClassBuilder<ChaseCamera>& c) {
         .field("lookHeight", &ChaseCamera::lookHeight_)
         .field("followSharpness", &ChaseCamera::followSharpness_)
         .field("turnSharpness", &ChaseCamera::turnSharpness_)
+        .field("rollSharpness", &ChaseCamera::rollSharpness_)
         .field("shakeTime", &ChaseCamera::shakeTime_)
         .field("shakeReach", &ChaseCamera::shakeReach_)
         .op("shake", &ChaseCamera::shake);
@@ -84,16 +86,24 @@ GameObject* ChaseCamera::target() const {
     return car ? car->gameObject() : nullptr;
 }
 
+void ChaseCamera::setTarget(GameObject* target) { target_ = target; }
+
 void ChaseCamera::lateUpdate() {
     GameObject* t = target();
     if (!t) return;
     GameObject& self = *gameObject();
+    const float dt = Time::deltaTime();
+    const CarController* car = t->getComponent<CarController>();
+    const float turning = car && car->held() ? 1.0f : 0.0f;
+    withTheCar_ = snap_ ? turning : withTheCar_ + (turning - withTheCar_) * ease(rollSharpness_, dt);
+    if (withTheCar_ < 1e-3f) withTheCar_ = 0;
     // Heading only, so that the camera does not roll with the car or dive with its nose.
+    // Round a loop the heading is held: the car comes out the way it went in.
     const Vec3 fwd = t->forward();
     const float carHeading = (fwd.x * fwd.x + fwd.z * fwd.z) > 1e-6f ? std::atan2(fwd.x, fwd.z) * degrees : heading_;
-    const float dt = Time::deltaTime();
     if (snap_) heading_ = carHeading;
-    else heading_ = wrapDegrees(heading_ + wrapDegrees(carHeading - heading_) * ease(turnSharpness_, dt));
+    else if (turning == 0)
+        heading_ = wrapDegrees(heading_ + wrapDegrees(carHeading - heading_) * ease(turnSharpness_, dt));
 
     // The offset eases towards distance and height; the place itself moves with the
     // car, so the camera never trails behind at speed.
@@ -103,13 +113,30 @@ void ChaseCamera::lateUpdate() {
     snap_ = false;
     const float h = heading_ / degrees;
     const Vec3 behind(std::sin(h), 0, std::cos(h));
-    const Vec3 eye = t->position() + Vec3(0, lookHeight_, 0);
-    const Vec3 place = inFrontOfWalls(eye, t->position() - behind * currentDistance_ + Vec3(0, currentHeight_, 0), *t);
     const Vec3 wobble = shakeOffset(dt);
+    if (withTheCar_ == 0) {
+        place(self, *t, behind, Vec3(0, 1, 0), wobble);
+        return;
+    }
+    const float r = withTheCar_;
+    const Vec3 along = glm::normalize(behind * (1 - r) + fwd * r + Vec3(0, 1e-4f, 0));
+    const Vec3 up = glm::normalize(Vec3(0, 1, 0) * (1 - r) + t->up() * r + Vec3(0, 1e-4f, 0));
+    place(self, *t, along, up, wobble);
+}
+
+void ChaseCamera::place(GameObject& self, const GameObject& t, const Vec3& behind, const Vec3& up, const Vec3& wobble) {
+    const Vec3 eye = t.position() + up * lookHeight_;
+    const Vec3 place = inFrontOfWalls(eye, t.position() - behind * currentDistance_ + up * currentHeight_, t);
     // Across the view: right of the camera, and up.
-    self.setPosition(place + Vec3(behind.z, 0, -behind.x) * wobble.x + Vec3(0, wobble.y, 0));
+    const Vec3 right = glm::cross(up, behind);
+    self.setPosition(place + right * wobble.x + up * wobble.y);
 
     const Vec3 look = eye - place;
+    if (withTheCar_ > 0) {
+        if (glm::length(look) < 1e-4f) return;
+        self.setRotationLazily(glm::quatLookAtLH(glm::normalize(look), up));
+        return;
+    }
     const float flat = std::sqrt(look.x * look.x + look.z * look.z);
     if (flat < 1e-4f && std::fabs(look.y) < 1e-4f) return;
     const float yaw = std::atan2(look.x, look.z) * degrees;

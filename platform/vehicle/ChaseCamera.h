@@ -10,7 +10,11 @@
 // the game is paused.
 // Where something solid (a tunnel's roof or wall, a cliff)
 // stands between the car and the place it would take, the camera comes in front of it.
+// While something holds the car on a deck that turns over (CarController::held(), a
+// loop), the camera turns with the car instead: behind it along the deck and above it
+// along the car's up, easing over to that and back with `rollSharpness`.
 #include "core/Handle.h"
+#include "core/Math.h"
 #include "core/Reflect.h"
 
 namespace sl {
@@ -23,7 +27,7 @@ public:
     void setDistance(float d) { distance_ = d; }
     void setHeight(float h) { height_ = h; }
     GameObject* target() const;
-    void setTarget(GameObject* target) { target_ = target; }
+    void setTarget(GameObject* target);
     // strength 0..1; a stronger shake takes over a weaker one under way.
     void shake(float strength);
     float shaking() const;  // the shake's reach now, in metres
@@ -33,6 +37,8 @@ public:
 
 private:
     Vec3 shakeOffset(float dt);
+    // Behind and above the car, along the world's up or, on a deck that turns over, the car's.
+    void place(GameObject& self, const GameObject& target, const Vec3& behind, const Vec3& up, const Vec3& wobble);
 
     Handle<GameObject> target_;
     float distance_ = 6;
@@ -40,6 +46,7 @@ private:
     float lookHeight_ = 1;
     float followSharpness_ = 8;
     float turnSharpness_ = 5;
+    float rollSharpness_ = 4;
     float shakeTime_ = 0.35f;
     float shakeReach_ = 0.3f;
     bool snap_ = true;
@@ -48,6 +55,7 @@ private:
     float heading_ = 0;  // degrees about world up
     float currentDistance_ = 6;
     float currentHeight_ = 3;
+    float withTheCar_ = 0;  // 0: the world's up, 1: the car's own frame
 };
 
 }  // namespace sl

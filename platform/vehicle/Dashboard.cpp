@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ClassBuilder.h"
 #include "ui/Text.h"
 #include "vehicle/CarController.h"
 

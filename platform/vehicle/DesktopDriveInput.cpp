@@ -7,6 +7,7 @@
 #include "render/Window.h"
 #include "vehicle/DriveInput.h"
 #include "vehicle/SteeringSettings.h"
+#include "vehicle/TiltAxis.h"
 #include "vehicle/TiltInput.h"
 
 namespace sl {
@@ -89,10 +90,17 @@ void DesktopDriveInput::handle(const SDL_Event& e) {
             break;
         case SDL_SENSORUPDATE:
             if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_))
-                TiltInput::set(e.sensor.data[0] / fullTilt);
+                TiltInput::set(TiltAxis::towardsRight(displayTurn(), e.sensor.data[0], e.sensor.data[1]) / fullTilt);
             break;
         default: break;
     }
+}
+
+// Asked at each reading: the player may turn the phone over while driving.
+DisplayTurn DesktopDriveInput::displayTurn() const {
+    SDL_Window* window = SDL_GetWindowFromID(window_.id());
+    const int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+    return TiltAxis::fromSdl(SDL_GetDisplayOrientation(display < 0 ? 0 : display));
 }
 
 void DesktopDriveInput::key(int scancode, bool down) {

@@ -7,11 +7,13 @@
 //   mouse    while tilt steering is chosen, on a device without an accelerometer, the
 //            mouse's horizontal position stands in for the tilt (the on-screen
 //            controls, the wheel among them, take the pointers through the UI)
-//   sensor   the first accelerometer, if the device has one, tilts
+//   sensor   the first accelerometer, if the device has one, tilts: along the
+//            picture's left and right, however the display is turned (TiltAxis)
 // The app makes one when it has a window; it listens until destroyed.
 #include <array>
 
 #include "core/Connection.h"
+#include "vehicle/TiltAxis.h"
 
 union SDL_Event;
 struct _SDL_GameController;
@@ -34,6 +36,7 @@ private:
     void handle(const SDL_Event& e);
     void key(int scancode, bool down);
     void mouseAt(float x);
+    DisplayTurn displayTurn() const;
     void publishKeys();
     void publishPad();
 

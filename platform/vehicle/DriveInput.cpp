@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Engine.h"
+
 namespace sl {
 
 namespace {
@@ -21,10 +23,16 @@ float firstPushing(const std::array<DriveValues, 4>& all, Axis axis) {
 
 }  // namespace
 
-std::array<DriveValues, 4>& DriveInput::sources() {
-    static std::array<DriveValues, 4> all{};
-    return all;
-}
+namespace {
+
+// The current engine's: the driver of one run never steers another's car.
+struct DriveSources {
+    std::array<DriveValues, 4> all{};
+};
+
+}  // namespace
+
+std::array<DriveValues, 4>& DriveInput::sources() { return Engine::get().service<DriveSources>().all; }
 
 void DriveInput::set(DriveSource source, DriveValues values) {
     values.throttle = clampAxis(values.throttle, -1);

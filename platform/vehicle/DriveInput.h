@@ -4,7 +4,8 @@
 // controls. Each source keeps its own values; an axis reads the first source that is
 // pushing it, in the order keys, console, gamepad, screen — so a held key or a
 // console command overrides the others while it lasts. Throttle and steer run −1..1
-// (steer: + is right), brake 0..1; whatever is written is clamped to that.
+// (steer: + is right), brake 0..1; whatever is written is clamped to that. The values
+// are the current engine's. Only while there is an engine.
 #include <array>
 
 namespace sl {

@@ -1,5 +1,6 @@
 #include "vehicle/DrivingControls.h"
 
+#include "core/ClassBuilder.h"
 #include "ui/Button.h"
 #include "vehicle/CarController.h"
 #include "vehicle/DriveInput.h"

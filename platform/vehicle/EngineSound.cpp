@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/AudioSource.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/GameObject.h"
 #include "physics/Rigidbody.h"

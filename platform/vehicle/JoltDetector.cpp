@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#include "core/Engine.h"
+
 namespace sl {
 
-Signal<const CarJolt&>& JoltDetector::jolts() {
-    static Signal<const CarJolt&> signal;
-    return signal;
-}
+namespace {
+
+struct JoltSignal {
+    Signal<const CarJolt&> signal;
+};
+
+}  // namespace
+
+Signal<const CarJolt&>& JoltDetector::jolts() { return Engine::get().service<JoltSignal>().signal; }
 
 void JoltDetector::reset() {
     airtime_ = 0;

@@ -7,9 +7,9 @@
 // a jolt the next waits `quietTime`, so a chassis that bottoms out on a landing is not
 // a second hit.
 //
-// Every car's jolts go out through jolts(), on the frame's thread after the physics
-// steps (the car queues them during the step). Connect once, for instance a haptics
-// service: JoltDetector::jolts().connect([](const CarJolt& j) { ... });
+// Every car's jolts go out through jolts(), the current engine's signal, on the frame's
+// thread after the physics steps (the car queues them during the step). Connect once,
+// for instance a haptics service: JoltDetector::jolts().connect([](const CarJolt& j) { ... });
 #include <optional>
 
 #include "core/Signal.h"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/Engine.h"
 #include "core/Settings.h"
 
 namespace sl {
@@ -18,15 +19,13 @@ struct Default {
     bool value = false;
 };
 
-struct State {
+struct SteeringChoice {
     std::optional<bool> tilt, wheel;  // unset: the configured default
     Default tiltDefault{"vehicle.tiltSteering"}, wheelDefault{"vehicle.wheelSteering"};
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+// The current engine's: each run starts from the configured defaults.
+SteeringChoice& state() { return Engine::get().service<SteeringChoice>(); }
 
 bool configured(Default& d) {
     const Settings& settings = Settings::global();
@@ -45,12 +44,12 @@ bool configured(Default& d) {
 // The default is read even when a choice overrides it, as a wrongly typed key's
 // warning has always shown.
 bool SteeringSettings::tilt() {
-    State& s = state();
+    SteeringChoice& s = state();
     const bool fallback = configured(s.tiltDefault);
     return s.tilt.value_or(fallback);
 }
 bool SteeringSettings::wheel() {
-    State& s = state();
+    SteeringChoice& s = state();
     const bool fallback = configured(s.wheelDefault);
     return s.wheel.value_or(fallback);
 }

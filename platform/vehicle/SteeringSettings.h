@@ -1,8 +1,9 @@
 #pragma once
-// The vehicle package's two global steering settings. Neither on: on-screen left and
-// right buttons; tilt: the accelerometer steers; wheel: an on-screen steering wheel.
-// Both start at the package's configured defaults (settings "vehicle.tiltSteering"
-// and "vehicle.wheelSteering", both off unless set) and last for one run.
+// The vehicle package's two steering settings, the current engine's. Neither on:
+// on-screen left and right buttons; tilt: the accelerometer steers; wheel: an on-screen
+// steering wheel. Both start at the package's configured defaults (settings
+// "vehicle.tiltSteering" and "vehicle.wheelSteering" of the engine's Settings, both off
+// unless set) and last for the engine's run. Only while there is an engine.
 namespace sl {
 
 class SteeringSettings {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ClassBuilder.h"
 #include "core/Time.h"
 #include "ui/Button.h"
 

@@ -3,28 +3,28 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Engine.h"
+
 namespace sl {
 
 namespace {
 
-struct State {
+struct TiltState {
     float reading = 0;  // the device's, in full tilts
     float rest = 0;     // the reading taken as straight
     float centred = 0;  // the stand-in's
     bool standIn = false;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+// The current engine's: a second engine starts level and uncalibrated.
+TiltState& state() { return Engine::get().service<TiltState>(); }
 
 float finite(float v, float limit) { return std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0f; }
 
 }  // namespace
 
 float TiltInput::value() {
-    const State& s = state();
+    const TiltState& s = state();
     return std::clamp(s.standIn ? s.centred : s.reading - s.rest, -1.0f, 1.0f);
 }
 

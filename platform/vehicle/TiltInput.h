@@ -2,8 +2,8 @@
 // How far the device is tilted to the side, −1 (left) to 1 (right), as tilt steering
 // reads it: the accelerometer's reading on a phone, less the resting angle the player
 // calibrated as straight; on desktop the mouse's horizontal position stands in while
-// tilt steering is chosen. The calibration lasts for the run, like the steering
-// settings.
+// tilt steering is chosen. The reading and the calibration are the current engine's
+// and last for its run, like the steering settings. Only while there is an engine.
 namespace sl {
 
 class TiltInput {

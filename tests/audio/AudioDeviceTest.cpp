@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -223,6 +226,36 @@ TEST_F(AudioDeviceTest, AMissingOrBadClipIsReportedByNameAndPlaysNothing) {
     missing.playOneShot("../../../etc/passwd");
     EXPECT_FALSE(device->isPlaying(missing));
     EXPECT_TRUE(logged("bad clip name \"../../../etc/passwd\""));
+}
+
+// The music is read from its file as it plays, on the mixer's thread: only a regular
+// file that decodes is taken, and a FIFO in its place never holds the game.
+TEST_F(AudioDeviceTest, AStreamIsTakenOnlyFromARegularFileThatDecodes) {
+    device = AudioDevice::open(SL_GAME_ASSETS);
+    ASSERT_FALSE(device->isSilent());
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("sl-stream-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "Sounds/music");
+    const std::filesystem::path loop = root / "Sounds/music/loop.ogg";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool streams;
+    };
+    const Case cases[] = {
+        {"the game's music", [&] { std::filesystem::copy_file(SL_GAME_ASSETS "/Sounds/music/loop.ogg", loop); }, true},
+        {"not Ogg", [&] { std::ofstream(loop) << "not a sound at all"; }, false},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(loop.c_str(), 0600), 0); }, false},
+        {"a folder", [&] { std::filesystem::create_directory(loop); }, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(loop);
+        c.make();
+        messages.clear();
+        ClipCache clips(root.string());
+        EXPECT_EQ(clips.stream("music/loop") != nullptr, c.streams) << c.what;
+        EXPECT_EQ(logged("cannot stream clip \"music/loop\""), !c.streams) << c.what;
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(AudioDeviceTest, AFailingDriverFallsBackToTheFallbackDriver) {

@@ -9,14 +9,26 @@
 #include <vector>
 
 #include "TestComponents.h"
+#include "ads/AdCommands.h"
 #include "analytics/Analytics.h"
+#include "analytics/AnalyticsEvents.h"
+#include "audio/MixerCommands.h"
 #include "automation/Console.h"
 #include "core/Application.h"
 #include "core/Engine.h"
 #include "core/SceneSwitcher.h"
+#include "device/DeviceCommands.h"
 #include "device/Network.h"
+#include "physics/PhysicsCommands.h"
+#include "render/RenderCommands.h"
+#include "review/ReviewCommands.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
+#include "store/StoreCommands.h"
+#include "tween/TweenCommands.h"
+#include "ui/ButtonCommands.h"
+#include "ui/UiCommands.h"
+#include "vehicle/VehicleCommands.h"
 
 namespace sl::test {
 
@@ -33,6 +45,14 @@ protected:
         engine_.scenes().load("Alpha", true);
         engine_.runFrame(engine_.frameSeconds());
         console_ = std::make_unique<Console>(engine_, out_);
+        // The layers below the UI's input; those above it are known by name only.
+        for (const CommandLayer& layer : {StoreCommands::layer(), DeviceCommands::layer(), MixerCommands::layer(),
+                                          AnalyticsEvents::layer(), ButtonCommands::layer()})
+            console_->install(layer);
+        for (const CommandLayer& layer :
+             {UiCommands::layer(nullptr), PhysicsCommands::layer(), RenderCommands::layer(), VehicleCommands::layer(),
+              TweenCommands::layer(), AdCommands::layer(), ReviewCommands::layer()})
+            console_->reserve(layer);
     }
     void TearDown() override {
         console_.reset();

@@ -9,6 +9,7 @@
 #include "ConsoleFixture.h"
 #include "automation/CommandError.h"
 #include "core/DebugLog.h"
+#include "core/GameObject.h"
 #include "core/Signal.h"
 
 namespace sl::test {
@@ -74,29 +75,56 @@ TEST_F(ConsoleTest, ABrokenSceneIsReportedAndTheCurrentOneStays) {
 TEST_F(ConsoleTest, LaterLayersAddCommandsAndEvents) {
     static Signal<int> honked;  // a signal outlives the collectors that listen to it
     console_->events().listen(honked, [](int times) { return "honk " + std::to_string(times); });
-    CommandRegistry& commands = console_->commands();
-    EXPECT_TRUE(commands.add("get velocity", {"get velocity OBJ", 1, 1, [](CommandCall& c) {
-                                                  return c.references().object(c.arg(0)).path() + " 0 0 0";
-                                              }}));
-    EXPECT_TRUE(commands.add("honk", {"honk [N]", 0, 1, [&](CommandCall& c) {
-                                          if (c.size() == 1 && c.arg(0).text == "no") throw CommandError("not now");
-                                          honked.emit(int(c.size()));
-                                          return std::string();
-                                      }}));
+    EXPECT_TRUE(
+        console_->install({"test layer",
+                           {{"get velocity",
+                             {"get velocity OBJ", 1, 1,
+                              [](CommandCall& c) { return c.references().object(c.arg(0)).path() + " 0 0 0"; }}},
+                            {"honk",
+                             {"honk [N]", 0, 1,
+                              [&](CommandCall& c) {
+                                  if (c.size() == 1 && c.arg(0).text == "no") throw CommandError("not now");
+                                  honked.emit(int(c.size()));
+                                  return std::string();
+                              }}}},
+                           {}}));
 
     EXPECT_EQ(run({"get velocity Probe", "honk", "honk 2 3", "honk no"}),
               (Lines{"ok /Game 0 0 0", "event honk 0", "ok", "err honk: wrong number of arguments (usage: honk [N])",
                      "err honk: not now"}));
 
     // A name is registered once; the first command stays.
-    EXPECT_FALSE(commands.add("frames", {"frames", 0, 0, [](CommandCall&) { return std::string("hijacked"); }}));
+    EXPECT_FALSE(console_->install(
+        {"test layer", {{"frames", {"frames", 0, 0, [](CommandCall&) { return std::string("hijacked"); }}}}, {}}));
     EXPECT_EQ(run({"frames 1"}),
               (Lines{"event log \"console command \\\"frames\\\" is registered twice; the first one stays\"", "ok"}));
 }
 
+// A reserved name is listed with its usage and why it does not run yet; once its layer
+// comes, it lists as any other.
+TEST_F(ConsoleTest, HelpListsEveryCommandReservedOrNot) {
+    const nlohmann::json all = nlohmann::json::parse(one("help").substr(3));
+    EXPECT_EQ(all["frames"], "frames N");
+    EXPECT_EQ(all["get store"], "get store KEY");
+    EXPECT_EQ(all["press"], "press OBJ (the UI layer is not built yet)");
+    EXPECT_EQ(all["help"], "help [COMMAND]");
+    EXPECT_EQ(run({"help get velocity", "help \"get velocity\"", "help set", "help get nothing", "help a b c"}),
+              (Lines{"ok \"get velocity OBJ (the physics layer is not built yet)\"",
+                     "ok \"get velocity OBJ (the physics layer is not built yet)\"", "ok \"set REF.field VALUE\"",
+                     "err help: unknown command get nothing (help lists them all)",
+                     "err help: wrong number of arguments (usage: help [COMMAND])"}));
+    console_->install({"physics layer", {{"get velocity", {"get velocity OBJ", 1, 1, [](CommandCall&) {
+                                                                return std::string("0 0 0");
+                                                            }}}},
+                       {}});
+    EXPECT_EQ(one("help get velocity"), "ok \"get velocity OBJ\"");
+}
+
 TEST_F(ConsoleTest, AnExceptionInAnOperationIsAnErrNotACrash) {
-    EXPECT_TRUE(console_->commands().add(
-        "boom", {"boom", 0, 0, [](CommandCall&) -> std::string { throw std::runtime_error("bad thing"); }}));
+    EXPECT_TRUE(console_->install(
+        {"test layer",
+         {{"boom", {"boom", 0, 0, [](CommandCall&) -> std::string { throw std::runtime_error("bad thing"); }}}},
+         {}}));
     EXPECT_EQ(run({"boom", "get scene"}), (Lines{"err boom: failed: bad thing", "ok \"Alpha\""}));
 }
 

@@ -3,6 +3,7 @@
 #include "analytics/Analytics.h"
 #include "audio/AudioSource.h"
 #include "core/Application.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/SceneManager.h"
 #include "core/World.h"

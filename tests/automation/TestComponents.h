@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameObject.h"
 #include "core/Handle.h"
 #include "core/Math.h"
 #include "core/Reflect.h"

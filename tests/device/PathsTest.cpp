@@ -31,6 +31,7 @@ protected:
         fs::current_path(dir.path());
         save("XDG_DATA_HOME", savedXdg_);
         save("HOME", savedHome_);
+        save("XDG_CACHE_HOME", savedCache_);
         Paths::setUserDataDir("");
         Paths::setFolderName("stuntline");
     }
@@ -39,6 +40,7 @@ protected:
         Paths::setFolderName("");
         restore("XDG_DATA_HOME", savedXdg_);
         restore("HOME", savedHome_);
+        restore("XDG_CACHE_HOME", savedCache_);
         fs::current_path(savedCwd_);
     }
 
@@ -58,7 +60,7 @@ protected:
 
 private:
     fs::path savedCwd_;
-    std::optional<std::string> savedXdg_, savedHome_;
+    std::optional<std::string> savedXdg_, savedHome_, savedCache_;
 };
 
 TEST_F(PathsTest, UsesXdgDataHomeAndCreatesMissingFoldersPrivate) {
@@ -81,6 +83,36 @@ TEST_F(PathsTest, RelativeOrMissingXdgDataHomeFallsBackToHome) {
         EXPECT_EQ(Paths::userDataDir(), home + "/.local/share/stuntline") << "XDG_DATA_HOME=" << xdg;
     }
     EXPECT_EQ(modeOf(home + "/.local/share/stuntline"), 0700);
+}
+
+// The cache is not the player's: --data-dir does not move it, and having none is only slower.
+TEST_F(PathsTest, TheCacheFolderFollowsXdgCacheHomeThenHomeAndIsQuietWithoutOne) {
+    const std::string home = dir.file("home");
+    ::setenv("HOME", home.c_str(), 1);
+    Paths::setUserDataDir(dir.file("given"));
+    struct Case {
+        const char* xdgCache;
+        std::string expected;
+    };
+    const std::string xdg = dir.file("xdg/cache");
+    for (const Case& c : {Case{xdg.c_str(), xdg + "/stuntline/shaders"}, Case{"relative/cache", home + "/.cache/stuntline/shaders"},
+                          Case{"", home + "/.cache/stuntline/shaders"}}) {
+        ::setenv("XDG_CACHE_HOME", c.xdgCache, 1);
+        EXPECT_EQ(Paths::cacheFolder("shaders"), c.expected) << "XDG_CACHE_HOME=" << c.xdgCache;
+        EXPECT_EQ(modeOf(c.expected), 0700);
+    }
+
+    ::unsetenv("XDG_CACHE_HOME");
+    ::unsetenv("HOME");
+    EXPECT_EQ(Paths::cacheFolder("shaders"), "");
+    ::setenv("HOME", home.c_str(), 1);
+    Paths::setFolderName("");
+    EXPECT_EQ(Paths::cacheFolder("shaders"), "") << "no app name, no folder";
+    std::ofstream(dir.file("blocked")).put('x');  // a file where the folder would go
+    ::setenv("XDG_CACHE_HOME", dir.file("blocked").c_str(), 1);
+    Paths::setFolderName("stuntline");
+    EXPECT_EQ(Paths::cacheFolder("shaders"), "");
+    EXPECT_EQ(log.size(), 0u) << log.all();
 }
 
 TEST_F(PathsTest, TheAppNamesItsFolderAndWithoutAUsableNameHasNoDefaultOne) {

@@ -8,6 +8,7 @@
 
 #include "EngineFixture.h"
 #include "audio/AudioSource.h"
+#include "core/ClassBuilder.h"
 #include "core/Reflect.h"
 
 namespace sl::test {

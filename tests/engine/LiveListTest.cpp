@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "core/ClassBuilder.h"
 
 namespace sl::test {
 namespace {

@@ -2,6 +2,8 @@
 // when their target is destroyed.
 #include "EngineFixture.h"
 
+#include "core/ClassBuilder.h"
+
 namespace sl::test {
 
 // Looks for another object of its scene from its awake, as game code does.

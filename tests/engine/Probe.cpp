@@ -1,5 +1,6 @@
 #include "Probe.h"
 
+#include "core/ClassBuilder.h"
 #include "core/Time.h"
 
 namespace sl::test {

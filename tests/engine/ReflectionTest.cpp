@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "core/ClassBuilder.h"
 #include "core/ClassRegistry.h"
 #include "ui/Button.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "core/ClassBuilder.h"
 #include "core/SceneLoader.h"
 
 namespace sl::test {

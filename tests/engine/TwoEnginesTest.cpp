@@ -1,5 +1,6 @@
-// Two engines side by side: each owns its scenes, clock, debug log and the signals of
-// its services, and the static facades act on the engine that is running.
+// Two engines side by side: each owns its scenes, clock, debug log, the signals of its
+// services, its settings, the player's steering and driving inputs and its physics
+// world, and the static facades act on the engine that is running.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,9 +14,16 @@
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
+#include "core/Settings.h"
 #include "core/Time.h"
 #include "core/World.h"
 #include "device/LinkOpener.h"
+#include "physics/PhysicsWorld.h"
+#include "review/ReviewManager.h"
+#include "vehicle/DriveInput.h"
+#include "vehicle/JoltDetector.h"
+#include "vehicle/SteeringSettings.h"
+#include "vehicle/TiltInput.h"
 
 namespace sl::test {
 namespace {
@@ -116,6 +124,69 @@ TEST(TwoEngines, EachHasItsOwnMixerAndLinkLaunching) {
     EXPECT_EQ(AudioMixer::masterVolume(), 0.25f);
     EXPECT_TRUE(AudioMixer::paused());
     EXPECT_FALSE(LinkOpener::launchEnabled());
+}
+
+// The configuration, the player's steering choice and tilt calibration, the driver's
+// inputs and the physics world are each engine's: a second engine starts from its own
+// defaults, and what it changes leaves the first as it was.
+TEST(TwoEngines, EachHasItsOwnSettingsSteeringAndPhysicsWorld) {
+    Engine a({"", true});
+    Settings::global().set("vehicle.tiltSteering", true);
+    SteeringSettings::setWheel(true);
+    TiltInput::set(0.4f);
+    TiltInput::calibrate();
+    DriveInput::set(DriveSource::Console, {1, 0, 0});
+    PhysicsWorld& worldA = PhysicsWorld::attach(a);
+    worldA.setGravity({0, -1, 0});
+    {
+        Engine b({"", true});
+        EXPECT_FALSE(Settings::global().flag("vehicle.tiltSteering", false));
+        EXPECT_FALSE(SteeringSettings::tilt());
+        EXPECT_FALSE(SteeringSettings::wheel());
+        EXPECT_EQ(TiltInput::rest(), 0.0f);
+        EXPECT_EQ(DriveInput::combined(), DriveValues{});
+        EXPECT_EQ(PhysicsWorld::of(b), nullptr);
+        PhysicsWorld& worldB = PhysicsWorld::attach(b);
+        EXPECT_NE(&worldB, &worldA);
+        EXPECT_FLOAT_EQ(worldB.gravity().y, -9.81f);
+
+        Settings::global().set("render.scale", "0.5");
+        SteeringSettings::setTilt(false);
+        SteeringSettings::setWheel(false);
+        TiltInput::calibrate();
+        DriveInput::set(DriveSource::Console, {0, 1, 0});
+        worldB.setGravity({0, -20, 0});
+    }
+    EXPECT_EQ(Settings::global().text("render.scale", "auto"), "auto");
+    EXPECT_TRUE(SteeringSettings::tilt());
+    EXPECT_TRUE(SteeringSettings::wheel());
+    EXPECT_FLOAT_EQ(TiltInput::rest(), 0.4f);
+    EXPECT_EQ(DriveInput::get(DriveSource::Console), (DriveValues{1, 0, 0}));
+    EXPECT_EQ(PhysicsWorld::of(a), &worldA);
+    EXPECT_FLOAT_EQ(worldA.gravity().y, -1.0f);
+}
+
+// The review stand-in and the cars' jolts are each engine's too: a console scripting
+// one engine's reviews leaves the other's dialog alone, answers asked for in one
+// engine come in its own frames, and a jolt in one is not heard in the other.
+TEST(TwoEngines, EachHasItsOwnReviewsAndJolts) {
+    Engine a({"", true});
+    int answeredInA = 0, joltsInA = 0;
+    ReviewManager::instance().setScripted(true);
+    ReviewManager::instance().requestReviewFlow(nullptr, [&] { ++answeredInA; });
+    const Connection hearA = JoltDetector::jolts().connect([&](const CarJolt&) { ++joltsInA; });
+    {
+        Engine b({"", true});
+        EXPECT_FALSE(ReviewManager::instance().scripted());
+        EXPECT_EQ(ReviewManager::instance().pendingCount(), 0u);
+        JoltDetector::jolts().emit(CarJolt{});
+        b.runFrame(b.frameSeconds());
+    }
+    EXPECT_EQ(joltsInA, 0);
+    EXPECT_EQ(answeredInA, 0);
+    a.runFrame(a.frameSeconds());
+    EXPECT_EQ(answeredInA, 1) << "the answer comes in the engine it was asked in";
+    EXPECT_TRUE(ReviewManager::instance().scripted());
 }
 
 // What one engine's listeners and services hold goes with it: the next engine starts

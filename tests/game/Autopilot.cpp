@@ -26,7 +26,7 @@ std::vector<CentreLine> loadCentreLines(const std::string& file) {
     std::vector<CentreLine> out;
     for (const auto& level : j.at("levels")) {
         CentreLine line;
-        for (const auto& p : level) line.push_back({p.at(0), p.at(1), p.at(2), p.at(3)});
+        for (const auto& p : level) line.push_back({p.at(0), p.at(1), p.at(2), p.at(3), p.size() > 4 && p[4] == 1});
         out.push_back(std::move(line));
     }
     return out;
@@ -35,7 +35,8 @@ std::vector<CentreLine> loadCentreLines(const std::string& file) {
 double advisedSeconds(const CentreLine& line) {
     double t = 0;
     for (size_t i = 1; i < line.size(); ++i) {
-        const double d = std::hypot(line[i].x - line[i - 1].x, line[i].z - line[i - 1].z);
+        const double climb = line[i].looped ? line[i].y - line[i - 1].y : 0;
+        const double d = std::hypot(line[i].x - line[i - 1].x, climb, line[i].z - line[i - 1].z);
         t += d / std::max(1.0, std::min(line[i].speed, line[i - 1].speed));
     }
     return t;
@@ -53,11 +54,17 @@ Autopilot::Pose Autopilot::read() {
     const auto p = numbersOf(game_.ok("get position " + car_));
     const auto e = numbersOf(game_.ok("get euler " + car_));
     const double kmh = numberOf(game_.ok("get " + car_ + ".speedKmh"));
-    return {p.at(0), p.at(2), e.at(1), kmh};
+    return {p.at(0), p.at(1), p.at(2), e.at(1), kmh};
+}
+
+// Round a loop the line passes over itself, so height counts there.
+double Autopilot::distanceTo(const Pose& pose, size_t i) const {
+    const CentrePoint& c = line_[i];
+    return std::hypot(c.x - pose.x, c.looped ? c.y - pose.y : 0, c.z - pose.z);
 }
 
 size_t Autopilot::nearestIndex(const Pose& pose) {
-    auto distanceTo = [&](size_t i) { return std::hypot(line_[i].x - pose.x, line_[i].z - pose.z); };
+    auto distanceTo = [&](size_t i) { return this->distanceTo(pose, i); };
     // Near the last place, searched forward; after a respawn or a wild ride, anywhere.
     size_t best = index_;
     const size_t end = std::min(line_.size(), index_ + 12);
@@ -75,6 +82,12 @@ CentrePoint Autopilot::pointAhead(size_t i, double ahead) const {
     CentrePoint from = line_[i];
     for (size_t k = i + 1; k < line_.size(); ++k) {
         const CentrePoint& to = line_[k];
+        if (to.looped && k >= 2) {
+            // Into a loop's mouth the road runs straight on: past it the deck steers the car.
+            const CentrePoint& last = line_[k - 2];
+            const double run = std::max(1e-6, std::hypot(from.x - last.x, from.z - last.z));
+            return {from.x + (from.x - last.x) / run * ahead, from.y, from.z + (from.z - last.z) / run * ahead, to.speed};
+        }
         const double d = std::hypot(to.x - from.x, to.z - from.z);
         if (d >= ahead) {
             const double t = ahead / d;
@@ -129,6 +142,21 @@ std::string Autopilot::control(const Pose& pose, size_t i) const {
     return out.str();
 }
 
+std::string Autopilot::loopControl(const Pose& pose, size_t i) const {
+    size_t entry = i;
+    while (entry > 0 && line_[entry].looped) --entry;
+    const CentrePoint& start = line_[entry];
+    // The speed the loop is shaped for at this height, and a little over it: the climb
+    // costs more than its height (the tyres roll, the air drags).
+    const double shaped = std::sqrt(std::max(0.0, start.speed * start.speed - 2 * 9.81 * (pose.y - start.y)));
+    const double speed = std::abs(pose.speedKmh) / 3.6;
+    // A driver set slower than advised takes the loop as much slower.
+    const double throttle = flatOut_ || speed < std::min(pace_, 1.0) * (shaped + 2.5) ? 1 : 0;
+    std::ostringstream out;
+    out << "drive " << throttle << " 0 0";
+    return out.str();
+}
+
 // As a player does, the first level's note is closed as soon as it shows: the clock
 // waits for that.
 void Autopilot::closeDemoPanel() {
@@ -143,7 +171,8 @@ DriveResult Autopilot::driveToFinish(double limitSeconds) {
     for (int step = 0; step < steps; ++step) {
         const Pose pose = read();
         closeDemoPanel();
-        game_.ok(control(pose, nearestIndex(pose)));
+        const size_t i = nearestIndex(pose);
+        game_.ok(line_[i].looped ? loopControl(pose, i) : control(pose, i));
         const ConsoleReply frames = game_.send(stepCommand_ + std::to_string(kFramesPerStep));
         // A fail zone asks for an interstitial; so does the finish, but that one ends the drive.
         if (result.fellAt.empty() && countOf(frames.events, "event log \"SHOW INTERSTITIAL\"") > 0 &&

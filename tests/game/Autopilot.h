@@ -2,7 +2,9 @@
 // A driver that is not a person: it follows a level's centre line through the
 // console's `drive`, steering by pure pursuit towards a point ahead on the line and
 // holding the speed the course advises there (the course builder slows those down in
-// time for curves, narrow decks and jumps).
+// time for curves, narrow decks and jumps). Round a loop, where the line passes over
+// itself, it keeps the wheels straight (the deck holds the car on its line) and the
+// throttle on up to a little over the speed the loop is shaped for at its height.
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 struct CentrePoint {
     double x, y, z;
     double speed;  // m/s the course advises here
+    bool looped = false;  // round a loop: the road passes over itself, upside down at the top
 };
 
 using CentreLine = std::vector<CentrePoint>;
@@ -55,7 +58,7 @@ public:
 
 private:
     struct Pose {
-        double x, z, yaw;  // yaw in degrees, 0 along +z, positive to the right
+        double x, y, z, yaw;  // yaw in degrees, 0 along +z, positive to the right
         double speedKmh;
     };
     // The car's own steering, from its controller: cars differ in lock and wheelbase.
@@ -67,6 +70,10 @@ private:
     // The point `ahead` metres further along the line than index i.
     CentrePoint pointAhead(size_t i, double ahead) const;
     std::string control(const Pose& pose, size_t i) const;
+    // Round a loop the deck holds the car on its line: wheels straight, and the throttle
+    // that keeps the speed the loop is shaped for.
+    std::string loopControl(const Pose& pose, size_t i) const;
+    double distanceTo(const Pose& pose, size_t i) const;
     void closeDemoPanel();
 
     ConsoleSession& game_;

@@ -70,7 +70,7 @@ TEST(CommandLine, HelpDescribesEachOptionToTheEndOfItsPhrase) {
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("  --", 0) == 0) entries.push_back(line.substr(2));
-        else if (line.rfind("      ", 0) == 0 && !entries.empty()) entries.back() += " " + line.substr(line.find_first_not_of(' '));
+        else if (line.rfind("      ", 0) == 0 && !entries.empty()) entries.back().append(" ").append(line, line.find_first_not_of(' '));
     }
     ASSERT_FALSE(entries.empty()) << out;
     const std::set<std::string> dangling = {"the", "a", "an", "of", "to", "at", "in", "on", "by", "and", "or", "UI's", "its"};

@@ -220,4 +220,85 @@ TEST_P(StrayDrive, TheRailsTurnTheCarAlongAndKeepItOnTheRoad) {
     std::printf("%s: strayed at %.0f km/h, %.0f m in, fastest %.0f km/h\n", c.what, strayedAt, at.along, fastest);
 }
 
+// A loop: taken at the advised speed the car goes up, over the top upside down and down,
+// and comes out on the road beyond it at speed, also from a stand at the checkpoint before
+// it (where a fall puts the car back) in the car slowest to get going; taken far too slowly
+// it never gets over the top (the deck lets it go, and it falls back).
+struct LoopCase {
+    const char* what;
+    int level, vehicle;
+    double pace;  // of the advised speeds, from a little before the loop
+    bool over;
+    bool fromAStand = false;  // stops at the checkpoint before the loop first
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.what; }
+
+class LoopDrive : public ::testing::TestWithParam<LoopCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Loop, LoopDrive,
+                         ::testing::Values(LoopCase{"AtTheAdvisedSpeed", 14, 0, 1, true},
+                                           LoopCase{"AtTheAdvisedSpeedHeaviest", 14, 7, 1, true},
+                                           LoopCase{"AtTheAdvisedSpeedFastest", 14, 9, 1, true},
+                                           LoopCase{"FromAStandSlowestToGetGoing", 14, 5, 1, true, true},
+                                           LoopCase{"FarTooSlow", 14, 0, 0.55, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_P(LoopDrive, OverTheTopAndOutOnTheRoadBeyond) {
+    const LoopCase c = GetParam();
+    const CentreLine& line = centreLines().at(size_t(c.level - 1));
+    size_t first = 0, last = 0;
+    double top = -1e9;
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i].looped) {
+            if (!first) first = i;
+            last = i;
+            top = std::max(top, line[i].y);
+        }
+    ASSERT_GT(first, 0u) << "level " << c.level << " has a loop";
+    const CentrePoint &entry = line[first - 1], &exit = line[last + 1], &beyond = line[last + 2];
+    const double run = std::hypot(beyond.x - exit.x, beyond.z - exit.z);
+    const double ux = (beyond.x - exit.x) / run, uz = (beyond.z - exit.z) / run;
+
+    ConsoleSession game;
+    if (c.vehicle) game.ok("set store Player" + std::to_string(c.vehicle) + " 1");
+    loadLevel(game, c.level, c.vehicle);
+    const std::string car = "/Vehicles/Car" + std::to_string(c.vehicle);
+    Autopilot driver(game, line, car);
+    double highest = -1e9, outAt = 0, since = -1;
+    bool out = false, stood = !c.fromAStand;
+    for (double t = 0; t < 150 && !out && (since < 0 || t - since < 20); t += 0.25) {
+        const DriveResult r = driver.driveToFinish(0.25);
+        ASSERT_FALSE(c.over && !r.fellAt.empty()) << "fell off at " << r.fellAt << ", " << highest << " m up at most";
+        const auto p = numbersOf(game.ok("get position " + car));
+        if (!stood && std::hypot(p.at(0) - entry.x, p.at(2) - entry.z) < 148) {
+            for (int k = 0; k < 200 && std::abs(numberOf(game.ok("get " + car + ".speedKmh"))) > 0.5; ++k) {
+                game.ok("drive 0 0 1");
+                game.ok("frames 3");
+            }
+            stood = true;
+        }
+        if (since < 0 && std::hypot(p.at(0) - entry.x, p.at(2) - entry.z) < 100) {
+            driver.pace(c.pace);
+            since = t;
+        }
+        if (since < 0) continue;
+        highest = std::max(highest, p.at(1));
+        const double ahead = (p.at(0) - exit.x) * ux + (p.at(2) - exit.z) * uz;
+        const double right = (p.at(0) - exit.x) * uz - (p.at(2) - exit.z) * ux;
+        out = ahead > 30 && std::abs(right) < 6 && std::abs(p.at(1) - exit.y) < 2;
+        if (out) outAt = std::abs(numberOf(game.ok("get " + car + ".speedKmh"))) / 3.6;
+    }
+    std::printf("%s: %.1f m up of %.1f, %s\n", c.what, highest - entry.y, top - entry.y,
+                out ? ("out at " + std::to_string(outAt) + " m/s").c_str() : "not out");
+    if (c.over) {
+        EXPECT_GT(highest, top - 2) << "up to the top";
+        EXPECT_TRUE(out) << "out on the road beyond the loop";
+        EXPECT_GT(outAt, 15) << "at speed";
+    } else {
+        EXPECT_LT(highest, top - 3) << "never over the top";
+        EXPECT_FALSE(out);
+    }
+}
+
 }  // namespace

@@ -58,6 +58,26 @@ TEST_F(LevelMapOpen, ALockedLevelsButtonCannotBePressedThroughItsLock) {
     EXPECT_FALSE(active("/Canvas/TopBar"));
 }
 
+// A level number no button carries (a wrong binding, a console call) is refused with a
+// log line: nothing is counted or opened, and the map stays up.
+TEST_F(LevelMapOpen, ALevelOffTheMapIsRefusedAndTheMapStays) {
+    for (int level : {0, kLevels + 1}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        game.ok("call Main.selectLevel " + std::to_string(level));
+        EXPECT_EQ(storeInt("OpenedLevel"), 0);
+        EXPECT_EQ(storeInt("LevelsPlayed" + std::to_string(level)), 0);
+        EXPECT_FALSE(active("/Canvas/LoadingPanel"));
+        EXPECT_TRUE(active("/Canvas/LevelPanel"));
+        EXPECT_TRUE(active("/Canvas/TopBar"));
+    }
+    const auto said = std::count_if(game.allEvents().begin(), game.allEvents().end(), [](const std::string& line) {
+        return line.starts_with("event log") && line.find("no level 41 to choose (levels 1 to 40)") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1);
+    game.ok("wait 6");
+    EXPECT_EQ(game.ok("get scene"), "ok \"Main\"");
+}
+
 TEST_F(LevelMapOpen, PageArrowsStepThroughThePages) {
     const char* next = "/NextPage";
     const char* previous = "/PreviousPage";

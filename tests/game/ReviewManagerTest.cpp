@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "automation/Console.h"
-#include "automation/ReviewCommands.h"
+#include "core/ClassInfo.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
+#include "review/ReviewCommands.h"
 #include "review/ReviewDialog.h"
 #include "review/ReviewManager.h"
 
@@ -119,7 +120,7 @@ TEST_F(Review, ADialogLeftOpenOrMissingFails) {
 TEST_F(Review, TheConsoleScriptsTheAnswersAndShowsTheCalls) {
     std::ostringstream out;
     sl::Console console(engine, out);
-    sl::ReviewCommands::install(console.commands(), console.events());
+    console.install(sl::ReviewCommands::layer());
     EXPECT_TRUE(review.scripted()) << "under the console no dialog opens by itself";
     console.execute("review fail");
     console.execute("review maybe");

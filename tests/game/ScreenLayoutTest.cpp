@@ -3,8 +3,9 @@
 // reach overlap, and each of them is a touch target of at least 48 reference pixels
 // (48 px at 1280x720, scaled with the screen). An upright window shows the game in a
 // centred landscape band. A panel that is up hides or blocks the screen beneath it:
-// nothing outside the top panel is drawn above its backing, and nothing a player reads
-// or presses shows through a backing that lets the picture through. Headless
+// nothing outside the top panel is drawn above its backing, nothing a player reads or
+// presses shows through a backing that lets the picture through, and none is left
+// half under it, cut off at its edge. Headless
 // sessions, laid out at the size given by --size.
 #include <set>
 #include <sstream>
@@ -64,6 +65,12 @@ const std::vector<Screen>& menuScreens() {
                                        "press /Canvas/ControlPanel/Frame/TiltCalibrate", "frames 30"},
          {"press /Canvas/ControlPanel/Frame/Buttons", "press /Canvas/TopBar/SettingBack", "frames 30"}},
         {"store panel", {"press /Canvas/TopBar/StoreBtn", "frames 30"}, {"press /Canvas/StorePanel/StoreBack"}},
+        // Opened as a promo pops up: the first comes 1 s after the rotation starts and
+        // grows in over 0.3 s, past its full size.
+        {"store panel over a promo popping up",
+         {"set active /Canvas/MainPanel/InHouseAds false", "set active /Canvas/MainPanel/InHouseAds true", "wait 1.1",
+          "press /Canvas/TopBar/StoreBtn", "frames 3"},
+         {"press /Canvas/StorePanel/StoreBack"}},
         {"rate prompt", {"press /Canvas/MainPanel/RateMain", "wait 0.5"}, {}},
         {"rate prompt, a star picked", {"press /Canvas/RatePanel/Frame/Star3", "frames 5"},
          {"call Main.closeRatePanel", "frames 30"}},
@@ -125,11 +132,15 @@ protected:
         return Box{n[0], n[1], n[2], n[3]};
     }
 
-    // Every shown element at or below `path`; a hidden one's children are hidden too.
+    // Every shown element at or below `path`. A panel hides what its backing covers the
+    // centre of, each element on its own: below a hidden container, a child reaching out
+    // past the backing's edge is still drawn. Below an inactive one nothing is.
     void collectShown(const std::string& path, std::vector<std::pair<std::string, Box>>& out) {
         const auto box = shownRect(path);
-        if (!box) return;
-        out.emplace_back(path, *box);
+        if (box)
+            out.emplace_back(path, *box);
+        else if (game.ok("get active " + path) != "ok true")
+            return;
         const int children = int(numberOf(game.ok("get children " + path)));
         for (int k = 0; k < children; ++k)
             collectShown(game.ok("get child " + path + " " + std::to_string(k)).substr(3), out);
@@ -198,6 +209,11 @@ protected:
             else if (seeThrough)
                 ADD_FAILURE() << screen << ": " << path << " (" << box << ") shows through the top panel " << panel
                               << " (alpha " << alphaOf(panel) << ")";
+            else if (!inside(box, backing))
+                // Left shown beneath an opaque backing that covers part of it: the panel
+                // cuts it off at its edge.
+                ADD_FAILURE() << screen << ": " << path << " (" << box << ") is clipped by the top panel " << panel
+                              << " (" << backing << ")";
         }
     }
 

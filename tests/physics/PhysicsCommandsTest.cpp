@@ -2,10 +2,10 @@
 #include <memory>
 #include <sstream>
 
+#include "ConsoleTranscript.h"
 #include "PhysicsFixture.h"
 #include "TriggerRecorder.h"
-#include "ConsoleTranscript.h"
-#include "automation/PhysicsCommands.h"
+#include "physics/PhysicsCommands.h"
 
 namespace sl::test {
 
@@ -16,7 +16,7 @@ protected:
     PhysicsCommandsTest() {
         open("Triggers");
         console_ = std::make_unique<ConsoleTranscript>(engine);
-        PhysicsCommands::install(console_->commands());
+        console_->install(PhysicsCommands::layer());
     }
 
     std::string answer(const std::string& line) { return console_->answer(line); }

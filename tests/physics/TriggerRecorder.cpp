@@ -1,5 +1,6 @@
 #include "TriggerRecorder.h"
 
+#include "core/ClassBuilder.h"
 #include "core/World.h"
 #include "physics/Collider.h"
 

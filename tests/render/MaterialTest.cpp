@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "automation/Console.h"
-#include "automation/RenderCommands.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Scene.h"
@@ -17,6 +16,7 @@
 #include "render/Camera.h"
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
+#include "render/RenderCommands.h"
 #include "render/SceneView.h"
 
 namespace sl::test {
@@ -192,7 +192,7 @@ TEST_F(MaterialTest, ConsoleGetTextureReadsTheMaterialInAField) {
     openRoads();
     std::ostringstream out;
     Console console(*engine, out);
-    RenderCommands::install(console.commands());
+    console.install(RenderCommands::layer());
     auto run = [&](const std::string& line) {
         out.str("");
         console.execute(line);

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <unistd.h>
+#include <filesystem>
 
+#include "core/DebugLog.h"
+#include "../device/LogCapture.h"
 #include "core/Engine.h"
 #include "core/SceneSwitcher.h"
 #include "render/FontAtlas.h"
@@ -203,6 +207,37 @@ TEST(FontAtlas, DecodesUtf8AndReportsAMissingFont) {
     std::string error;
     EXPECT_EQ(FontAtlas::load("/no/such/font.ttf", error), nullptr);
     EXPECT_EQ(error, "cannot read the UI font /no/such/font.ttf");
+}
+
+// The font file is let go once the sizes in use are baked; a new size reads it again
+// and bakes what a font that was never let go bakes.
+TEST(FontAtlas, ALetGoFontFileIsReadAgainForANewSizeAndItsLossOnlyBlanksNewSizes) {
+    const std::string copy = (std::filesystem::temp_directory_path() / ("sl-font-" + std::to_string(::getpid()) + ".ttf")).string();
+    std::filesystem::copy_file(UiRenderer::fontFile, copy, std::filesystem::copy_options::overwrite_existing);
+    std::string error;
+    auto atlas = FontAtlas::load(copy, error), fresh = FontAtlas::load(copy, error);
+    ASSERT_TRUE(atlas && fresh) << error;
+    FontFace& first = atlas->face(20);
+    atlas->releaseFontFile();
+    EXPECT_FALSE(atlas->holdsFontFile());
+    EXPECT_EQ(&atlas->face(20), &first) << "a baked face stays";
+    EXPECT_FALSE(atlas->holdsFontFile()) << "and needs no file";
+
+    const FontFace& again = atlas->face(30);
+    EXPECT_TRUE(atlas->holdsFontFile());
+    const FontFace& never = fresh->face(30);
+    EXPECT_EQ(again.bitmap(), never.bitmap());
+    EXPECT_EQ(again.advance(U'W'), never.advance(U'W'));
+
+    test::LogCapture log;
+    atlas->releaseFontFile();
+    std::filesystem::remove(copy);
+    EXPECT_EQ(atlas->face(40).advance(U'W'), 0.0f) << "no glyphs, no crash";
+    EXPECT_EQ(atlas->face(41).advance(U'W'), 0.0f);
+    EXPECT_EQ(atlas->face(30).advance(U'W'), never.advance(U'W')) << "sizes baked before still draw";
+    const std::vector<std::string> warnings = log.at(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u) << "reported once: " << log.all();
+    EXPECT_NE(warnings[0].find(copy), std::string::npos) << warnings[0];
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,19 +10,20 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "../support/TestGl.h"
 #include "RenderScene.h"
 #include "XvfbSuite.h"
-#include "../support/TestGl.h"
 #include "automation/Console.h"
-#include "automation/RenderCommands.h"
-#include "automation/TouchCommands.h"
 #include "core/DebugLog.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/MeshRenderer.h"
+#include "render/RenderCommands.h"
 #include "render/Renderer.h"
+#include "render/TouchCommands.h"
 #include "render/Window.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
@@ -145,6 +144,23 @@ TEST_F(WindowTest, TheWindowCarriesTheTitleTheAppGives) {
     EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(renderer->window().id())), "A Title");
 }
 
+// The window starts without the compose table, but what the game starts later (a link
+// opener) gets the environment as it was, the player's own compose file included.
+TEST_F(WindowTest, TheComposeFileIsLeftAsItWasForWhatTheGameStarts) {
+    for (const char* given : {static_cast<const char*>(nullptr), "/home/player/.XCompose"}) {
+        renderer.reset();
+        if (given) ::setenv("XCOMPOSEFILE", given, 1);
+        else ::unsetenv("XCOMPOSEFILE");
+        std::string error;
+        renderer = Renderer::create(*engine, error, 320, 200, testingOnGles() ? GlApi::Es : GlApi::Desktop);
+        ASSERT_NE(renderer, nullptr) << error;
+        const char* after = std::getenv("XCOMPOSEFILE");
+        if (given) EXPECT_STREQ(after, given);
+        else EXPECT_EQ(after, nullptr) << after;
+    }
+    ::unsetenv("XCOMPOSEFILE");
+}
+
 // 400x700: a 400x225 landscape band from y 237, black above and below.
 TEST_F(WindowTest, AnUprightWindowShowsTheSceneInACentredBandBetweenBlackBars) {
     renderer.reset();
@@ -184,7 +200,7 @@ TEST_F(WindowTest, ASwitchedOffCameraHandsOverToTheOther) {
 TEST_F(WindowTest, ConsoleWritesAScreenshot) {
     std::ostringstream out;
     Console console(*engine, out);
-    RenderCommands::install(console.commands());
+    console.install(RenderCommands::layer());
     const auto path = std::filesystem::temp_directory_path() / ("render_console_" + std::to_string(::getpid()) + ".png");
     console.execute("screenshot " + path.string());
     EXPECT_EQ(out.str(), "ok\n");
@@ -220,7 +236,7 @@ TEST_F(WindowTest, ScreenshotNeverReplacesTheStoreOrWhatIsNotAFile) {
 
     std::ostringstream out;
     Console console(*engine, out);
-    RenderCommands::install(console.commands());
+    console.install(RenderCommands::layer());
     const auto run = [&](const std::string& target) {
         out.str("");
         console.execute("screenshot " + target);
@@ -250,7 +266,7 @@ TEST_F(WindowTest, EveryPresentedFrameIsTimedAndTheConsoleReportsIt) {
     ASSERT_TRUE(renderer->firstPresent());
     std::ostringstream out;
     Console console(*engine, out);
-    RenderCommands::install(console.commands());
+    console.install(RenderCommands::layer());
     console.execute("get frame-times");
     const auto times = nlohmann::json::parse(out.str().substr(3));
     EXPECT_EQ(times["frames"], 5);
@@ -280,7 +296,7 @@ TEST_F(WindowTest, EveryPresentedFrameIsTimedAndTheConsoleReportsIt) {
 TEST_F(WindowTest, PlayFramesKeepsItsScheduleFromOneCommandToTheNext) {
     std::ostringstream out;
     Console console(*engine, out);
-    RenderCommands::install(console.commands());
+    console.install(RenderCommands::layer());
     console.execute("get frame-samples");
     out.str("");
     const auto start = std::chrono::steady_clock::now();
@@ -412,7 +428,7 @@ TEST_F(WindowTest, AScaledFrameDrawsItsUiAtFullSize) {
     // The console reads and fixes it; a scale it would not take changes nothing.
     std::ostringstream out;
     Console console(*engine, out);
-    RenderCommands::install(console.commands());
+    console.install(RenderCommands::layer());
     for (const auto& [line, answer] : {std::pair{"get render-scale", "ok 0.5"}, std::pair{"set render-scale 0.75", "ok"},
                                        std::pair{"get render-scale", "ok 0.75"},
                                        std::pair{"set render-scale 0.3", "err set render-scale: the scale must be auto or from 0.5 to 1, not 0.3"},
@@ -483,8 +499,8 @@ protected:
     std::unique_ptr<Console> console;
     void SetUp() override {
         console = std::make_unique<Console>(*engine, out);
-        RenderCommands::install(console->commands());
-        TouchCommands::install(console->commands(), input);
+        console->install(RenderCommands::layer());
+        console->install(TouchCommands::layer(&input));
     }
     std::string run(const std::string& line) {
         out.str("");

@@ -20,6 +20,7 @@
 #include "core/Engine.h"
 #include "store/Store.h"
 #include "store/StoreBatch.h"
+#include "store/StoreCommands.h"
 
 namespace sl {
 namespace {
@@ -268,6 +269,7 @@ INSTANTIATE_TEST_SUITE_P(Events, SentAwayBySystem,
 TEST_F(GameFrames, TheConsolesSetStoreAnswersOnceTheValueIsOnTheDisk) {
     std::ostringstream out;
     Console console(engine, out);
+    console.install(StoreCommands::layer());
     vfs.setSyncDelay(std::chrono::milliseconds(30));
     const std::int64_t syncsBefore = vfs.syncsDone();
     console.execute("set store Coins 12");

@@ -11,7 +11,7 @@ class ConsoleTranscript {
 public:
     explicit ConsoleTranscript(Engine& engine) : console_(engine, out_) {}
 
-    CommandRegistry& commands() { return console_.commands(); }
+    void install(const CommandLayer& layer) { console_.install(layer); }
     // Every line the command wrote, without the last newline.
     std::string answer(const std::string& line) {
         out_.str("");

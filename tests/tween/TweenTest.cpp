@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/Engine.h"
 #include "core/Scene.h"

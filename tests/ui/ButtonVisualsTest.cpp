@@ -1,5 +1,6 @@
 // A button tints its target image for its state; the image keeps its own colour.
 #include "UiFixture.h"
+#include "core/ClassInfo.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 

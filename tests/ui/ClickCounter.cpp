@@ -1,5 +1,7 @@
 #include "ClickCounter.h"
 
+#include "core/ClassBuilder.h"
+
 namespace sl::test {
 
 SL_REGISTER_COMPONENT(ClickCounter)

@@ -2,11 +2,12 @@
 #include <memory>
 #include <sstream>
 
-#include "UiFixture.h"
 #include "ConsoleTranscript.h"
-#include "automation/UiCommands.h"
+#include "UiFixture.h"
 #include "store/ProgressStore.h"
 #include "store/Store.h"
+#include "ui/ButtonCommands.h"
+#include "ui/UiCommands.h"
 
 namespace sl::test {
 namespace {
@@ -17,7 +18,8 @@ protected:
         Store::use(store_.get());
         open("Hits");
         console_ = std::make_unique<ConsoleTranscript>(engine);
-        UiCommands::install(console_->commands(), input);
+        console_->install(UiCommands::layer(&input));
+        console_->install(ButtonCommands::layer());
     }
     void TearDown() override {
         console_.reset();

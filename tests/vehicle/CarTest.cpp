@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "VehicleFixture.h"
+#include "core/ClassInfo.h"
 
 namespace sl::test {
 

@@ -99,3 +99,25 @@ TEST_F(ChaseCameraTest, ComesInFrontOfAWallBetweenItAndTheCar) {
 }
 
 }  // namespace sl::test
+
+namespace sl::test {
+
+// Round a loop the car is held on a deck that turns over: the camera turns with it,
+// behind it along the deck and above it along its own up, and turns back to the world's
+// up once the car is let go.
+TEST_F(ChaseCameraTest, OnADeckThatTurnsOverItTurnsWithTheCarAndBack) {
+    carObject().setEulerAngles({180, 0, 0});  // on its roof, as at a loop's top
+    for (int i = 0; i < 90; ++i) {
+        car().heldOnTheRoad();
+        frames(1);
+    }
+    const Vec3 up = carObject().up();
+    EXPECT_GT(dot(cam().up(), up), 0.9f) << "upside down with the car (looking down at it a little)";
+    EXPECT_NEAR(behind(), 6, 0.3);
+    EXPECT_NEAR(dot(cam().position() - carObject().position(), up), 3, 0.3) << "above the car along its up";
+    seconds(2);
+    EXPECT_GT(cam().up().y, 0.9f) << "the world's up again";
+    EXPECT_NEAR(above(), 3, 0.3);
+}
+
+}  // namespace sl::test

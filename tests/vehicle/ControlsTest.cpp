@@ -222,6 +222,7 @@ TEST_F(ControlsTest, TheWheelStopsAtItsLimitAndFollowsOnlyItsOwnFinger) {
 }
 
 TEST(DriveInputTest, TheFirstSourcePushingAnAxisWins) {
+    Engine engine({"", true});  // the inputs are an engine's
     DriveInput::reset();
     DriveInput::set(DriveSource::Screen, {0.5f, -1, 0});
     DriveInput::set(DriveSource::Console, {1, 0, 0});

@@ -9,6 +9,7 @@
 
 #include "VehicleFixture.h"
 #include "audio/AudioSource.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/SceneLoader.h"
 #include "vehicle/EngineSound.h"

@@ -1,5 +1,6 @@
 #include "TriggerLog.h"
 
+#include "core/ClassBuilder.h"
 #include "physics/Collider.h"
 
 namespace sl::test {

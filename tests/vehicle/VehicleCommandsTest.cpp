@@ -2,10 +2,10 @@
 #include <memory>
 #include <sstream>
 
-#include "VehicleFixture.h"
 #include "ConsoleTranscript.h"
-#include "automation/VehicleCommands.h"
+#include "VehicleFixture.h"
 #include "vehicle/ChaseCamera.h"
+#include "vehicle/VehicleCommands.h"
 
 namespace sl::test {
 
@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         open("Track");
         console_ = std::make_unique<ConsoleTranscript>(engine);
-        VehicleCommands::install(console_->commands());
+        console_->install(VehicleCommands::layer());
     }
     std::string answer(const std::string& line) { return console_->answer(line); }
 

@@ -40,7 +40,8 @@ BAD_PIECES = [
     (["ramp", 30, 2, 40], "a jump over 40.0 from a 2.0 over 30.0 kicker needs"),
     (["hammer", 30, 0.5], "hammer takes side 1 (right) or -1 (left) in place 2, not 0.5"),
     (["halfpipe", 5], "halfpipe expects a number from 20 to 400 in place 1, got 5"),
-    (["loop", 3], "unknown piece 'loop'"),
+    (["loop", 3], "loop expects a number from 8 to 10 in place 1, got 3"),
+    (["corkscrew", 3], "unknown piece 'corkscrew'"),
     ([], "a piece is a list starting with its kind, got []"),
     ("straight", "a piece is a list starting with its kind, got 'straight'"),
 ]
@@ -109,7 +110,7 @@ class StuntPieces(unittest.TestCase):
     def test_from_level_11_a_course_without_two_stunt_pieces_is_refused(self):
         course = copy.deepcopy(LEVELS[10])
         course["pieces"] = [p for p in course["pieces"] if p[0] not in ("banked", "halfpipe", "ramp", "beam", "spiral",
-                                                                       "hammer", "slider")]
+                                                                       "hammer", "slider", "loop")]
         with self.assertRaises(DataError) as caught:
             build(course, 11)
         self.assertIn("at least two stunt pieces", str(caught.exception))
@@ -180,6 +181,80 @@ class StuntPieces(unittest.TestCase):
                 self.assertAlmostEqual(inner[1], edge[1], delta=0.02)
                 edge = (lateral + math.cos(bank) * look["width"] / 2, up + math.sin(bank) * look["width"] / 2)
             self.assertGreater(edge[1], course_builder.PIPE_RADIUS * 0.95, "the side rises to a wall")
+
+
+class Loops(unittest.TestCase):
+    COURSE = [["straight", 40], ["coins", 8, 5], ["checkpoint"], ["tunnel", 30], ["straight", 100], ["loop", 8],
+              ["checkpoint"], ["gap", 10, 1], ["straight", 60]]
+
+    def walked(self):
+        w = course_builder.walk(self.COURSE, "test")
+        first, last, right = w.loops[0]
+        return w, w.points[first:last + 1], right
+
+    def test_the_deck_goes_up_and_over_and_comes_out_beside_the_way_in(self):
+        w, pts, right = self.walked()
+        entry, exit = pts[0], pts[-1]
+        shift = sum((exit["p"][k] - entry["p"][k]) * right[k] for k in range(3))
+        self.assertAlmostEqual(shift, course_builder.LOOP_SHIFT, delta=0.01)
+        self.assertAlmostEqual(exit["p"][1], entry["p"][1], delta=0.01)
+        self.assertEqual(exit["yaw"], entry["yaw"], "out the way it went in")
+        top = max(p["p"][1] for p in pts)
+        self.assertGreater(top, 2 * 8, "a loop, not a hump")
+        # Where the climb and the descent pass each other, their decks and kerbs stand apart.
+        fx, fz = math.sin(math.radians(entry["yaw"])), math.cos(math.radians(entry["yaw"]))
+
+        def place(p):
+            d = [p["p"][k] - entry["p"][k] for k in range(3)]
+            return d[0] * fx + d[2] * fz, d[1], sum(d[k] * right[k] for k in range(3))
+        places = [place(p) for p in pts]
+        clear = course_builder.ROAD_WIDTH + 2 * course_builder.RAIL_WIDTH
+        apart = len(pts) // 5  # points this far apart along the deck are different stretches of it
+        for i, a in enumerate(places):
+            for b in places[i + apart:]:
+                if abs(a[0] - b[0]) < 1 and abs(a[1] - b[1]) < 4:
+                    self.assertGreater(abs(a[2] - b[2]), clear, f"decks meet near {a} and {b}")
+
+    def test_its_bend_eases_in_and_is_never_tighter_than_its_top(self):
+        entry = course_builder.loop_entry_speed(8)
+        self.assertLessEqual(entry, course_builder.TOP_ADVISED)
+        half, top_push = course_builder.loop_half(entry, 8)
+        self.assertAlmostEqual(top_push, course_builder.LOOP_TOP_G, delta=0.01)
+        pitches = [math.atan2(b[1] - a[1], b[0] - a[0]) for a, b in zip(half[::20], half[20::20])]
+        steps = [(b - a) % (2 * math.pi) for a, b in zip(pitches, pitches[1:])]
+        run = half[20][2] - half[0][2]
+        bends = [step / run for step in steps]
+        self.assertLess(bends[0], 0.2 / 8, "no sudden wall at the foot")
+        self.assertLessEqual(max(bends), 1 / 8 * 1.02)
+        # At the advised speed the deck's push up the sides stays what the springs carry.
+        s = 0.0
+        for (a, b), bend in zip(zip(half[::20], half[20::20]), bends):
+            v2 = entry * entry - 2 * course_builder.GRAVITY * b[1]
+            pitch = math.atan2(b[1] - a[1], b[0] - a[0])
+            push = (v2 * bend + course_builder.GRAVITY * math.cos(pitch)) / course_builder.GRAVITY
+            self.assertLess(push, course_builder.LOOP_SIDE_G + 0.15)
+
+    def test_its_deck_holds_cars_and_its_line_is_marked(self):
+        root, line = build({"pieces": self.COURSE}, 2)
+        decks = [c for c in root["children"] if any(k["class"] == "RoadHold" for k in c.get("components", []))]
+        self.assertEqual(len(decks), 1)
+        across = component(decks[0], "MeshCollider")["across"]
+        self.assertEqual(component(decks[0], "MeshRenderer")["across"], across)
+        self.assertEqual(component(decks[0], "MeshRenderer")["texture"], "stunt/loop")
+        kerbs = [c for c in root["children"] if c is not decks[0] and
+                 any(k["class"] == "MeshCollider" and k["fields"].get("across") == across for k in c.get("components", []))]
+        self.assertEqual(len(kerbs), 2, "raised edges either side")
+        looped = [i for i, p in enumerate(line) if len(p) > 4]
+        self.assertEqual(len(looped), course_builder.LOOP_POINTS - 1)
+        self.assertEqual(looped, list(range(looped[0], looped[-1] + 1)))
+        self.assertTrue(all(line[i][4] == 1 for i in looped))
+
+    def test_nothing_of_the_scenery_stands_under_it(self):
+        import scenery_builder
+        w, pts, _ = self.walked()
+        lo, hi = pts[0]["s"], pts[-1]["s"]
+        self.assertTrue(scenery_builder.in_loop(w, (lo + hi) / 2))
+        self.assertFalse(scenery_builder.in_loop(w, hi + 20))
 
 
 class MedalTargets(unittest.TestCase):

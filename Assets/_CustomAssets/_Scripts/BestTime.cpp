@@ -2,24 +2,6 @@
 
 #include <charconv>
 
-#include "store/Store.h"
-
-std::string BestTime::keyFor(int level) { return "BestTime" + std::to_string(level); }
-
-std::optional<int> BestTime::of(int level) {
-    const int stored = sl::Store::getInt(keyFor(level));
-    if (stored <= 0) return std::nullopt;
-    return stored;
-}
-
-bool BestTime::offer(int level, int ms) {
-    if (ms <= 0) return false;
-    const std::optional<int> best = of(level);
-    if (best && *best <= ms) return false;
-    sl::Store::setInt(keyFor(level), ms);
-    return true;
-}
-
 // Digit by digit rather than through printf: the level's clock shows it every frame.
 std::string BestTime::format(int ms) {
     const int shown = hundredths(ms);

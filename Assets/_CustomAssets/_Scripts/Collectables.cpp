@@ -2,6 +2,7 @@
 
 #include "GamePlay.h"
 #include "LevelLoading.h"
+#include "core/ClassBuilder.h"
 #include "core/Math.h"
 #include "core/World.h"
 #include "physics/Collider.h"

@@ -1,6 +1,7 @@
 #include "ContainerEnter.h"
 
 #include "LevelLoading.h"
+#include "core/ClassBuilder.h"
 #include "physics/Collider.h"
 
 SL_REGISTER_COMPONENT(ContainerEnter)

@@ -2,6 +2,7 @@
 
 #include "SoundManager.h"
 #include "audio/AudioSource.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "ui/Button.h"
 #include "ui/Image.h"

@@ -1,5 +1,6 @@
 #include "CustomAds.h"
 
+#include "core/ClassBuilder.h"
 #include "device/LinkOpener.h"
 #include "device/Network.h"
 #include "tween/Tween.h"

@@ -8,11 +8,12 @@
 #include "LevelLoading.h"
 #include "Main.h"
 #include "MobileAds.h"
-#include "ProgressValue.h"
+#include "PlayerProgress.h"
 #include "SceneSteps.h"
 #include "StarRow.h"
 #include "audio/AudioSource.h"
 #include "core/Application.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/Math.h"
 #include "core/SceneManager.h"
@@ -21,8 +22,6 @@
 #include "core/World.h"
 #include "device/LinkOpener.h"
 #include "device/Network.h"
-#include "store/Store.h"
-#include "store/StoreBatch.h"
 #include "tween/Tween.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
@@ -125,9 +124,6 @@ static constexpr float kStoppedTimeScale = 0.001f;
 static constexpr double kDoubleRewardLock = 1;
 // The too-few-coins notice stays this long (real time).
 static constexpr double kCoinsWarningTime = 1;
-// Every coin picked up shows and pays as this many.
-static constexpr int kCoinValue = 10;
-static constexpr int kSkipCost = 90;
 // The vehicle body's drag while paused and after resume.
 static constexpr float kPausedDrag = 20;
 static constexpr float kDrivingDrag = 0.05f;
@@ -138,6 +134,8 @@ static constexpr double kCountdownStepWait = 1;
 static constexpr float kCountdownStepFill = 0.2f;
 static constexpr int kLastCountdownStep = 4;
 
+static PlayerProgress& progress() { return PlayerProgress::current(); }
+
 static void askForUnnamedVideo() {
     if (MobileAds::Instance) MobileAds::Instance->Show_RewardVideo();
 }
@@ -146,7 +144,7 @@ static void askForInterstitial() {
     if (MobileAds::Instance) MobileAds::Instance->Show_InterstitialAd();
 }
 
-void GamePlay::awake() { sl::Store::setInt("MainSceneCarSelectionCheck", 2); }
+void GamePlay::awake() { progress().enterLevelScene(); }
 
 void GamePlay::start() {
     if (MobileAds::Instance) MobileAds::Instance->CreateAndLoad_Banner();
@@ -212,7 +210,7 @@ void GamePlay::reloadLevelScene() { sl::SceneManager::loadScene(sl::SceneManager
 void GamePlay::pause() {
     playGuiSound();
     SceneSteps::show(gamePlay, false);
-    SceneSteps::setText(lvlNumberPause, ProgressValue::openedLevel(Main::totalLevels));
+    SceneSteps::setText(lvlNumberPause, progress().openedLevel(Main::totalLevels));
     SceneSteps::show(pausePanel, true);
     SceneSteps::show(pauseImg, true);
     SceneSteps::restartTween(pauseImg.get(), "GamePlay");
@@ -255,7 +253,7 @@ void GamePlay::Levelsbtn() {
     playGuiSound();
     sl::Time::setTimeScale(1);
     SceneSteps::show(loadingPanel, true);
-    sl::Store::setInt("Levelbtn", 1);
+    progress().requestLevelMap();
     sync = sl::SceneManager::loadSceneAsync("Main");
 }
 
@@ -321,23 +319,16 @@ void GamePlay::setCollectableValue() {
     SceneSteps::setText(collectableTxt, coinPayout());
 }
 
-int GamePlay::coinPayout() { return sl::saturatingMultiply(collectableValue, kCoinValue); }
+int GamePlay::coinPayout() { return PlayerProgress::payoutFor(collectableValue); }
 
 // ---- Win panel ----
 
 void GamePlay::nextLevel() {
     playGuiSound();
     silenceWinSound();
-    const int level = ProgressValue::openedLevel(Main::totalLevels);
-    if (level == Main::totalLevels) {
+    if (!progress().advanceLevel(Main::totalLevels)) {
         showWinRatePanel();
         return;
-    }
-    {
-        sl::StoreBatch step;
-        const std::string counter = "LevelsPlayed" + std::to_string(level + 1);
-        sl::Store::setInt(counter, sl::saturatingAdd(sl::Store::getInt(counter), 1));
-        sl::Store::setInt("OpenedLevel", level + 1);
     }
     SceneSteps::show(dummyPanel, true);
     restart();
@@ -345,21 +336,15 @@ void GamePlay::nextLevel() {
 
 void GamePlay::SkipLevel() {
     playGuiSound();
-    const int level = ProgressValue::openedLevel(Main::totalLevels);
-    const bool lastLevel = level == Main::totalLevels;
-    // The last level once recorded has nothing left to skip to: no charge for nothing.
-    if (lastLevel && ProgressValue::playedLevel(Main::totalLevels) >= level) return;
-    const int balance = ProgressValue::coins();
-    if (balance < kSkipCost) {
-        coinsWarning();
-        return;
-    }
-    {
-        sl::StoreBatch skip;
-        sl::Store::setInt("Coins", balance - kSkipCost);
-        if (ProgressValue::playedLevel(Main::totalLevels) < level) sl::Store::setInt("PlayedLevel", level);
-        if (lastLevel) return;
-        sl::Store::setInt("OpenedLevel", level + 1);
+    switch (progress().skipLevel(Main::totalLevels)) {
+        case PlayerProgress::Skip::TooFewCoins:
+            coinsWarning();
+            return;
+        case PlayerProgress::Skip::NothingLeft:  // the last level, recorded: no charge for nothing
+        case PlayerProgress::Skip::SkippedLast:
+            return;
+        case PlayerProgress::Skip::Skipped:
+            break;
     }
     SceneSteps::show(dummyPanel, true);
     silenceWinSound();
@@ -395,10 +380,8 @@ sl::Routine GamePlay::enableCoinsBtn(sl::Button* button) {
 
 void GamePlay::rewardCoins() {
     // The level's payout again, on top of the one the win paid.
-    SceneSteps::setText(coinTxtWin, sl::saturatingMultiply(coinPayout(), 2));
-    const int balance = sl::saturatingAdd(ProgressValue::coins(), coinPayout());
-    sl::Store::setInt("Coins", balance);
-    SceneSteps::setText(coinsTxt, balance);
+    SceneSteps::setText(coinTxtWin, PlayerProgress::doubledPayoutFor(collectableValue));
+    SceneSteps::setText(coinsTxt, progress().creditDoubleReward(collectableValue));
     // A reward with no double-reward press in this level finds no button to withdraw.
     SceneSteps::show(doubleCoinBtn, false);
     // The offer is used: its no-video notice goes with it.
@@ -431,7 +414,7 @@ void GamePlay::rateGame() {
     float wait = kAfterInternetWarning;
     if (sl::Network::reachable()) {
         sl::LinkOpener::open(sl::Settings::global().text("links.levelStorePage", ""));
-        sl::Store::setInt("Rate", 1);
+        progress().recordRated();
         wait = kAfterStorePage;
     } else {
         SceneSteps::show(internetWarningImg, true);
@@ -440,7 +423,7 @@ void GamePlay::rateGame() {
 }
 
 void GamePlay::thankuClicked() {
-    sl::Store::setInt("Rate", 1);
+    progress().recordRated();
     main();
 }
 
@@ -455,7 +438,7 @@ void GamePlay::levelFailed() {
     if (Controls::isSound) SceneSteps::show(failSound, true);
     if (LevelLoading::instance) SceneSteps::show(LevelLoading::instance->startPanel, false);
     if (LevelLoading::instance) LevelLoading::instance->hideSteeringHints();
-    SceneSteps::setText(lvlNumberFail, ProgressValue::openedLevel(Main::totalLevels));
+    SceneSteps::setText(lvlNumberFail, progress().openedLevel(Main::totalLevels));
     SceneSteps::show(failPanel, true);
     showRespawnWarning();
     if (LevelLoading::instance) LevelLoading::instance->levelProgressionAnalytics(3);

@@ -7,12 +7,12 @@
 #include "Controls.h"
 #include "LevelTimer.h"
 #include "Main.h"
-#include "ProgressValue.h"
+#include "PlayerProgress.h"
 #include "SceneSteps.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/World.h"
 #include "render/MeshRenderer.h"
-#include "store/Store.h"
 #include "ui/Text.h"
 #include "vehicle/CarController.h"
 
@@ -80,8 +80,9 @@ void GhostCar::start() {
     if (model) collectParts(*model, parts);
     for (const auto& part : parts) partColours.push_back(part->color());
     if (!Controls::isGhost) return;
-    const int level = ProgressValue::openedLevel(Main::totalLevels);
-    const std::string bytes = sl::Store::getRecording(GhostTrack::nameFor(level));
+    const PlayerProgress& progress = PlayerProgress::current();
+    const int level = progress.openedLevel(Main::totalLevels);
+    const std::string bytes = progress.ghostOf(level);
     if (bytes.empty()) return;
     std::string error;
     track = GhostTrack::decode(bytes, error);

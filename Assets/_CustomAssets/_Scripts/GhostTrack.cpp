@@ -51,8 +51,6 @@ float getFloat(const std::string& in, size_t at) {
 
 }  // namespace
 
-std::string GhostTrack::nameFor(int level) { return "Ghost" + std::to_string(level); }
-
 void GhostTrack::record(double seconds, const Pose& pose) {
     while (samples_.size() < kMostSamples && seconds * kSamplesPerSecond >= double(samples_.size())) {
         const double tick = double(samples_.size()) / kSamplesPerSecond;

@@ -21,9 +21,6 @@ public:
     // Ten minutes; a longer run records its first ten.
     static constexpr size_t kMostSamples = 10 * 60 * kSamplesPerSecond;
 
-    // The store's name for level N's recording.
-    static std::string nameFor(int level);
-
     // The car was at `pose` `seconds` into the run (called every frame, in order): adds
     // a sample for each tick of the rate since the last call, where the car was at
     // that tick, blended between the two frames around it.

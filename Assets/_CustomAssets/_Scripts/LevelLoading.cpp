@@ -5,17 +5,18 @@
 #include "Collectables.h"
 #include "GamePlay.h"
 #include "LevelsData.h"
-#include "ProgressValue.h"
+#include "PlayerProgress.h"
 #include "RespawnFlash.h"
 #include "SceneSteps.h"
 #include "analytics/Analytics.h"
 #include "core/Application.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/Math.h"
 #include "core/Time.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"
-#include "render/Material.h"
+#include "render/MaterialCodec.h"
 #include "store/Store.h"
 #include "tween/Tween.h"
 #include "ui/Text.h"
@@ -118,7 +119,7 @@ static T* entry(const std::vector<sl::Handle<T>>& list, int index) {
 void LevelLoading::awake() {
     sl::Application::setTargetFrameRate(kLevelFrameRate);
     checkPoint = nullptr;
-    openedLevel = ProgressValue::openedLevel(int(levels.size())) - 1;
+    openedLevel = PlayerProgress::current().openedLevel(int(levels.size())) - 1;
     dressRoad();
 }
 
@@ -144,7 +145,7 @@ void LevelLoading::dressRoad() {
 void LevelLoading::start() {
     instance = this;
     sl::Time::setTimeScale(1);
-    playerCar = ProgressValue::vehicle(int(playerCars.size()));
+    playerCar = PlayerProgress::current().vehicle(int(playerCars.size()));
     sl::DebugLog::log("Level - " + std::to_string(openedLevel));
     if (sl::GameObject* level = entry(levels, openedLevel))
         level->setActive(true);

@@ -2,6 +2,8 @@
 
 #include "BestTime.h"
 #include "MedalTargets.h"
+#include "PlayerProgress.h"
+#include "core/ClassBuilder.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -19,7 +21,7 @@ void LevelMedals::showMedals() {
         const int level = int(i) + 1;
         const MedalTargets::Medal medal = MedalTargets::earned(level);
         if (sl::Text* mark = i < marks.size() ? marks[i].get() : nullptr) {
-            const std::optional<int> best = BestTime::of(level);
+            const std::optional<int> best = PlayerProgress::current().bestTime(level);
             mark->setText(best ? BestTime::format(*best) : "");
         }
         // Shown or not by activation: the map's fade-in sets every alpha beneath it.

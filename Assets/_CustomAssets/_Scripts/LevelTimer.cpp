@@ -6,6 +6,7 @@
 #include "GamePlay.h"
 #include "LevelLoading.h"
 #include "SceneSteps.h"
+#include "core/ClassBuilder.h"
 #include "core/Time.h"
 #include "core/World.h"
 #include "ui/Text.h"

@@ -2,7 +2,9 @@
 // The menu scene's controller: its screens and their back controls, the vehicle
 // showroom, the level map, the store panel with its coin reward, the rate panel and
 // the loading wait that leads into the level scene. Operations without a caller in
-// code are bound to buttons by the scene.
+// code are bound to buttons by the scene. The scene configures every reference here;
+// each operation runs on its screen (MainScreen, Showroom, LevelMap, StorePanel,
+// RatePanel, LoadingScreen), which sees the references it uses.
 #include <string>
 #include <vector>
 
@@ -89,14 +91,14 @@ public:
     void closeRatePanel();
 
 private:
-    void openLink(const std::string& settingKey);
+    friend class LevelMap;
+    friend class LoadingScreen;
+    friend class MainScreen;
+    friend class RatePanel;
+    friend class Showroom;
+    friend class StorePanel;
+
     void reportMissingReferences() const;
-    // The showroom's vehicles that have a price and a name: at most ten.
-    int lastCarIndex() const;
-    sl::GameObject* car(int index) const;
-    int outgoingCar(bool next) const;
-    void slideStep(bool next);
-    sl::GameObject* backControlUnderStore() const;
 
     sl::Handle<sl::GameObject> mainPanel;
     sl::Handle<sl::GameObject> levelPanel;

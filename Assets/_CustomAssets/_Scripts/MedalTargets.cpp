@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "BestTime.h"
+#include "PlayerProgress.h"
 #include "core/Settings.h"
 
 namespace {
@@ -27,7 +28,7 @@ MedalTargets::Medal MedalTargets::forTime(int level, int ms) {
 }
 
 MedalTargets::Medal MedalTargets::earned(int level) {
-    const std::optional<int> best = BestTime::of(level);
+    const std::optional<int> best = PlayerProgress::current().bestTime(level);
     return best ? forTime(level, *best) : Medal::None;
 }
 

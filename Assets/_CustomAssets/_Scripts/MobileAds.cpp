@@ -2,14 +2,15 @@
 
 #include "GamePlay.h"
 #include "Main.h"
+#include "PlayerProgress.h"
 #include "ads/AdSdk.h"
 #include "audio/AudioMixer.h"
+#include "core/ClassBuilder.h"
 #include "core/DebugLog.h"
 #include "core/Settings.h"
 #include "core/Time.h"
 #include "core/World.h"
 #include "sdkanalytics/SdkAnalytics.h"
-#include "store/Store.h"
 
 SL_REGISTER_COMPONENT(MobileAds)
 
@@ -37,11 +38,10 @@ namespace {
 
 const char* const kDoubleReward = "x2Reward_Game";
 const char* const kMenuCoins = "100Coins_Menu";
-constexpr int kMenuCoinsReward = 100;
 // The ad units the SDK is initialised with: banner, interstitial, rewarded video.
 const std::vector<std::string> kAdUnits = {"BANNER", "INTERSTITIAL", "REWARDED_VIDEO"};
 
-bool adsRemoved() { return sl::Store::getInt("RemoveAds") != 0; }
+bool adsRemoved() { return PlayerProgress::current().adsRemoved(); }
 sl::AdSdk& sdk() { return sl::AdSdk::current(); }
 
 }  // namespace
@@ -64,7 +64,7 @@ void MobileAds::awake() {
 }
 
 void MobileAds::start() {
-    sl::Store::setInt("RemoveAds", 1);
+    PlayerProgress::current().removeAds();
     sdk().validateIntegration();
     sdk().setMetaData("do_not_sell", "false");
     sdk().setMetaData("is_child_directed", "false");
@@ -130,7 +130,7 @@ void MobileAds::RewardedVideoOnAdRewardedEvent() {
     }
     if (_name == kMenuCoins) {
         if (auto* menu = sl::World::findFirst<Main>())
-            menu->rewardCoins(kMenuCoinsReward);
+            menu->rewardCoins(PlayerProgress::kVideoReward);
         else
             sl::DebugLog::warning("a coin reward arrived with no menu loaded; nothing is paid");
     }

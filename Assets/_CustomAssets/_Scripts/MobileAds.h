@@ -8,6 +8,7 @@
 #include "core/Connection.h"
 #include "core/Handle.h"
 #include "core/Reflect.h"
+#include "core/Signal.h"
 
 namespace sl {
 struct ImpressionRecord;

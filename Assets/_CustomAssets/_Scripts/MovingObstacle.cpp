@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/ClassBuilder.h"
 #include "core/Time.h"
 
 SL_REGISTER_COMPONENT(MovingObstacle)

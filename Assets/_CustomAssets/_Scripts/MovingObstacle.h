@@ -3,6 +3,7 @@
 // wall sliding across the road, back and forth for as long as the level runs. It moves
 // its own object about the place and heading it was laid at; a kinematic body on that
 // object carries its colliders, so Bullet knows their speed and a hit throws the car.
+#include "core/Math.h"
 #include "core/Reflect.h"
 
 class MovingObstacle : public sl::Component {

@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "audio/AudioSource.h"
+#include "core/ClassBuilder.h"
 #include "tween/Tween.h"
 
 SL_REGISTER_COMPONENT(RespawnFlash)

@@ -1,5 +1,6 @@
 #include "RollingBall.h"
 
+#include "core/ClassBuilder.h"
 #include "core/Math.h"
 #include "core/Time.h"
 #include "core/World.h"

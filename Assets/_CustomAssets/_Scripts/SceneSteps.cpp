@@ -1,6 +1,7 @@
 #include "SceneSteps.h"
 
 #include "core/DebugLog.h"
+#include "core/GameObject.h"
 #include "tween/Tween.h"
 #include "ui/Text.h"
 

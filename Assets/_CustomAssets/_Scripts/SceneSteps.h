@@ -3,10 +3,10 @@
 // reference the scene left empty is skipped: the flow goes on without it.
 #include <string>
 
-#include "core/GameObject.h"
 #include "core/Handle.h"
 
 namespace sl {
+class GameObject;
 class Text;
 }
 

@@ -1,5 +1,7 @@
 #include "Showads.h"
 
+#include "core/ClassBuilder.h"
+
 SL_REGISTER_COMPONENT(Showads)
 
 void Showads::reflect(sl::ClassBuilder<Showads>& c) { c.field("Timer", &Showads::Timer).op("showads", &Showads::showads); }

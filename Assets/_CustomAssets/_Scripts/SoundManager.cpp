@@ -1,6 +1,7 @@
 #include "SoundManager.h"
 
 #include "audio/AudioSource.h"
+#include "core/ClassBuilder.h"
 #include "core/World.h"
 
 SL_REGISTER_COMPONENT(SoundManager)

@@ -1,6 +1,7 @@
 #include "StarRow.h"
 
 #include "core/DebugLog.h"
+#include "core/GameObject.h"
 #include "tween/Tween.h"
 #include "ui/Image.h"
 

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/GameObject.h"
 #include "core/Handle.h"
 #include "core/Math.h"
+
+namespace sl {
+class GameObject;
+}
 
 class StarRow {
 public:

@@ -1,5 +1,6 @@
 #include "StoreNotice.h"
 
+#include "core/ClassBuilder.h"
 #include "store/Store.h"
 #include "ui/Text.h"
 

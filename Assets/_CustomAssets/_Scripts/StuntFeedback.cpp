@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 #include "audio/AudioSource.h"
+#include "core/ClassBuilder.h"
 #include "device/Haptics.h"
 #include "vehicle/CarController.h"
 #include "vehicle/ChaseCamera.h"

@@ -11,13 +11,12 @@
 #include "Main.h"
 #include "MedalTargets.h"
 #include "MobileAds.h"
-#include "ProgressValue.h"
+#include "PlayerProgress.h"
 #include "SceneSteps.h"
+#include "core/ClassBuilder.h"
 #include "core/Math.h"
 #include "core/Time.h"
 #include "physics/Collider.h"
-#include "store/Store.h"
-#include "store/StoreBatch.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 
@@ -60,7 +59,7 @@ sl::Routine complete::winRoutine() {
     co_await sl::waitSeconds(1);
     GamePlay* level = GamePlay::instance.get();
     if (level && level->gamePlay) level->gamePlay->setActive(false);
-    if (lvlNumberWin) lvlNumberWin->setText(std::to_string(ProgressValue::openedLevel(Main::totalLevels)));
+    if (lvlNumberWin) lvlNumberWin->setText(std::to_string(PlayerProgress::current().openedLevel(Main::totalLevels)));
     if (coinTxtWin) coinTxtWin->setText(std::to_string(GamePlay::coinPayout()));
     if (complete_panel) complete_panel->setActive(true);
     recordWin();
@@ -68,33 +67,32 @@ sl::Routine complete::winRoutine() {
     co_await sl::waitFrame();
 }
 
+// The best time and its ghost are offered in the win's own step, so they are stored with it.
 void complete::recordWin() {
-    sl::StoreBatch win;
-    const int opened = ProgressValue::openedLevel(Main::totalLevels);
-    if (opened > ProgressValue::playedLevel(Main::totalLevels)) sl::Store::setInt("PlayedLevel", opened);
-    const int balance = sl::saturatingAdd(ProgressValue::coins(), GamePlay::coinPayout());
-    sl::Store::setInt("Coins", balance);
+    const LevelTimer* timer = LevelTimer::instance.get();
+    std::optional<PlayerProgress::TimedRun> run;
+    if (timer && timer->started())
+        run = PlayerProgress::TimedRun{timer->milliseconds(), [timer] { return timer->recording().encode(); }};
+    const PlayerProgress::Win win =
+        PlayerProgress::current().creditWin(GamePlay::collectableValue, Main::totalLevels, run);
     GamePlay* level = GamePlay::instance.get();
-    if (level && level->coinsTxt) level->coinsTxt->setText(std::to_string(balance));
-    recordTime(opened);
+    if (level && level->coinsTxt) level->coinsTxt->setText(std::to_string(win.balance));
+    if (run) showTime(win, run->ms);
 }
 
-// In the win's own step, so the best time and its ghost are stored with the win.
-void complete::recordTime(int level) {
-    const LevelTimer* timer = LevelTimer::instance.get();
-    if (!timer || !timer->started()) return;
-    const int ms = timer->milliseconds();
-    const std::optional<int> before = BestTime::of(level);
-    if (BestTime::offer(level, ms)) {
+void complete::showTime(const PlayerProgress::Win& win, int ms) {
+    const int level = win.level;
+    if (win.newBest) {
         newBest = true;
         // The gain over the best it beat, as the two times read on screen.
+        const std::optional<int> before = win.bestBefore;
         const int gain = before ? (BestTime::hundredths(*before) - BestTime::hundredths(ms)) * 10 : 0;
         if (auto* note = newRecordWin ? newRecordWin->getComponent<sl::Text>() : nullptr)
             note->setText(gain > 0 ? "New record! \u2212" + BestTime::seconds(gain) : "New record!");
-        sl::Store::setRecording(GhostTrack::nameFor(level), timer->recording().encode());
     }
     SceneSteps::setText(timeTxtWin, "Time " + BestTime::format(ms));
-    SceneSteps::setText(bestTxtWin, "Best " + BestTime::format(BestTime::of(level).value_or(ms)));
+    SceneSteps::setText(
+        bestTxtWin, "Best " + BestTime::format(PlayerProgress::current().bestTime(level).value_or(ms)));
     const MedalTargets::Medal medal = MedalTargets::forTime(level, ms);
     SceneSteps::setText(medalTxtWin, MedalTargets::title(medal));
     if (medalIconWin) {

@@ -1,5 +1,6 @@
 #pragma once
 // The finish zone: the win camera, the win panel, the payment and the progress.
+#include "PlayerProgress.h"
 #include "core/Handle.h"
 #include "core/Reflect.h"
 
@@ -32,7 +33,7 @@ public:
 
 private:
     void recordWin();
-    void recordTime(int level);
+    void showTime(const PlayerProgress::Win& win, int ms);
 
     // This load's run set the best time: a second entry of the finish still says so.
     bool newBest = false;

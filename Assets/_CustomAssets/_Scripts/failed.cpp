@@ -4,6 +4,7 @@
 #include "LevelLoading.h"
 #include "MobileAds.h"
 #include "StuntFeedback.h"
+#include "core/ClassBuilder.h"
 #include "core/Math.h"
 #include "physics/Collider.h"
 

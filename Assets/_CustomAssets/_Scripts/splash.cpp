@@ -1,5 +1,6 @@
 #include "splash.h"
 
+#include "core/ClassBuilder.h"
 #include "core/SceneManager.h"
 #include "core/Time.h"
 #include "store/ProgressStore.h"

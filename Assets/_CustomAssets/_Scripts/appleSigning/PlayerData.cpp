@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "store/Store.h"
+#include "PlayerProgress.h"
 
 namespace {
 
@@ -46,11 +46,11 @@ const Entry kFields[] = {
 }  // namespace
 
 PlayerData::PlayerData(int) {
-    for (size_t i = 0; i < LevelsPlayed.size(); ++i) LevelsPlayed[i] = sl::Store::getInt("LevelsPlayed" + std::to_string(i));
-    for (const Entry& e : kFields) {
-        if (auto m = std::get_if<int PlayerData::*>(&e.member)) this->*(*m) = sl::Store::getInt(e.name);
-        if (auto m = std::get_if<std::string PlayerData::*>(&e.member)) this->*(*m) = sl::Store::getString(e.name);
-    }
+    const PlayerProgress& progress = PlayerProgress::current();
+    for (size_t i = 0; i < LevelsPlayed.size(); ++i) LevelsPlayed[i] = progress.playCount(int(i));
+    for (const Entry& e : kFields)
+        if (auto m = std::get_if<int PlayerData::*>(&e.member)) this->*(*m) = progress.usageCount(e.name);
+    Email = progress.email();
 }
 
 nlohmann::ordered_json PlayerData::toJson() const {
