@@ -62,7 +62,8 @@ protected:
 TEST_P(WorldDrawnTest, APictureOfTheLevelIsMostlyWorldNotSky) {
     const int level = GetParam();
     const CentreLine line = loadCentreLines(STUNTLINE_CENTRE_LINES).at(size_t(level - 1));
-    ConsoleSession game({}, ConsoleSession::Display::Window);
+    // A quarter of the pixels, the same shape: the share of sky does not change with them.
+    ConsoleSession game({"--size", "640x360"}, ConsoleSession::Display::Window);
     loadLevel(game, level);
     if (game.ok("get buttons").find("/Canvas/SkipButton") != std::string::npos) game.ok("press /Canvas/SkipButton");
     game.ok("frames 5");

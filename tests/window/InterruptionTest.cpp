@@ -34,7 +34,10 @@ protected:
     // A fresh game in its window at the menu.
     void openMenu() {
         game.reset();  // one window at a time
-        game = std::make_unique<ConsoleSession>(std::vector<std::string>{}, ConsoleSession::Display::Window);
+        // A small window: these tests read the game's state, not its pixels, and on a
+        // software rasteriser every frame's cost grows with them.
+        game = std::make_unique<ConsoleSession>(std::vector<std::string>{"--size", "480x270"},
+                                                ConsoleSession::Display::Window);
         game->ok("set scene Main");
         game->ok("frames 1");
     }
