@@ -1,6 +1,5 @@
 #include "vehicle/CarController.h"
 
-#include <BulletDynamics/Dynamics/btActionInterface.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -12,6 +11,7 @@
 #include "physics/BulletConvert.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
+#include "physics/StepAction.h"
 #include "vehicle/WheelRaycaster.h"
 
 namespace sl {
@@ -119,17 +119,6 @@ btVector3 groundUp(const btRaycastVehicle& vehicle) {
 
 }  // namespace
 
-// Runs the car's own part of each fixed step inside Bullet's step, before the wheels.
-class CarController::Action : public btActionInterface {
-public:
-    explicit Action(CarController& car) : car_(car) {}
-    void updateAction(btCollisionWorld*, btScalar step) override { car_.fixedStep(float(step)); }
-    void debugDraw(btIDebugDraw*) override {}
-
-private:
-    CarController& car_;
-};
-
 CarController::CarController() = default;
 
 CarController::~CarController() { dropVehicle(); }
@@ -211,7 +200,7 @@ void CarController::buildVehicle(PhysicsWorld& world, btRigidBody& chassis) {
     vehicle_->resetSuspension();
     chassis.setFriction(chassisFriction);
     chassis.setActivationState(ACTIVE_TAG);
-    action_ = std::make_unique<Action>(*this);
+    action_ = std::make_unique<StepAction>([this](float step) { fixedStep(step); });
     world.bulletWorld().addAction(action_.get());
 }
 

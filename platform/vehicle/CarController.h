@@ -38,6 +38,7 @@ class btRigidBody;
 namespace sl {
 
 class PhysicsWorld;
+class StepAction;
 class Rigidbody;
 class WheelRaycaster;
 
@@ -85,7 +86,6 @@ public:
     void onDestroy() override;
 
 private:
-    class Action;
 
     bool ensureVehicle();
     void buildVehicle(PhysicsWorld& world, btRigidBody& chassis);
@@ -148,7 +148,7 @@ private:
     btRigidBody* chassis_ = nullptr;
     std::unique_ptr<WheelRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
-    std::unique_ptr<Action> action_;
+    std::unique_ptr<StepAction> action_;
 };
 
 }  // namespace sl

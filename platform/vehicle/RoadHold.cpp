@@ -1,6 +1,5 @@
 #include "vehicle/RoadHold.h"
 
-#include <BulletDynamics/Dynamics/btActionInterface.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "physics/MeshCollider.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
+#include "physics/StepAction.h"
 #include "vehicle/CarController.h"
 
 namespace sl {
@@ -56,17 +56,6 @@ Vec3 unit(const Vec3& v, const Vec3& fallback) {
 
 }  // namespace
 
-// Runs the hold inside Bullet's step, as the cars' own actions do.
-class RoadHold::Action : public btActionInterface {
-public:
-    explicit Action(RoadHold& hold) : hold_(hold) {}
-    void updateAction(btCollisionWorld*, btScalar step) override { hold_.fixedStep(float(step)); }
-    void debugDraw(btIDebugDraw*) override {}
-
-private:
-    RoadHold& hold_;
-};
-
 RoadHold::RoadHold() = default;
 RoadHold::~RoadHold() { dropAction(); }
 
@@ -95,7 +84,7 @@ bool RoadHold::ensureAction() {
         return false;
     }
     world_ = world;
-    action_ = std::make_unique<Action>(*this);
+    action_ = std::make_unique<StepAction>([this](float step) { fixedStep(step); });
     world->bulletWorld().addAction(action_.get());
     return true;
 }

@@ -24,6 +24,7 @@ class btRigidBody;
 namespace sl {
 
 class PhysicsWorld;
+class StepAction;
 
 class RoadHold : public Component {
     SL_COMPONENT(RoadHold)
@@ -40,7 +41,6 @@ public:
     int holding() const { return holding_; }
 
 private:
-    class Action;
     struct Station {  // one point of the line, in the world
         Vec3 point, tangent, normal, lateral;
         float along = 0;  // metres from the strip's start
@@ -78,7 +78,7 @@ private:
     int holding_ = 0;
     bool complained_ = false;  // about a missing strip, since it was last switched on
     PhysicsWorld* world_ = nullptr;
-    std::unique_ptr<Action> action_;
+    std::unique_ptr<StepAction> action_;
 };
 
 }  // namespace sl
